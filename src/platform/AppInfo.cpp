@@ -1,0 +1,10 @@
+#include "platform/AppInfo.h"
+
+namespace platform {
+
+AppInfo& App() {
+    static AppInfo info;
+    return info;
+}
+
+}  // namespace platform
