@@ -1,5 +1,21 @@
 #include "scenes/Scenes.h"
 
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
 namespace scenes {
-void RegisterAll() {}
+
+void RegisterAll() {
+    eng::SceneManager::Register("Boot", [] {});
+}
+
+void LoadFirstScene() { eng::SceneManager::LoadScene("Boot"); }
+
+void ConfigureDataDir(const std::string& /*dataDir*/) {}
+
+int RunWindowed(int /*width*/, int /*height*/) {
+    eng::LogError("no window back end in this build yet; run with --headless");
+    return 1;
+}
+
 }  // namespace scenes

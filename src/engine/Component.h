@@ -1,0 +1,77 @@
+#pragma once
+// A behaviour attached to an object. The engine calls its handlers: creation
+// (Awake), enable (OnEnable, the first time after Awake), before-first-frame
+// (Start), per-frame (Update), late (LateUpdate), fixed-step (FixedUpdate),
+// disable, destroy, pause, focus and quit. Components also own routines and
+// delayed calls, which stop with their object.
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+
+#include <functional>
+
+namespace eng {
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform& transform() const { return gameObject_->transform; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) { return gameObject_->AddComponent<T>(std::forward<Args>(args)...); }
+
+    // Routines: start runs the routine at once up to its first wait.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // Calls `call` after `seconds` of game time while this component lives.
+    void Invoke(std::function<void()> call, float seconds);
+    template <class T>
+    void Invoke(void (T::*method)(), float seconds) {
+        T* self = static_cast<T*>(this);
+        Invoke([self, method] { (self->*method)(); }, seconds);
+    }
+    void CancelInvoke();
+    bool IsInvoking() const;
+
+    // Handlers.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Bumped whenever the object is deactivated or destroyed: routines started before stop.
+    std::uint32_t routineEpoch() const { return routineEpoch_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend void Destroy(Component*);
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;   // OnEnable ran and no OnDisable since
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool dead_ = false;
+    std::uint32_t routineEpoch_ = 0;
+};
+
+}  // namespace eng

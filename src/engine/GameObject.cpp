@@ -1,0 +1,140 @@
+#include "engine/GameObject.h"
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace eng {
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Engine::Get().world().NewObject(std::move(name), parent);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (auto& go : Engine::Get().world().objects())
+        if (!go->dead_ && go->name == name && go->activeInHierarchy()) return go.get();
+    return nullptr;
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (dead_ || active == activeSelf_) return;
+    World& world = Engine::Get().world();
+    if (!active) {
+        const bool wasActive = activeInHierarchy();
+        activeSelf_ = false;
+        if (wasActive) world.DeactivateTree(this);
+    } else {
+        activeSelf_ = true;
+        if (!activeInHierarchy()) return;
+        if (world.InBatch())
+            world.QueueTreeForBatch(this);
+        else
+            world.ActivateTree(this);
+    }
+}
+
+void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    const bool nowActive = activeInHierarchy();
+    World& world = Engine::Get().world();
+    if (wasActiveInHierarchy && !nowActive) world.DeactivateTree(this);
+    if (!wasActiveInHierarchy && nowActive) {
+        if (world.InBatch())
+            world.QueueTreeForBatch(this);
+        else
+            world.ActivateTree(this);
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->gameObject_ = this;
+    components_.push_back(std::move(component));
+    if (dead_) {
+        Engine::Get().world().DestroyComponent(c);
+        return;
+    }
+    Engine::Get().world().OnComponentAttached(c);
+}
+
+bool GameObject::ComponentUsable(const Component* c) { return !c->dead_; }
+
+void GameObject::VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+    if (dead_ || (!includeInactive && !activeInHierarchy())) return;
+    // Depth first with an explicit stack, children in sibling order.
+    std::vector<const GameObject*> stack{this};
+    while (!stack.empty()) {
+        const GameObject* g = stack.back();
+        stack.pop_back();
+        if (!visit(*g)) return;
+        const auto& kids = g->transform.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            const GameObject* k = (*it)->gameObject();
+            if (k->dead_ || (!includeInactive && !k->activeSelf_)) continue;
+            stack.push_back(k);
+        }
+    }
+}
+
+void Destroy(GameObject* object) {
+    if (object) Engine::Get().world().DestroyObject(object);
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    Ref<GameObject> ref(object);
+    Engine::Get().scheduler().AddDelayedCall(Handle{}, SecondsToMicros(delaySeconds), [ref] {
+        if (GameObject* g = ref.Get()) Destroy(g);
+    });
+}
+
+void Destroy(Component* component) {
+    if (component) Engine::Get().world().DestroyComponent(component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    Transform* root = object->transform.root();
+    std::vector<GameObject*> stack{root->gameObject()};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->persistent_ = true;
+        g->sceneId_ = -1;
+        for (Transform* t : g->transform.children()) stack.push_back(t->gameObject());
+    }
+}
+
+GameObject* Instantiate(const Template& prefab, Transform* parent) {
+    World& world = Engine::Get().world();
+    world.BeginBatch();
+    GameObject* root = prefab ? prefab(parent) : nullptr;
+    if (!root) LogError("Instantiate: the template built nothing");
+    world.EndBatch();
+    return root;
+}
+
+GameObject* Instantiate(const Template& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+    World& world = Engine::Get().world();
+    world.BeginBatch();
+    GameObject* root = prefab ? prefab(parent) : nullptr;
+    if (root) {
+        root->transform.SetPosition(position);
+        root->transform.SetRotation(rotation);
+    } else {
+        LogError("Instantiate: the template built nothing");
+    }
+    world.EndBatch();
+    return root;
+}
+
+}  // namespace eng

@@ -1,0 +1,248 @@
+#include "engine/Scheduler.h"
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace eng {
+
+static std::string CurrentExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    LogError(">> routine ended by an exception: " + CurrentExceptionText());
+}
+
+void Sequence::promise_type::unhandled_exception() noexcept {
+    LogError(">> sequence ended by an exception: " + CurrentExceptionText());
+}
+
+namespace detail {
+
+static Clock& TheClock() { return Engine::Get().clock(); }
+
+void SetGameTimeWait(RoutineState& s, Micros delay) {
+    s.wait = WaitKind::GameTime;
+    s.due = TheClock().gameTime() + delay;
+}
+
+void SetRealTimeWait(RoutineState& s, Micros delay) {
+    s.wait = WaitKind::RealTime;
+    s.due = TheClock().realTime() + delay;
+}
+
+void SetFrameWait(RoutineState& s, WaitKind kind) {
+    s.wait = kind;
+    s.waitFrame = TheClock().frameCount();
+    if (kind == WaitKind::EndOfFrame && Engine::Get().phase() == FramePhase::EndOfFrame) ++s.waitFrame;
+}
+
+void SetConditionWait(RoutineState& s, std::function<bool()> condition) {
+    s.wait = WaitKind::Condition;
+    s.waitFrame = TheClock().frameCount();
+    s.condition = std::move(condition);
+}
+
+void ScheduleSequence(std::coroutine_handle<Sequence::promise_type> h, Micros delay) {
+    Engine::Get().scheduler().ScheduleSequence(h, delay);
+}
+
+}  // namespace detail
+
+Scheduler::~Scheduler() { Clear(); }
+
+// ---- routines -------------------------------------------------------------
+
+RoutineHandle Scheduler::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (owner && (!owner->IsAlive() || !owner->gameObject()->activeInHierarchy())) {
+        LogError("StartCoroutine: '" + owner->gameObject()->name + "' is inactive; the routine does not start");
+        h.destroy();
+        return {};
+    }
+    auto state = std::make_unique<RoutineState>();
+    state->id = nextRoutineId_++;
+    state->handle = h;
+    state->owner = owner;
+    if (owner) state->ownerHandle = owner->handle();
+    state->ownerEpoch = owner ? owner->routineEpoch() : 0;
+    h.promise().state = state.get();
+    RoutineState* raw = state.get();
+    routines_.push_back(std::move(state));
+    Resume(*raw);
+    return RoutineHandle{raw->id};
+}
+
+void Scheduler::Resume(RoutineState& state) {
+    RoutineState* previous = current_;
+    current_ = &state;
+    state.wait = WaitKind::None;
+    state.condition = nullptr;
+    state.handle.resume();
+    current_ = previous;
+    if (state.handle.done()) state.stopped = true;
+}
+
+void Scheduler::StopRoutine(RoutineHandle handle) {
+    for (auto& s : routines_)
+        if (s->id == handle.id) s->stopped = true;
+}
+
+void Scheduler::StopRoutinesOf(const Component* owner) {
+    for (auto& s : routines_)
+        if (s->owner == owner) s->stopped = true;
+}
+
+void Scheduler::RunRoutines() {
+    const Clock& clock = Engine::Get().clock();
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineState& s = *routines_[i];
+        if (s.stopped) continue;
+        if (s.owner && (ObjectTable::Resolve(s.ownerHandle) == nullptr || s.owner->routineEpoch() != s.ownerEpoch)) {
+            s.stopped = true;
+            continue;
+        }
+        bool ready = false;
+        switch (s.wait) {
+            case WaitKind::GameTime: ready = clock.gameTime() >= s.due; break;
+            case WaitKind::RealTime: ready = clock.realTime() >= s.due; break;
+            case WaitKind::Frame: ready = clock.frameCount() > s.waitFrame; break;
+            case WaitKind::Condition: ready = clock.frameCount() > s.waitFrame && s.condition && s.condition(); break;
+            case WaitKind::EndOfFrame:
+            case WaitKind::None: break;
+        }
+        if (ready) Resume(s);
+    }
+    CollectFinished();
+}
+
+void Scheduler::RunEndOfFrameRoutines() {
+    const Clock& clock = Engine::Get().clock();
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineState& s = *routines_[i];
+        if (s.stopped || s.wait != WaitKind::EndOfFrame || clock.frameCount() < s.waitFrame) continue;
+        if (s.owner && (ObjectTable::Resolve(s.ownerHandle) == nullptr || s.owner->routineEpoch() != s.ownerEpoch)) {
+            s.stopped = true;
+            continue;
+        }
+        Resume(s);
+    }
+    CollectFinished();
+}
+
+void Scheduler::CollectFinished() {
+    if (current_) return;  // never free a routine that is running
+    auto finished = [](const std::unique_ptr<RoutineState>& s) {
+        if (!s->stopped) return false;
+        s->handle.destroy();
+        return true;
+    };
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), finished), routines_.end());
+}
+
+// ---- sequences ------------------------------------------------------------
+
+void Scheduler::ScheduleSequence(std::coroutine_handle<Sequence::promise_type> h, Micros delay) {
+    PendingSequence p{Engine::Get().clock().realTime() + std::max<Micros>(delay, 0), nextSequenceOrder_++, h};
+    if (runningSequences_)
+        sequencesAddedWhileRunning_.push_back(p);
+    else
+        sequences_.push(p);
+}
+
+void Scheduler::RunDueSequences() {
+    const Micros now = Engine::Get().clock().realTime();
+    runningSequences_ = true;
+    while (!sequences_.empty() && sequences_.top().due <= now) {
+        PendingSequence p = sequences_.top();
+        sequences_.pop();
+        auto& promise = p.handle.promise();
+        if (promise.hasOwner && ObjectTable::Resolve(promise.owner) == nullptr)
+            p.handle.destroy();  // its component is gone: the sequence ends quietly
+        else
+            p.handle.resume();
+    }
+    runningSequences_ = false;
+    for (auto& p : sequencesAddedWhileRunning_) sequences_.push(p);
+    sequencesAddedWhileRunning_.clear();
+}
+
+// ---- delayed calls --------------------------------------------------------
+
+void Scheduler::AddDelayedCall(Handle owner, Micros delay, std::function<void()> call) {
+    DelayedCall d{Engine::Get().clock().gameTime() + std::max<Micros>(delay, 0), nextDelayedOrder_++, owner,
+                  owner.index != 0, std::move(call)};
+    auto pos = std::upper_bound(delayed_.begin(), delayed_.end(), d, [](const DelayedCall& a, const DelayedCall& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    delayed_.insert(pos, std::move(d));
+}
+
+void Scheduler::CancelDelayedCalls(Handle owner) {
+    for (auto& d : delayed_)
+        if (d.hasOwner && d.owner == owner) d.cancelled = true;
+}
+
+bool Scheduler::HasDelayedCalls(Handle owner) const {
+    return std::any_of(delayed_.begin(), delayed_.end(),
+                       [&](const DelayedCall& d) { return d.hasOwner && d.owner == owner && !d.cancelled; });
+}
+
+void Scheduler::RunDueDelayedCalls() {
+    const Micros now = Engine::Get().clock().gameTime();
+    auto end = std::find_if(delayed_.begin(), delayed_.end(), [now](const DelayedCall& d) { return d.due > now; });
+    if (end == delayed_.begin()) return;
+    std::vector<DelayedCall> due(std::make_move_iterator(delayed_.begin()), std::make_move_iterator(end));
+    delayed_.erase(delayed_.begin(), end);
+    for (auto& d : due) {
+        if (d.cancelled) continue;
+        if (d.hasOwner && ObjectTable::Resolve(d.owner) == nullptr) continue;
+        d.call();
+    }
+}
+
+// ---- executor -------------------------------------------------------------
+
+void Scheduler::Post(std::function<void()> work) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void Scheduler::DrainPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postMutex_);
+        work.swap(posted_);
+    }
+    for (auto& w : work) w();
+}
+
+void Scheduler::Clear() {
+    for (auto& s : routines_)
+        if (s->handle) s->handle.destroy();
+    routines_.clear();
+    while (!sequences_.empty()) {
+        sequences_.top().handle.destroy();
+        sequences_.pop();
+    }
+    for (auto& p : sequencesAddedWhileRunning_) p.handle.destroy();
+    sequencesAddedWhileRunning_.clear();
+    delayed_.clear();
+    std::lock_guard lock(postMutex_);
+    posted_.clear();
+}
+
+}  // namespace eng

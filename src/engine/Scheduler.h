@@ -1,0 +1,84 @@
+#pragma once
+// The engine's timed work: routines (per frame, owned by components), asynchronous
+// sequences (millisecond delays on real time), delayed calls (game time) and the
+// main-thread executor (posts from any thread, run on the next frame in order).
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Sequence.h"
+#include "engine/Time.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <vector>
+
+namespace eng {
+
+class Component;
+
+class Scheduler {
+public:
+    ~Scheduler();
+
+    // Routines.
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component* owner);
+    void RunRoutines();            // time, frame and condition waits
+    void RunEndOfFrameRoutines();
+    std::size_t routineCount() const { return routines_.size(); }
+    RoutineState* current() const { return current_; }
+
+    // Sequences.
+    void ScheduleSequence(std::coroutine_handle<Sequence::promise_type> h, Micros delay);
+    void RunDueSequences();
+    std::size_t pendingSequenceCount() const { return sequences_.size(); }
+
+    // Delayed calls; an owner that is gone by then skips its call.
+    void AddDelayedCall(Handle owner, Micros delay, std::function<void()> call);
+    void CancelDelayedCalls(Handle owner);
+    bool HasDelayedCalls(Handle owner) const;
+    void RunDueDelayedCalls();
+
+    // Main-thread executor: thread-safe.
+    void Post(std::function<void()> work);
+    void DrainPosted();
+
+    void Clear();
+
+private:
+    void Resume(RoutineState& state);
+    void CollectFinished();
+
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    RoutineState* current_ = nullptr;
+
+    struct PendingSequence {
+        Micros due;
+        std::uint64_t order;
+        std::coroutine_handle<Sequence::promise_type> handle;
+        bool operator>(const PendingSequence& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+    std::priority_queue<PendingSequence, std::vector<PendingSequence>, std::greater<>> sequences_;
+    std::vector<PendingSequence> sequencesAddedWhileRunning_;
+    bool runningSequences_ = false;
+    std::uint64_t nextSequenceOrder_ = 0;
+
+    struct DelayedCall {
+        Micros due;
+        std::uint64_t order;
+        Handle owner;
+        bool hasOwner;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    std::vector<DelayedCall> delayed_;   // kept sorted by (due, order)
+    std::uint64_t nextDelayedOrder_ = 0;
+
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+};
+
+}  // namespace eng

@@ -1,0 +1,208 @@
+#include "engine/World.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void World::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    // Components created by these handlers join the queue and run in the same pass.
+    for (std::size_t i = 0; i < pendingCreation_.size(); ++i) {
+        Component* c = pendingCreation_[i];
+        if (!c->dead_) Activate(c);
+    }
+    pendingCreation_.clear();
+}
+
+GameObject* World::NewObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* go = owned.get();
+    go->name = std::move(name);
+    go->sceneId_ = currentSceneId;
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        go->transform.parent_ = parent;
+        parent->children_.push_back(&go->transform);
+        go->sceneId_ = parent->gameObject()->sceneId_;
+        go->persistent_ = parent->gameObject()->persistent_;
+    }
+    return go;
+}
+
+void World::OnComponentAttached(Component* c) {
+    behaviours_.push_back(c);
+    if (InBatch())
+        pendingCreation_.push_back(c);
+    else
+        Activate(c);
+}
+
+void World::Activate(Component* c) {
+    if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
+    }
+    if (c->enabled_ && !c->enableCalled_) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+        if (c->dead_) return;
+    }
+    if (c->enabled_ && !c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.push_back(c);
+    }
+}
+
+void World::Deactivate(Component* c) {
+    if (!c->enableCalled_) return;
+    c->enableCalled_ = false;
+    c->OnDisable();
+}
+
+void World::ActivateTree(GameObject* root) {
+    if (root->dead_ || !root->activeInHierarchy()) return;
+    // Components first, then children; copies because handlers may change the lists.
+    std::vector<Component*> comps;
+    for (auto& c : root->components_) comps.push_back(c.get());
+    for (Component* c : comps) Activate(c);
+    std::vector<Transform*> children = root->transform.children();
+    for (Transform* t : children) {
+        GameObject* child = t->gameObject();
+        if (child->activeSelf_) ActivateTree(child);
+    }
+}
+
+void World::QueueTreeForBatch(GameObject* root) {
+    for (auto& c : root->components_) pendingCreation_.push_back(c.get());
+    for (Transform* t : root->transform.children()) QueueTreeForBatch(t->gameObject());
+}
+
+void World::DeactivateTree(GameObject* root) {
+    std::vector<Component*> comps;
+    for (auto& c : root->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        ++c->routineEpoch_;
+        Deactivate(c);
+    }
+    std::vector<Transform*> children = root->transform.children();
+    for (Transform* t : children) {
+        GameObject* child = t->gameObject();
+        if (child->activeSelf_) DeactivateTree(child);
+    }
+}
+
+void World::DestroyComponent(Component* c) {
+    if (c->dead_) return;
+    c->dead_ = true;
+    ++c->routineEpoch_;
+    Deactivate(c);
+    if (c->awoken_) c->OnDestroy();
+    c->MarkDead();
+    hasDead_ = true;
+}
+
+void World::DestroyObject(GameObject* object) {
+    if (object->dead_) return;
+    object->dead_ = true;
+    std::vector<Transform*> children = object->transform.children();
+    for (Transform* t : children) DestroyObject(t->gameObject());
+    std::vector<Component*> comps;
+    for (auto& c : object->components_) comps.push_back(c.get());
+    for (Component* c : comps) DestroyComponent(c);
+    object->MarkDead();
+    hasDead_ = true;
+}
+
+void World::RunStarts() {
+    // Components queued while these run get their Start in the same pass.
+    std::vector<Component*> notReady;
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (c->dead_ || c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            notReady.push_back(c);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.swap(notReady);
+    for (Component* c : pendingStart_) c->startQueued_ = true;
+}
+
+template <class F>
+void World::ForEachLiveBehaviour(F&& f) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c->dead_ || !c->started_ || !c->enableCalled_) continue;
+        if (!c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
+        f(c);
+    }
+}
+
+void World::RunUpdates() { ForEachLiveBehaviour([](Component* c) { c->Update(); }); }
+void World::RunLateUpdates() { ForEachLiveBehaviour([](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdates() { ForEachLiveBehaviour([](Component* c) { c->FixedUpdate(); }); }
+
+void World::BroadcastPause(bool paused) {
+    ForEachLiveBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+void World::BroadcastFocus(bool focused) {
+    ForEachLiveBehaviour([focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+void World::BroadcastQuit() {
+    ForEachLiveBehaviour([](Component* c) { c->OnApplicationQuit(); });
+}
+
+void World::FreeDead() {
+    if (!hasDead_) return;
+    hasDead_ = false;
+    auto isDead = [](Component* c) { return c->dead_; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
+    pendingCreation_.erase(std::remove_if(pendingCreation_.begin(), pendingCreation_.end(), isDead),
+                           pendingCreation_.end());
+    // Components removed alone.
+    for (auto& go : objects_) {
+        auto& comps = go->components_;
+        comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->dead_; }), comps.end());
+    }
+    // Dead objects: detach from the hierarchy, then free.
+    for (auto& go : objects_)
+        if (go->dead_) {
+            go->transform.Detach();
+            for (Transform* child : go->transform.children_) child->parent_ = nullptr;
+            go->transform.children_.clear();
+        }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& go) { return go->dead_; }),
+                   objects_.end());
+}
+
+void World::DestroySceneObjects() {
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (!go->dead_ && !go->persistent_ && go->transform.parent() == nullptr) roots.push_back(go.get());
+    for (GameObject* root : roots) DestroyObject(root);
+}
+
+void World::Clear() {
+    std::vector<GameObject*> roots;
+    for (auto& go : objects_)
+        if (!go->dead_ && go->transform.parent() == nullptr) roots.push_back(go.get());
+    for (GameObject* root : roots) DestroyObject(root);
+    FreeDead();
+    objects_.clear();
+    behaviours_.clear();
+    pendingCreation_.clear();
+    pendingStart_.clear();
+    batchDepth_ = 0;
+    currentSceneId = 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#pragma once
+// The engine's world: every live object and component in creation order, the
+// creation batches that hold back creation handlers until a whole scene or
+// template exists, the queue of components waiting for their first frame, and the
+// end-of-frame free list.
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class World {
+public:
+    // Creation handlers of components added inside a batch run when the outermost batch ends.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+    bool InBatch() const { return batchDepth_ > 0; }
+
+    GameObject* NewObject(std::string name, Transform* parent);
+    void OnComponentAttached(Component* c);
+
+    // Brings a component up to date with its object's state: Awake, OnEnable, queue Start.
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void ActivateTree(GameObject* root);
+    // Inside a batch: hold the tree's components back until the batch ends.
+    void QueueTreeForBatch(GameObject* root);
+    void DeactivateTree(GameObject* root);
+    void DestroyObject(GameObject* object);
+    void DestroyComponent(Component* c);
+
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunFixedUpdates();
+    void BroadcastPause(bool paused);
+    void BroadcastFocus(bool focused);
+    void BroadcastQuit();
+    // Frees what was destroyed this frame.
+    void FreeDead();
+    // Destroys every object that does not survive scene loads.
+    void DestroySceneObjects();
+    void Clear();
+
+    int currentSceneId = 0;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::size_t behaviourCount() const { return behaviours_.size(); }
+
+private:
+    template <class F>
+    void ForEachLiveBehaviour(F&& f);
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;       // creation order
+    std::vector<Component*> pendingCreation_;  // held back by a batch
+    std::vector<Component*> pendingStart_;
+    bool hasDead_ = false;
+    int batchDepth_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,241 @@
+// Lifecycle order of objects and components, as later game code relies on it.
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/headless/HeadlessRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every handler call to the journal as "<tag>.<handler>".
+class Tracer : public Component {
+public:
+    explicit Tracer(std::string tag, bool destroyInAwake = false) : tag_(std::move(tag)), destroyInAwake_(destroyInAwake) {}
+    void Awake() override {
+        journal.push_back(tag_ + ".Awake");
+        if (destroyInAwake_) Destroy(gameObject());
+    }
+    void OnEnable() override { journal.push_back(tag_ + ".OnEnable"); }
+    void Start() override { journal.push_back(tag_ + ".Start"); }
+    void Update() override { journal.push_back(tag_ + ".Update"); }
+    void LateUpdate() override { journal.push_back(tag_ + ".LateUpdate"); }
+    void OnDisable() override { journal.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(tag_ + ".OnDestroy"); }
+    void OnApplicationPause(bool p) override { journal.push_back(tag_ + (p ? ".Pause" : ".Resume")); }
+    void OnApplicationFocus(bool f) override { journal.push_back(tag_ + (f ? ".Focus" : ".Blur")); }
+
+private:
+    std::string tag_;
+    bool destroyInAwake_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    HeadlessRunner runner;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, SceneCreationHandlersAllRunBeforeAnyStart) {
+    runner.BuildScene([] {
+        GameObject::Create("a")->AddComponent<Tracer>("a");
+        GameObject::Create("b")->AddComponent<Tracer>("b");
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    journal.clear();
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                                 "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedInItsOwnCreationHandlerNeverStarts) {
+    Ref<GameObject> doomed;
+    runner.BuildScene([&] {
+        GameObject* go = GameObject::Create("doomed");
+        go->AddComponent<Tracer>("d", true);
+        go->AddComponent<Tracer>("d2");
+        doomed = go;
+        GameObject::Create("other")->AddComponent<Tracer>("o");
+    });
+    EXPECT_FALSE(doomed);  // compares as none at once
+    runner.Step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"d.Awake", "d.OnDestroy", "o.Awake", "o.OnEnable", "o.Start",
+                                                 "o.Update", "o.LateUpdate", "o.Update", "o.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndReactivationEnablesWithoutSecondAwake) {
+    GameObject* parent = nullptr;
+    runner.BuildScene([&] {
+        parent = GameObject::Create("p");
+        GameObject* child = GameObject::Create("c", &parent->transform);
+        child->AddComponent<Tracer>("c");
+    });
+    runner.Step();
+    journal.clear();
+    parent->SetActive(false);
+    runner.Step();
+    parent->SetActive(true);
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveAwakesWhenFirstShown) {
+    GameObject* go = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("hidden");
+        go->SetActive(false);
+        go->AddComponent<Tracer>("h");
+    });
+    runner.Step();
+    EXPECT_TRUE(journal.empty());
+    go->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"h.Awake", "h.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyMarksDeadAtOnceAndFreesAtEndOfFrame) {
+    GameObject* go = nullptr;
+    runner.BuildScene([&] { go = GameObject::Create("x"); go->AddComponent<Tracer>("x"); });
+    runner.Step();
+    Ref<GameObject> ref(go);
+    Ref<Tracer> comp(go->GetComponent<Tracer>());
+    Destroy(go);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(GameObject::Find("x"), nullptr);
+    journal.clear();
+    runner.Step();
+    EXPECT_TRUE(journal.empty());  // no Update after destruction
+    EXPECT_TRUE(runner.engine().world().objects().empty());
+}
+
+TEST_F(LifecycleTest, RemovingOneComponentLeavesTheOthers) {
+    GameObject* go = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("x");
+        go->AddComponent<Tracer>("one");
+        go->AddComponent<Tracer>("two");
+    });
+    runner.Step();
+    Destroy(go->GetComponent<Tracer>());
+    journal.clear();
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"two.Update", "two.LateUpdate"}));
+    EXPECT_EQ(go->GetComponents<Tracer>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ComponentAddedAtRunTimeAwakesAtOnceAndStartsNextFrame) {
+    GameObject* go = nullptr;
+    runner.BuildScene([&] { go = GameObject::Create("x"); });
+    runner.Step();
+    go->AddComponent<Tracer>("late");
+    EXPECT_EQ(journal, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    runner.Step();
+    EXPECT_EQ(journal.at(2), "late.Start");
+}
+
+TEST_F(LifecycleTest, TemplateInstantiatedUnderParentRunsCreationAfterWholeTreeExists) {
+    GameObject* parent = nullptr;
+    runner.BuildScene([&] { parent = GameObject::Create("parent"); });
+    runner.Step();
+    int childrenSeenInAwake = -1;
+    struct Counter : Component {
+        int* seen;
+        explicit Counter(int* s) : seen(s) {}
+        void Awake() override { *seen = transform().childCount(); }
+    };
+    Template prefab = [&](Transform* under) {
+        GameObject* root = GameObject::Create("root", under);
+        root->AddComponent<Counter>(&childrenSeenInAwake);
+        GameObject::Create("kid1", &root->transform);
+        GameObject::Create("kid2", &root->transform);
+        return root;
+    };
+    GameObject* a = Instantiate(prefab, &parent->transform);
+    GameObject* b = Instantiate(prefab, &parent->transform);
+    EXPECT_EQ(childrenSeenInAwake, 2);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(parent->transform.childCount(), 2);
+    EXPECT_EQ(parent->transform.Find("root/kid2")->gameObject()->name, "kid2");
+}
+
+TEST_F(LifecycleTest, LookupsInChildrenSkipInactiveUnlessAsked) {
+    GameObject* root = nullptr;
+    runner.BuildScene([&] {
+        root = GameObject::Create("root");
+        GameObject* hidden = GameObject::Create("hidden", &root->transform);
+        hidden->AddComponent<Tracer>("h");
+        hidden->SetActive(false);
+        GameObject* shown = GameObject::Create("shown", &root->transform);
+        shown->AddComponent<Tracer>("s");
+    });
+    EXPECT_EQ(root->GetComponentsInChildren<Tracer>().size(), 1u);
+    EXPECT_EQ(root->GetComponentsInChildren<Tracer>(true).size(), 2u);
+    GameObject* shown = root->transform.Find("shown")->gameObject();
+    EXPECT_EQ(shown->GetComponentInParent<Tracer>(), shown->GetComponent<Tracer>());
+}
+
+TEST_F(LifecycleTest, PersistentObjectSurvivesSceneLoads) {
+    SceneManager::Register("one", [] {
+        GameObject* keep = GameObject::Create("keeper");
+        keep->AddComponent<Tracer>("k");
+        DontDestroyOnLoad(keep);
+        GameObject::Create("local")->AddComponent<Tracer>("l");
+    });
+    SceneManager::Register("two", [] { GameObject::Create("next"); });
+    runner.LoadScene("one");
+    runner.Step();
+    journal.clear();
+    SceneManager::LoadScene("two");
+    runner.Step();
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    EXPECT_EQ(GameObject::Find("local"), nullptr);
+    EXPECT_NE(GameObject::Find("next"), nullptr);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "l.OnDestroy"), journal.end());
+    EXPECT_EQ(std::find(journal.begin(), journal.end(), "k.OnDestroy"), journal.end());
+}
+
+TEST_F(LifecycleTest, PauseAndFocusReachActiveComponents) {
+    runner.BuildScene([] { GameObject::Create("x")->AddComponent<Tracer>("x"); });
+    runner.Step();
+    journal.clear();
+    runner.Pause(true);
+    runner.Focus(false);
+    runner.Step();
+    EXPECT_EQ(journal.at(0), "x.Pause");
+    EXPECT_EQ(journal.at(1), "x.Blur");
+}
+
+TEST(TransformTest, WorldPositionThroughParentsAndReparenting) {
+    HeadlessRunner runner;
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    runner.BuildScene([&] {
+        a = GameObject::Create("a");
+        b = GameObject::Create("b", &a->transform);
+    });
+    a->transform.localPosition = {10, 0, 0};
+    a->transform.SetLocalEulerAngles({0, 0, 90});
+    a->transform.localScale = {2, 2, 2};
+    b->transform.localPosition = {1, 0, 0};
+    const glm::vec3 p = b->transform.position();
+    EXPECT_NEAR(p.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    b->transform.SetParent(nullptr, true);
+    EXPECT_NEAR(b->transform.position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(b->transform.localScale.x, 2.0f, 1e-5f);
+    const glm::vec3 e = EulerToQuat({30, 45, 60}) * glm::vec3(0, 0, 1);
+    const glm::vec3 back = QuatToEuler(EulerToQuat({30, 45, 60}));
+    EXPECT_NEAR(back.x, 30, 1e-3);
+    EXPECT_NEAR(back.y, 45, 1e-3);
+    EXPECT_NEAR(back.z, 60, 1e-3);
+    const glm::vec3 f = LookRotation(e) * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::length(f - e), 0.0f, 1e-4f);
+}
