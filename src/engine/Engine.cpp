@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/audio/RecordingAudioDevice.h"
 
 namespace eng {
 
@@ -22,6 +23,13 @@ void Engine::Reset() {
     paused = false;
     phase_ = FramePhase::Idle;
 }
+
+AudioDevice& Engine::audio() {
+    if (!audio_) audio_ = std::make_unique<RecordingAudioDevice>();
+    return *audio_;
+}
+
+void Engine::SetAudioDevice(std::unique_ptr<AudioDevice> device) { audio_ = std::move(device); }
 
 void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
 
@@ -58,6 +66,7 @@ void Engine::Frame(Micros realDelta) {
     phase_ = FramePhase::Events;
     clock_.Advance(realDelta);
     DeliverInput();
+    if (audio_) audio_->Update(clock_.realTime());
 
     phase_ = FramePhase::Fixed;
     fixedAccumulator_ += clock_.gameDelta();

@@ -13,6 +13,7 @@
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/audio/AudioDevice.h"
 
 #include <deque>
 #include <functional>
@@ -47,6 +48,10 @@ public:
     Input& input() { return input_; }
     FramePhase phase() const { return phase_; }
 
+    // Sound output: a recorder until a back end installs a real device.
+    AudioDevice& audio();
+    void SetAudioDevice(std::unique_ptr<AudioDevice> device);
+
     void SetBackend(std::unique_ptr<Backend> backend);
     Backend* backend() const { return backend_.get(); }
 
@@ -78,6 +83,7 @@ private:
     Scheduler scheduler_;
     Input input_;
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<AudioDevice> audio_;
     std::deque<InputEvent> pendingInput_;
     FramePhase phase_ = FramePhase::Idle;
     Micros fixedAccumulator_ = 0;

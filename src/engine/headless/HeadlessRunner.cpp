@@ -1,6 +1,7 @@
 #include "engine/headless/HeadlessRunner.h"
 
 #include "engine/Random.h"
+#include "engine/audio/RecordingAudioDevice.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ HeadlessRunner::HeadlessRunner(int width, int height, int hz, std::uint32_t seed
     Engine& e = Engine::Get();
     e.Reset();
     e.SetBackend(std::make_unique<HeadlessBackend>());
+    e.SetAudioDevice(std::make_unique<RecordingAudioDevice>());
     e.screenWidth = width;
     e.screenHeight = height;
     Random::InitState(seed);
