@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Scene.h"
 
 namespace scenes {
@@ -11,7 +12,9 @@ void RegisterAll() {
 
 void LoadFirstScene() { eng::SceneManager::LoadScene("Boot"); }
 
-void ConfigureDataDir(const std::string& /*dataDir*/) {}
+void ConfigureDataDir(const std::string& dataDir) {
+    if (!dataDir.empty()) eng::SetDataDirOverride(dataDir);
+}
 
 int RunWindowed(int /*width*/, int /*height*/) {
     eng::LogError("no window back end in this build yet; run with --headless");
