@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
+#include "engine/sdl/WindowBackend.h"
 
 namespace scenes {
 
@@ -16,9 +17,11 @@ void ConfigureDataDir(const std::string& dataDir) {
     if (!dataDir.empty()) eng::SetDataDirOverride(dataDir);
 }
 
-int RunWindowed(int /*width*/, int /*height*/) {
-    eng::LogError("no window back end in this build yet; run with --headless");
-    return 1;
+int RunWindowed(int width, int height) {
+    return eng::RunWindowLoop("Ostrane", width, height, [] {
+        RegisterAll();
+        LoadFirstScene();
+    });
 }
 
 }  // namespace scenes
