@@ -116,7 +116,7 @@ void AddPolyline(DrawList& list, const DrawOrder& order, std::span<const glm::ve
         return s < segments.size() && segments[s].active &&
                LeftNormal(points[s], points[(s + 1) % n]) != glm::vec2(0.0f);
     };
-    // The segment before the one starting at point p, if that corner joins two drawn segments.
+    // Whether the corner at the start of segment s joins two drawn segments.
     auto joinedBefore = [&](std::size_t s) -> bool {
         if (s == 0 && !style.closed) return false;
         return drawn((s + segmentCount - 1) % segmentCount) && drawn(s);

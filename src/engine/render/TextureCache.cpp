@@ -77,6 +77,11 @@ const Texture* TextureCache::Get(const std::string& path) {
     return texture ? texture : Placeholder();
 }
 
+const Texture* TextureCache::Greyscale(const std::string& path) {
+    const Texture* texture = Get(path);
+    return texture ? texture->greyscale : nullptr;
+}
+
 const Texture* TextureCache::FromPixels(const std::string& name, int width, int height,
                                         const std::uint32_t* rgbaPixels) {
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(rgbaPixels), width, height, 32,

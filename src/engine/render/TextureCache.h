@@ -23,7 +23,7 @@ public:
 
     // Never null while the renderer works; a missing file gives the placeholder.
     const Texture* Get(const std::string& path);
-    const Texture* Greyscale(const std::string& path) { return Get(path)->greyscale; }
+    const Texture* Greyscale(const std::string& path);
     const Texture* Placeholder();
     bool IsPlaceholder(const Texture* texture) const;
 
