@@ -468,7 +468,9 @@ glm::vec2 MapData::ViewBadge(int viewId) const {
 
 glm::vec2 MapData::ViewCentre(int viewId) const {
     const MapView& view = views[viewId];
-    return PolygonCentroid(lands[view.land].polygon) + view.offset;
+    const MapLand& land = lands[view.land];
+    const glm::vec2 centroid = PolygonCentroid(land.polygon);
+    return (PointInPolygon(land.polygon, centroid) ? centroid : land.badge) + view.offset;
 }
 
 std::vector<int> MapData::NeighbourLands(int landId) const {

@@ -118,7 +118,8 @@ struct MapData {
     // Outline, badge and march points of a view as drawn (the land's data moved by the offset).
     std::vector<glm::vec2> ViewPolygon(int viewId) const;
     glm::vec2 ViewBadge(int viewId) const;
-    // Polygon centroid of the view as drawn (camera focus, aim of the neighbour arrows).
+    // Centre of the view as drawn (camera focus, aim of the neighbour arrows): the outline's
+    // centroid, or the badge when a bent outline leaves its centroid outside.
     glm::vec2 ViewCentre(int viewId) const;
     // Distinct neighbour land ids of a land: the union of its views' links, across the seam,
     // in order of first appearance (views in order, links in order).
