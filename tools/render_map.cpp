@@ -1,107 +1,64 @@
 // Draws a map file to a PNG for a look at it: land fills, outlines, copies across the seam
 // (dimmed), links between badges (sea routes dashed), badges, march points, capital candidates
 // (gold ring) and tutorial lands (white ring).
+#include "engine/render/Offscreen.h"
+#include "engine/render/Shapes.h"
 #include "match/rules/MapData.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-
 namespace {
 
+using eng::DrawList;
+using eng::DrawOrder;
+
+// Screen-space painting of world points: x right, y up, in pixels.
 struct Canvas {
-    SDL_Renderer* renderer;
+    DrawList& list;
     MapBounds area;
     float scale;
-    int height;
 
-    SDL_FPoint ToScreen(glm::vec2 p) const {
-        return {(p.x - area.min.x) * scale, static_cast<float>(height) - (p.y - area.min.y) * scale};
+    glm::vec3 ToScreen(glm::vec2 p) const { return {(p.x - area.min.x) * scale, (p.y - area.min.y) * scale, 0.0f}; }
+    glm::mat4 WorldToScreen() const {
+        return glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f)) *
+               glm::translate(glm::mat4(1.0f), glm::vec3(-area.min, 0.0f));
     }
 };
 
-float Cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+// Layers, painted in this order.
+enum Layer { kSea, kFill, kOutline, kLink, kMarks };
 
-// Ear clipping of a simple counter-clockwise polygon into triangles (index triples).
-std::vector<int> Triangulate(const std::vector<glm::vec2>& p) {
-    std::vector<int> left(p.size());
-    for (std::size_t i = 0; i < p.size(); ++i) left[i] = static_cast<int>(i);
-    std::vector<int> triangles;
-    std::size_t guard = 0;
-    while (left.size() > 3 && guard++ < p.size() * p.size()) {
-        const std::size_t n = left.size();
-        bool clipped = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            const int a = left[(i + n - 1) % n], b = left[i], c = left[(i + 1) % n];
-            if (Cross(p[a], p[b], p[c]) <= 0) continue;
-            bool empty = true;
-            for (int k : left) {
-                if (k == a || k == b || k == c) continue;
-                if (Cross(p[a], p[b], p[k]) >= 0 && Cross(p[b], p[c], p[k]) >= 0 && Cross(p[c], p[a], p[k]) >= 0) {
-                    empty = false;
-                    break;
-                }
-            }
-            if (!empty) continue;
-            triangles.insert(triangles.end(), {a, b, c});
-            left.erase(left.begin() + static_cast<long>(i));
-            clipped = true;
-            break;
-        }
-        if (!clipped) break;
-    }
-    if (left.size() == 3) triangles.insert(triangles.end(), {left[0], left[1], left[2]});
-    return triangles;
+void FillPolygon(const Canvas& cv, const std::vector<glm::vec2>& poly, glm::vec4 color) {
+    eng::AddFilledPolygon(cv.list, DrawOrder::Screen(kFill), eng::PolygonMesh::FromOutline(poly), cv.WorldToScreen(),
+                          color);
 }
 
-SDL_Color Tint(SDL_Color c, float f) {
-    auto ch = [f](Uint8 v) { return static_cast<Uint8>(std::clamp(v * f, 0.0f, 255.0f)); };
-    return {ch(c.r), ch(c.g), ch(c.b), c.a};
+void Line(const Canvas& cv, glm::vec2 a, glm::vec2 b, glm::vec4 c, float width, int layer) {
+    const glm::vec3 pts[2] = {cv.ToScreen(a), cv.ToScreen(b)};
+    const eng::PolylineSegment seg{true, c};
+    eng::PolylineStyle style;
+    style.width = width;
+    eng::AddPolyline(cv.list, DrawOrder::Screen(layer), pts, std::span(&seg, 1), style);
 }
 
-void FillPolygon(const Canvas& cv, const std::vector<glm::vec2>& poly, SDL_Color color) {
-    std::vector<SDL_Vertex> vertices;
-    for (glm::vec2 p : poly) vertices.push_back({cv.ToScreen(p), color, {0, 0}});
-    const std::vector<int> indices = Triangulate(poly);
-    SDL_RenderGeometry(cv.renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+void Disc(const Canvas& cv, glm::vec2 centre, float radiusPx, glm::vec4 c) {
+    eng::AddArc(cv.list, DrawOrder::Screen(kMarks), cv.ToScreen(centre), 0.0f, radiusPx, 0.0f, 360.0f, c);
 }
 
-void Line(const Canvas& cv, glm::vec2 a, glm::vec2 b, SDL_Color c, float width) {
-    const SDL_FPoint p = cv.ToScreen(a), q = cv.ToScreen(b);
-    const float dx = q.x - p.x, dy = q.y - p.y, len = std::sqrt(dx * dx + dy * dy);
-    if (len < 1e-3f) return;
-    const float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
-    const SDL_Vertex v[4] = {{{p.x + nx, p.y + ny}, c, {0, 0}}, {{p.x - nx, p.y - ny}, c, {0, 0}},
-                             {{q.x - nx, q.y - ny}, c, {0, 0}}, {{q.x + nx, q.y + ny}, c, {0, 0}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(cv.renderer, nullptr, v, 4, idx, 6);
-}
+glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
-void Disc(const Canvas& cv, glm::vec2 centre, float radiusPx, SDL_Color c) {
-    const SDL_FPoint m = cv.ToScreen(centre);
-    std::vector<SDL_Vertex> v{{m, c, {0, 0}}};
-    std::vector<int> idx;
-    for (int i = 0; i <= 20; ++i) {
-        const float a = static_cast<float>(i) * 6.2831853f / 20.0f;
-        v.push_back({{m.x + radiusPx * std::cos(a), m.y + radiusPx * std::sin(a)}, c, {0, 0}});
-        if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
-    }
-    SDL_RenderGeometry(cv.renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-}
+glm::vec4 Tint(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-SDL_Color LandColour(const MapData& map, const MapLand& land) {
+glm::vec4 LandColour(const MapData& map, const MapLand& land) {
     // Neutral colour, shaded per land so that neighbours stand apart.
     const MapColor n = map.neutralColor;
     const float f = 0.82f + 0.18f * static_cast<float>((land.id * 7) % 5) / 4.0f;
-    return {static_cast<Uint8>(n.r * 255 * f), static_cast<Uint8>(n.g * 255 * f), static_cast<Uint8>(n.b * 255 * f), 255};
+    return {n.r * f, n.g * f, n.b * f, 1.0f};
 }
 
 }  // namespace
@@ -127,60 +84,59 @@ int main(int argc, char** argv) {
     area.max += glm::vec2(1.0f);
     const int w = static_cast<int>((area.max.x - area.min.x) * scale);
     const int h = static_cast<int>((area.max.y - area.min.y) * scale);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!surface || !renderer) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    eng::OffscreenTarget target(w, h);
+    if (!target.Valid()) {
+        std::fprintf(stderr, "cannot create an offscreen target\n");
         return 1;
     }
-    const Canvas cv{renderer, area, scale, h};
-    SDL_SetRenderDrawColor(renderer, 38, 86, 140, 255);
-    SDL_RenderClear(renderer);
+    DrawList list;
+    const Canvas cv{list, area, scale};
+    target.Clear(Rgb(38, 86, 140));
     // The playing area between the seams.
-    FillPolygon(cv, {{0, 0}, {map->worldWidth, 0}, {map->worldWidth, map->worldHeight}, {0, map->worldHeight}},
-                {46, 100, 158, 255});
+    eng::AddFilledPolygon(list, DrawOrder::Screen(kSea),
+                          eng::PolygonMesh::FromOutline(std::vector<glm::vec2>{
+                              {0, 0}, {map->worldWidth, 0}, {map->worldWidth, map->worldHeight}, {0, map->worldHeight}}),
+                          cv.WorldToScreen(), Rgb(46, 100, 158));
 
     for (const MapView& view : map->views) {
         const MapLand& land = map->lands[view.land];
-        const SDL_Color fill = Tint(LandColour(*map, land), view.isCopy ? 0.7f : 1.0f);
+        const glm::vec4 fill = Tint(LandColour(*map, land), view.isCopy ? 0.7f : 1.0f);
         FillPolygon(cv, map->ViewPolygon(view.id), fill);
     }
     for (const MapView& view : map->views) {
         const auto poly = map->ViewPolygon(view.id);
         for (std::size_t i = 0; i < poly.size(); ++i)
-            Line(cv, poly[i], poly[(i + 1) % poly.size()], {60, 50, 40, 255}, 1.5f);
+            Line(cv, poly[i], poly[(i + 1) % poly.size()], Rgb(60, 50, 40), 1.5f, kOutline);
     }
     for (const MapView& view : map->views)
         for (int link : view.links) {
             if (link < view.id) continue;
             const glm::vec2 a = map->ViewBadge(view.id), b = map->ViewBadge(link);
             const bool sea = map->SharedBorder(view.id, link).empty();
-            const SDL_Color c = sea ? SDL_Color{255, 255, 255, 255} : SDL_Color{150, 40, 40, 255};
+            const glm::vec4 c = sea ? Rgb(255, 255, 255) : Rgb(150, 40, 40);
             if (!sea) {
-                Line(cv, a, b, c, 1.0f);
+                Line(cv, a, b, c, 1.0f, kLink);
                 continue;
             }
             for (int k = 0; k < 12; k += 2)
-                Line(cv, a + (b - a) * (k / 12.0f), a + (b - a) * ((k + 1) / 12.0f), c, 2.0f);
+                Line(cv, a + (b - a) * (k / 12.0f), a + (b - a) * ((k + 1) / 12.0f), c, 2.0f, kLink);
         }
     for (const MapView& view : map->views) {
         const MapLand& land = map->lands[view.land];
         const glm::vec2 badge = map->ViewBadge(view.id);
-        if (land.isCapitalCandidate) Disc(cv, badge, scale * 0.55f, {240, 190, 30, 255});
-        if (land.tutorialRole != TutorialRole::None) Disc(cv, badge, scale * 0.42f, {255, 255, 255, 255});
-        Disc(cv, badge, scale * 0.3f, {30, 30, 30, 255});
-        for (glm::vec2 m : land.marchPoints) Disc(cv, badge + m, 2.0f, {255, 120, 0, 255});
+        if (land.isCapitalCandidate) Disc(cv, badge, scale * 0.55f, Rgb(240, 190, 30));
+        if (land.tutorialRole != TutorialRole::None) Disc(cv, badge, scale * 0.42f, Rgb(255, 255, 255));
+        Disc(cv, badge, scale * 0.3f, Rgb(30, 30, 30));
+        for (glm::vec2 m : land.marchPoints) Disc(cv, badge + m, 2.0f, Rgb(255, 120, 0));
     }
     // Seam lines.
     for (float x : {0.0f, map->worldWidth})
-        Line(cv, {x, area.min.y}, {x, area.max.y}, {255, 255, 0, 255}, 1.0f);
-    SDL_RenderPresent(renderer);
-    if (IMG_SavePNG(surface, output.c_str()) != 0) {
-        std::fprintf(stderr, "cannot save %s: %s\n", output.c_str(), SDL_GetError());
+        Line(cv, {x, area.min.y}, {x, area.max.y}, Rgb(255, 255, 0), 1.0f, kMarks);
+    target.Draw(list, eng::Camera{});
+    if (!target.SavePng(output)) {
+        std::fprintf(stderr, "cannot save %s\n", output.c_str());
         return 1;
     }
     std::printf("wrote %s (%dx%d)\n", output.c_str(), w, h);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     return 0;
 }

@@ -209,6 +209,16 @@ void AddArc(DrawList& list, const DrawOrder& order, const glm::vec3& center, flo
     if (segments <= 0) segments = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / 0.15f)), 3, 128);
     list.BeginItem(order, nullptr);
     const float start = glm::radians(startDegrees);
+    if (innerRadius <= kTiny) {
+        // A filled sector: a fan, so no zero-area triangles reach the renderer.
+        const std::uint32_t middle = list.AddVertex({center, color, {}});
+        for (int i = 0; i <= segments; ++i) {
+            const float angle = start + sweep * static_cast<float>(i) / static_cast<float>(segments);
+            list.AddVertex({Offset(center, glm::vec2(std::cos(angle), std::sin(angle)) * outerRadius), color, {}});
+            if (i > 0) list.AddTriangle(middle, middle + static_cast<std::uint32_t>(i), middle + static_cast<std::uint32_t>(i) + 1);
+        }
+        return;
+    }
     for (int i = 0; i <= segments; ++i) {
         const float angle = start + sweep * static_cast<float>(i) / static_cast<float>(segments);
         const glm::vec2 direction(std::cos(angle), std::sin(angle));
