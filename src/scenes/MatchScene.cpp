@@ -3,6 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "match/rules/MatchPrefs.h"
+#include "match/ui/ScriptedHuman.h"
 #include "match/ai/Ctrl_IAOstrane.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_Map.h"
@@ -191,4 +194,63 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     if (map->tutorialPlayerLand >= 0) loop->tutoStartingLandPlayer = lands[static_cast<std::size_t>(map->tutorialPlayerLand)];
     if (map->tutorialEnemyLand >= 0) loop->tutoStartingEnemyPlayer = lands[static_cast<std::size_t>(map->tutorialEnemyLand)];
     return true;
+}
+
+namespace {
+
+// Checks the board after a frame: no negative troops anywhere; after an execution step
+// has ended, no owned land left at 0 troops.
+std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
+    for (const LandOstrane* land : loop.allLands) {
+        if (land->currentTroops < 0 || land->provisionalTroop < 0)
+            return "negative troops on " + land->landID;
+        if (stepEnded && land->currentTeamId != -1 && land->currentTroops == 0)
+            return "owned land at 0 troops after a step: " + land->landID;
+    }
+    return {};
+}
+
+}  // namespace
+
+ScriptedMatchResult PlayScriptedMatch(const ScriptedMatchOptions& options) {
+    ScriptedMatchResult result;
+    MemoryMatchPrefs prefs;
+    prefs.SetInt(Ctrl_GamePlayLoop::PP_lastDiff, options.lastWon ? options.opponentLevel - 1 : options.opponentLevel + 1);
+    prefs.SetInt("winOrLose", options.lastWon ? 1 : 0);
+    MatchPrefs::Install(&prefs);
+    {
+        eng::HeadlessRunner runner(1280, 720, options.hz, options.seed);
+        MatchSceneOptions sceneOptions;
+        sceneOptions.map = options.map;
+        bool built = false;
+        runner.BuildScene([&] {
+            built = BuildMatchScene(sceneOptions);
+            if (built) eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
+        }, kMatchSceneName);
+        Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+        if (!built || !loop) {
+            result.brokenInvariant = "scene not built";
+        } else {
+            TurnPhases previous = loop->turnPhase;
+            while (!loop->matchEnded() && result.frames < options.maxFrames) {
+                runner.Step();
+                ++result.frames;
+                const TurnPhases now = loop->turnPhase;
+                const bool stepEnded = (previous == TurnPhases::Reinforcements && now == TurnPhases::Combat) ||
+                                       (previous == TurnPhases::Combat && now == TurnPhases::None);
+                previous = now;
+                std::string broken = CheckBoard(*loop, stepEnded);
+                if (!broken.empty()) {
+                    result.brokenInvariant = broken;
+                    break;
+                }
+            }
+            result.ended = loop->matchEnded();
+            result.won = loop->playerWon;
+            result.playerPosition = loop->playerPosition;
+            result.rounds = loop->roundsStarted();
+        }
+    }
+    MatchPrefs::Install(nullptr);
+    return result;
 }

@@ -5,6 +5,7 @@
 #include "match/rules/MapData.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Player;
@@ -39,3 +40,24 @@ std::vector<Player*> SeatRecordsFor(const MapData& map);
 
 // The run's avatar records.
 std::vector<Avatar*> AvatarRecords();
+
+// One seeded headless match on a map, the human seat played by ScriptedHuman.
+struct ScriptedMatchResult {
+    bool ended = false;          // victory or defeat reached
+    bool won = false;
+    int playerPosition = 0;
+    int rounds = 0;
+    long long frames = 0;
+    std::string brokenInvariant; // empty when every check held
+};
+
+struct ScriptedMatchOptions {
+    unsigned seed = 1;
+    int opponentLevel = 0;        // stored as "lastDiff" with a loss, so the match plays at level - 1 ...
+    bool lastWon = true;          // ... or, with a win, at level + 1 (capped at 4)
+    long long maxFrames = 200000; // hang guard
+    int hz = 60;
+    std::shared_ptr<const MapData> map;
+};
+
+ScriptedMatchResult PlayScriptedMatch(const ScriptedMatchOptions& options);
