@@ -1,5 +1,6 @@
 // Plays N seeded headless matches on the shipped map and reports hangs and broken
 // invariants. Exit code 0 when every match ended cleanly.
+#include "engine/Log.h"
 #include "scenes/MatchScene.h"
 
 #include <CLI/CLI.hpp>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     app.add_option("-l,--level", level, "opponent level 0-4 (default: cycle through them)");
     app.add_option("--max-frames", maxFrames, "frames after which a match counts as hung");
     CLI11_PARSE(app, argc, argv);
+    eng::Log().set_level(spdlog::level::warn);
 
     int failures = 0, wins = 0;
     long long rounds = 0;

@@ -122,7 +122,9 @@ TEST(CapitalDeal, PickThroughCopyViewKeepsHumanCapital) {
     EXPECT_EQ(neutral, 2);
     Ctrl_Map::Instance->ConfirmCapital();
     for (LandOstrane* l : f.loop().startingLands) {
-        if (l->currentTeamId == -1) EXPECT_EQ(l->currentTroops, 5);
+        if (l->currentTeamId == -1) {
+            EXPECT_EQ(l->currentTroops, 5);
+        }
     }
 }
 
