@@ -19,6 +19,7 @@
 #include "shell/Avatar.h"
 #include "shell/GameManager.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -215,8 +216,11 @@ std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
 ScriptedMatchResult PlayScriptedMatch(const ScriptedMatchOptions& options) {
     ScriptedMatchResult result;
     MemoryMatchPrefs prefs;
-    prefs.SetInt(Ctrl_GamePlayLoop::PP_lastDiff, options.lastWon ? options.opponentLevel - 1 : options.opponentLevel + 1);
-    prefs.SetInt("winOrLose", options.lastWon ? 1 : 0);
+    // Stored so that the start-up adaptation lands on the asked level.
+    const int level = std::clamp(options.opponentLevel, 0, 4);
+    const bool won = level == 0 ? false : level == 4 ? true : options.lastWon;
+    prefs.SetInt(Ctrl_GamePlayLoop::PP_lastDiff, level == 0 ? 0 : level == 4 ? 4 : won ? level - 1 : level + 1);
+    prefs.SetInt("winOrLose", won ? 1 : 0);
     MatchPrefs::Install(&prefs);
     {
         eng::HeadlessRunner runner(1280, 720, options.hz, options.seed);
