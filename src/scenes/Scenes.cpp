@@ -4,11 +4,13 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/sdl/WindowBackend.h"
+#include "scenes/MatchScene.h"
 
 namespace scenes {
 
 void RegisterAll() {
     eng::SceneManager::Register("Boot", [] {});
+    eng::SceneManager::Register("PruebaMapa 1", [] { BuildMatchScene({}); });
 }
 
 void LoadFirstScene() { eng::SceneManager::LoadScene("Boot"); }
