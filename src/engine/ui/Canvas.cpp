@@ -16,6 +16,11 @@ std::vector<Canvas*>& Canvas::Registry() {
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) AddComponent<RectTransform>();
+    PlaceRoot();
+}
+
+void Canvas::LateUpdate() {
+    if (isRootCanvas()) UpdateLayout();
 }
 
 void Canvas::OnEnable() {
@@ -52,15 +57,18 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+void Canvas::PlaceRoot() {
+    if (!isRootCanvas()) return;
+    const auto& e = Engine::Get();
+    const float s = scaleFactor();
+    Transform& t = transform();
+    if (auto* rt = GetComponent<RectTransform>(); rt && rt->pivot() != glm::vec2(0.5f)) rt->SetPivot({0.5f, 0.5f});
+    t.localPosition = {e.screenWidth * 0.5f, e.screenHeight * 0.5f, 0.0f};
+    t.localScale = glm::vec3(s, s, 1.0f);
+}
+
 void Canvas::UpdateLayout() {
-    if (isRootCanvas()) {
-        const auto& e = Engine::Get();
-        const float s = scaleFactor();
-        Transform& t = transform();
-        t.localPosition = {e.screenWidth * 0.5f, e.screenHeight * 0.5f, 0.0f};
-        t.localScale = glm::vec3(s, s, 1.0f);
-        if (auto* rt = GetComponent<RectTransform>()) rt->SetPivot({0.5f, 0.5f});
-    }
+    PlaceRoot();
     if (auto* rt = GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
 }
 

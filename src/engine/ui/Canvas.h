@@ -18,6 +18,8 @@ public:
     int sortingOrder = 0;
 
     void Awake() override;
+    // Layout follows the frame's handlers (drawing and the next frame's input see it).
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -35,6 +37,7 @@ public:
     static std::vector<Canvas*> SortedCanvases();
 
 private:
+    void PlaceRoot();
     static std::vector<Canvas*>& Registry();
     int enableOrder_ = 0;
 };
