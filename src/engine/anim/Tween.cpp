@@ -1,6 +1,7 @@
 #include "engine/anim/Tween.h"
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -32,15 +33,19 @@ bool Tween::HasTarget(const Object* target) const {
 
 float Tween::FullDuration() const { return loops_ < 0 ? duration_ : duration_ * static_cast<float>(loops_); }
 
-bool Tween::Advance(float dt) {
+bool Tween::Advance(Micros dt) {
     if (killed_) return true;
     if (!playing_ || completed_) return completed_;
-    if (delayElapsed_ < delay_) {
+    // Integer time, so a 0.3 s tween ends on exactly the 18th frame at 60 Hz.
+    const Micros delay = SecondsToMicros(delay_);
+    if (delayElapsed_ < delay) {
         delayElapsed_ += dt;
-        if (delayElapsed_ < delay_) return false;
-        dt = delayElapsed_ - delay_;
+        if (delayElapsed_ < delay) return false;
+        dt = delayElapsed_ - delay;
     }
-    elapsed_ += dt;
+    elapsedUs_ += dt;
+    const bool done = loops_ >= 0 && elapsedUs_ >= SecondsToMicros(FullDuration());
+    elapsed_ = done ? FullDuration() : static_cast<float>(static_cast<double>(elapsedUs_) / 1e6);
     GotoPosition(elapsed_);
     return completed_;
 }
@@ -101,7 +106,7 @@ void Tween::Kill(bool complete) {
 
 void Tween::Complete() {
     if (killed_ || completed_) return;
-    delayElapsed_ = delay_;
+    delayElapsed_ = SecondsToMicros(delay_);
     if (loops_ < 0) {
         // An endless tween has no end: show the end of the current play.
         if (!started_) {
@@ -200,7 +205,10 @@ namespace {
 // Advances the running tweens on every frame.
 class TweenDriver final : public Component {
 public:
-    void Update() override { TweenManager::Update(Time::deltaTime(), Time::unscaledDeltaTime()); }
+    void Update() override {
+        auto& clock = Engine::Get().clock();
+        TweenManager::Update(clock.gameDelta(), clock.realDelta());
+    }
     void OnDestroy() override { TweenManager::Clear(); }
 };
 
@@ -231,7 +239,7 @@ void TweenManager::Add(const TweenPtr& tween) {
     Running().push_back(tween);
 }
 
-void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
     auto& running = Running();
     // Tweens added during this pass start on the next one.
     const std::size_t n = running.size();

@@ -7,6 +7,7 @@
 // Start values are read when the tween first runs, after its delay.
 #include "engine/Object.h"
 #include "engine/Records.h"
+#include "engine/Time.h"
 #include "engine/anim/Easing.h"
 
 #include <functional>
@@ -53,8 +54,8 @@ public:
     bool TargetDead() const;
     bool HasTarget(const Object* target) const;
 
-    // Advances by dt seconds; returns true when the tween has finished.
-    bool Advance(float dt);
+    // Advances by dt microseconds of the engine clock; returns true when the tween has finished.
+    bool Advance(Micros dt);
     bool unscaled() const { return unscaled_; }
 
 protected:
@@ -80,7 +81,8 @@ protected:
     bool started_ = false;
     bool completed_ = false;
     bool inSequence_ = false;
-    float delayElapsed_ = 0;
+    Micros delayElapsed_ = 0;
+    Micros elapsedUs_ = 0;
     float elapsed_ = 0;
     int lastLoop_ = 0;
     bool hasTarget_ = false;
@@ -141,6 +143,10 @@ public:
     TweenSequence& Append(const TweenPtr& tween);
     TweenSequence& Join(const TweenPtr& tween);
     TweenSequence& Insert(float at, const TweenPtr& tween);
+    // The same, for a tween reached through a chain of setters.
+    TweenSequence& Append(Tween& tween) { return Append(tween.shared_from_this()); }
+    TweenSequence& Join(Tween& tween) { return Join(tween.shared_from_this()); }
+    TweenSequence& Insert(float at, Tween& tween) { return Insert(at, tween.shared_from_this()); }
     TweenSequence& AppendCallback(std::function<void()> call);
     TweenSequence& InsertCallback(float at, std::function<void()> call);
     TweenSequence& AppendInterval(float seconds);
@@ -168,7 +174,7 @@ using SequencePtr = std::shared_ptr<TweenSequence>;
 class TweenManager {
 public:
     static void Add(const TweenPtr& tween);
-    static void Update(float scaledDelta, float unscaledDelta);
+    static void Update(Micros scaledDelta, Micros unscaledDelta);
     // Kills the running tweens whose target is `target`; returns how many.
     static int Kill(const Object* target, bool complete = false);
     static void KillAll(bool complete = false);
