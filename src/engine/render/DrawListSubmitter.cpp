@@ -1,0 +1,199 @@
+#include "engine/render/DrawListSubmitter.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <glm/gtc/matrix_access.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace eng {
+
+static_assert(sizeof(SDL_Color) == 4);
+
+// A world vertex in clip space, kept until it is known to lie in front of the near plane.
+struct DrawListSubmitter::Projected {
+    glm::vec4 clip;
+    glm::vec4 color;
+    glm::vec2 uv;
+};
+
+namespace {
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+ScreenVertex MakeScreenVertex(float x, float y, const glm::vec4& color, const glm::vec2& uv) {
+    return ScreenVertex{x, y, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a), uv.x, uv.y};
+}
+
+// Clip space to renderer pixels (y down), for a point in front of the near plane.
+ScreenVertex ClipToScreen(const glm::vec4& clip, const glm::vec4& color, const glm::vec2& uv,
+                          const glm::vec2& viewport) {
+    const float invW = 1.0f / clip.w;
+    return MakeScreenVertex((clip.x * invW + 1.0f) * 0.5f * viewport.x, (1.0f - clip.y * invW) * 0.5f * viewport.y,
+                            color, uv);
+}
+
+}  // namespace
+
+void DrawListSubmitter::Submit(SDL_Renderer* renderer, const DrawList& list, const Camera& camera) {
+    batches_.clear();
+    vertices_.clear();
+    indices_.clear();
+    if (!renderer) return;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    viewProjection_ = camera.ViewProjection();
+
+    SortItems(list);
+    const auto items = list.Items();
+    for (std::uint32_t index : order_) {
+        const DrawList::Item& item = items[index];
+        if (item.indexCount == 0) continue;
+        if (item.order.space == DrawSpace::World) {
+            AppendWorldItem(list, item, camera);
+        } else {
+            AppendScreenItem(list, item, static_cast<float>(outputHeight));
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SendBatches(renderer, batches_, vertices_, indices_);
+}
+
+void DrawListSubmitter::SortItems(const DrawList& list) {
+    const auto items = list.Items();
+    const auto vertices = list.Vertices();
+    const glm::vec4 depthRow = glm::row(viewProjection_, 3);  // clip w = camera-space depth
+    depths_.assign(items.size(), 0.0f);
+    order_.clear();
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        const DrawList::Item& item = items[i];
+        if (item.order.space != DrawSpace::World) continue;
+        order_.push_back(i);
+        if (item.order.hasDepth || item.vertexCount == 0) {
+            depths_[i] = item.order.depth;
+            continue;
+        }
+        glm::vec3 sum(0.0f);
+        for (std::uint32_t v = 0; v < item.vertexCount; ++v) sum += vertices[item.firstVertex + v].position;
+        depths_[i] = glm::dot(depthRow, glm::vec4(sum / static_cast<float>(item.vertexCount), 1.0f));
+    }
+    const auto worldEnd = static_cast<std::ptrdiff_t>(order_.size());
+    for (std::uint32_t i = 0; i < items.size(); ++i) {
+        if (items[i].order.space == DrawSpace::Screen) order_.push_back(i);
+    }
+    std::stable_sort(order_.begin(), order_.begin() + worldEnd, [&](std::uint32_t a, std::uint32_t b) {
+        if (items[a].order.sortingOrder != items[b].order.sortingOrder) {
+            return items[a].order.sortingOrder < items[b].order.sortingOrder;
+        }
+        return depths_[a] > depths_[b];
+    });
+    std::stable_sort(order_.begin() + worldEnd, order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return items[a].order.sortingOrder < items[b].order.sortingOrder;
+    });
+}
+
+void DrawListSubmitter::OpenBatchFor(const Texture* texture) {
+    if (!batches_.empty() && batches_.back().texture == texture) return;
+    GeometryBatch batch;
+    batch.texture = texture;
+    batch.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+    batch.firstIndex = static_cast<std::uint32_t>(indices_.size());
+    batches_.push_back(batch);
+}
+
+void DrawListSubmitter::AppendWorldItem(const DrawList& list, const DrawList::Item& item, const Camera& camera) {
+    const auto vertices = list.Vertices().subspan(item.firstVertex, item.vertexCount);
+    const auto indices = list.Indices().subspan(item.firstIndex, item.indexCount);
+    OpenBatchFor(item.texture);
+    GeometryBatch& batch = batches_.back();
+    const auto base = static_cast<std::uint32_t>(vertices_.size()) - batch.firstVertex;
+
+    bool allInFront = true;
+    for (const Vertex& v : vertices) {
+        const glm::vec4 clip = viewProjection_ * glm::vec4(v.position, 1.0f);
+        allInFront = allInFront && clip.w > camera.nearPlane;
+        vertices_.push_back(ClipToScreen(clip, v.color, v.uv, camera.viewportSize));
+    }
+    if (allInFront) {
+        for (std::uint32_t index : indices) indices_.push_back(base + index);
+    } else {
+        // Some corners are behind the near plane: drop the shared vertices and cut triangle by triangle.
+        vertices_.resize(batch.firstVertex + base);
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+            Projected corners[3];
+            for (int k = 0; k < 3; ++k) {
+                const Vertex& v = vertices[indices[t + static_cast<std::size_t>(k)]];
+                corners[k] = Projected{viewProjection_ * glm::vec4(v.position, 1.0f), v.color, v.uv};
+            }
+            AppendClippedTriangle(corners, camera);
+        }
+    }
+    batch.vertexCount = static_cast<std::uint32_t>(vertices_.size()) - batch.firstVertex;
+    batch.indexCount = static_cast<std::uint32_t>(indices_.size()) - batch.firstIndex;
+}
+
+// Sutherland-Hodgman against the near plane (clip w = near) and a fan of what is left.
+void DrawListSubmitter::AppendClippedTriangle(const Projected* corners, const Camera& camera) {
+    Projected kept[4];
+    int keptCount = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Projected& a = corners[k];
+        const Projected& b = corners[(k + 1) % 3];
+        const float da = a.clip.w - camera.nearPlane;
+        const float db = b.clip.w - camera.nearPlane;
+        if (da >= 0.0f) kept[keptCount++] = a;
+        if ((da >= 0.0f) != (db >= 0.0f)) {
+            const float s = da / (da - db);
+            kept[keptCount++] = Projected{a.clip + (b.clip - a.clip) * s, a.color + (b.color - a.color) * s,
+                                          a.uv + (b.uv - a.uv) * s};
+        }
+    }
+    if (keptCount < 3) return;
+    const auto base = static_cast<std::uint32_t>(vertices_.size()) - batches_.back().firstVertex;
+    for (int k = 0; k < keptCount; ++k) {
+        vertices_.push_back(ClipToScreen(kept[k].clip, kept[k].color, kept[k].uv, camera.viewportSize));
+    }
+    for (int k = 1; k + 1 < keptCount; ++k) {
+        indices_.insert(indices_.end(), {base, base + static_cast<std::uint32_t>(k), base + static_cast<std::uint32_t>(k + 1)});
+    }
+}
+
+void DrawListSubmitter::AppendScreenItem(const DrawList& list, const DrawList::Item& item, float outputHeight) {
+    OpenBatchFor(item.texture);
+    GeometryBatch& batch = batches_.back();
+    const auto base = static_cast<std::uint32_t>(vertices_.size()) - batch.firstVertex;
+    for (const Vertex& v : list.Vertices().subspan(item.firstVertex, item.vertexCount)) {
+        vertices_.push_back(MakeScreenVertex(v.position.x, outputHeight - v.position.y, v.color, v.uv));
+    }
+    for (std::uint32_t index : list.Indices().subspan(item.firstIndex, item.indexCount)) {
+        indices_.push_back(base + index);
+    }
+    batch.vertexCount = static_cast<std::uint32_t>(vertices_.size()) - batch.firstVertex;
+    batch.indexCount = static_cast<std::uint32_t>(indices_.size()) - batch.firstIndex;
+}
+
+void DrawListSubmitter::SendBatches(SDL_Renderer* renderer, std::span<const GeometryBatch> batches,
+                                    std::span<const ScreenVertex> vertices, std::span<const std::uint32_t> indices) {
+    for (const GeometryBatch& batch : batches) {
+        if (batch.indexCount == 0) continue;
+        const ScreenVertex* first = vertices.data() + batch.firstVertex;
+        constexpr int stride = sizeof(ScreenVertex);
+        const int result = SDL_RenderGeometryRaw(
+            renderer, batch.texture ? batch.texture->Handle() : nullptr, &first->x, stride,
+            reinterpret_cast<const SDL_Color*>(&first->r), stride, &first->u, stride,
+            static_cast<int>(batch.vertexCount), indices.data() + batch.firstIndex,
+            static_cast<int>(batch.indexCount), sizeof(std::uint32_t));
+        if (result != 0) {
+            static bool reported = false;
+            if (!reported) LogError(std::string("Drawing failed: ") + SDL_GetError());
+            reported = true;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace eng {
+
+// A vertex after projection, in the renderer's pixels (y down), as SDL_RenderGeometryRaw takes it.
+struct ScreenVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// One SDL_RenderGeometry call of the last submission: consecutive items with the same texture.
+struct GeometryBatch {
+    const Texture* texture = nullptr;
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// Turns a draw list into SDL geometry calls on any SDL renderer (window or offscreen): world
+// items are projected through the camera on the CPU (triangles crossing the near plane are cut
+// there), everything is put in painter's order, and runs of items sharing a texture go out as
+// one call. Keeps its buffers between frames.
+class DrawListSubmitter {
+public:
+    void Submit(SDL_Renderer* renderer, const DrawList& list, const Camera& camera);
+
+    // What the last submission sent, batch by batch.
+    std::span<const GeometryBatch> Batches() const { return batches_; }
+    std::span<const ScreenVertex> Vertices() const { return vertices_; }
+    std::span<const std::uint32_t> Indices() const { return indices_; }
+
+    // Sends prepared batches as they are (also what Submit does once it has projected).
+    static void SendBatches(SDL_Renderer* renderer, std::span<const GeometryBatch> batches,
+                            std::span<const ScreenVertex> vertices, std::span<const std::uint32_t> indices);
+
+private:
+    struct Projected;
+    void SortItems(const DrawList& list);
+    void AppendWorldItem(const DrawList& list, const DrawList::Item& item, const Camera& camera);
+    void AppendScreenItem(const DrawList& list, const DrawList::Item& item, float outputHeight);
+    void AppendClippedTriangle(const Projected* corners, const Camera& camera);
+    void OpenBatchFor(const Texture* texture);
+
+    std::vector<std::uint32_t> order_;
+    std::vector<float> depths_;
+    std::vector<GeometryBatch> batches_;
+    std::vector<ScreenVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    glm::mat4 viewProjection_{1.0f};
+};
+
+}  // namespace eng

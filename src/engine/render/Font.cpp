@@ -1,0 +1,217 @@
+#include "engine/render/Font.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+constexpr int kGlyphPadding = 1;
+constexpr int kLargestPixelSize = 512;
+constexpr const char* kDefaultFamily = "DejaVu Sans";
+
+int PageSizeFor(int pixelSize) {
+    int size = 256;
+    while (size < pixelSize * 8 && size < 4096) size *= 2;
+    return size;
+}
+
+// The part of a glyph picture that has ink: [x0, x1) x [y0, y1); empty when x0 >= x1.
+SDL_Rect InkBounds(SDL_Surface* glyph) {
+    int x0 = glyph->w, y0 = glyph->h, x1 = 0, y1 = 0;
+    SDL_LockSurface(glyph);
+    for (int y = 0; y < glyph->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyph->pixels) + y * glyph->pitch);
+        for (int x = 0; x < glyph->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(row[x], glyph->format, &r, &g, &b, &a);
+            if (a == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y + 1);
+        }
+    }
+    SDL_UnlockSurface(glyph);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+struct Font::Impl {
+    TTF_Font* font = nullptr;
+    ~Impl() {
+        if (font) TTF_CloseFont(font);
+    }
+};
+
+// One atlas texture and its CPU copy, filled shelf by shelf.
+struct Font::Page {
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<Texture> texture;
+    int cursorX = 0;
+    int cursorY = 0;
+    int shelfHeight = 0;
+
+    ~Page() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    bool Reserve(int width, int height, int& x, int& y) {
+        if (cursorX + width > surface->w) {
+            cursorX = 0;
+            cursorY += shelfHeight;
+            shelfHeight = 0;
+        }
+        if (width > surface->w || cursorY + height > surface->h) return false;
+        x = cursorX;
+        y = cursorY;
+        cursorX += width;
+        shelfHeight = std::max(shelfHeight, height);
+        return true;
+    }
+};
+
+Font::Font(SDL_Renderer* renderer, std::unique_ptr<Impl> impl, int pixelSize)
+    : renderer_(renderer), impl_(std::move(impl)), pixelSize_(pixelSize) {
+    ascent_ = static_cast<float>(TTF_FontAscent(impl_->font));
+    descent_ = static_cast<float>(TTF_FontDescent(impl_->font));
+    lineSkip_ = static_cast<float>(TTF_FontLineSkip(impl_->font));
+}
+
+Font::~Font() = default;
+
+const GlyphInfo& Font::Glyph(char32_t codepoint) {
+    if (auto found = glyphs_.find(codepoint); found != glyphs_.end()) return found->second;
+    return glyphs_.emplace(codepoint, RenderGlyph(codepoint)).first->second;
+}
+
+float Font::Kerning(char32_t previous, char32_t codepoint) const {
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(impl_->font, previous, codepoint));
+}
+
+GlyphInfo Font::RenderGlyph(char32_t codepoint) {
+    GlyphInfo info;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(impl_->font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        info.advance = static_cast<float>(advance);
+    }
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(impl_->font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!rendered) return info;
+    const SDL_Rect ink = InkBounds(rendered);
+    if (ink.w <= 0 || ink.h <= 0) {
+        SDL_FreeSurface(rendered);
+        return info;
+    }
+    // SDL_ttf draws the pen at column max(0, -minX) and the baseline at row `ascent`.
+    const int penColumn = std::max(0, -minX);
+    info.offset = glm::vec2(static_cast<float>(ink.x - penColumn), ascent_ - static_cast<float>(ink.y + ink.h));
+    info.size = glm::vec2(static_cast<float>(ink.w), static_cast<float>(ink.h));
+
+    int x = 0, y = 0;
+    Page* page = PageWithRoom(ink.w + 2 * kGlyphPadding, ink.h + 2 * kGlyphPadding, x, y);
+    if (page) {
+        SDL_Rect target{x + kGlyphPadding, y + kGlyphPadding, ink.w, ink.h};
+        SDL_Rect source = ink;
+        SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(rendered, &source, page->surface, &target);
+        const auto* pixels = static_cast<const Uint8*>(page->surface->pixels) + target.y * page->surface->pitch + target.x * 4;
+        SDL_UpdateTexture(page->texture->Handle(), &target, pixels, page->surface->pitch);
+        const glm::vec2 pageSize(static_cast<float>(page->surface->w), static_cast<float>(page->surface->h));
+        info.page = page->texture.get();
+        info.uvMin = glm::vec2(static_cast<float>(target.x), static_cast<float>(target.y)) / pageSize;
+        info.uvMax = glm::vec2(static_cast<float>(target.x + ink.w), static_cast<float>(target.y + ink.h)) / pageSize;
+    }
+    SDL_FreeSurface(rendered);
+    return info;
+}
+
+Font::Page* Font::PageWithRoom(int width, int height, int& x, int& y) {
+    if (!pages_.empty() && pages_.back()->Reserve(width, height, x, y)) return pages_.back().get();
+    const int size = PageSizeFor(pixelSize_);
+    auto page = std::make_unique<Page>();
+    page->surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!page->surface) return nullptr;
+    SDL_FillRect(page->surface, nullptr, 0);
+    SDL_Texture* handle =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!handle) {
+        LogError(std::string("Glyph atlas could not be created: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(handle, nullptr, page->surface->pixels, page->surface->pitch);
+    page->texture = std::make_unique<Texture>(handle, size, size);
+    if (!page->Reserve(width, height, x, y)) return nullptr;
+    pages_.push_back(std::move(page));
+    return pages_.back().get();
+}
+
+FontLibrary::FontLibrary(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer) {
+    if (fontPath.empty()) fontPath = FindSystemFont(kDefaultFamily);
+    if (fontPath.empty()) {
+        LogError(std::string("No font found for \"") + kDefaultFamily + "\"; text will not be drawn");
+        return;
+    }
+    if (TTF_Init() != 0) {
+        LogError(std::string("Font library could not start; text will not be drawn: ") + TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
+    if (!probe) {
+        LogError("Font could not be opened, text will not be drawn: " + fontPath + " (" + TTF_GetError() + ")");
+        return;
+    }
+    TTF_CloseFont(probe);
+    path_ = std::move(fontPath);
+}
+
+FontLibrary::~FontLibrary() {
+    sizes_.clear();
+    if (ttfStarted_) TTF_Quit();
+}
+
+Font* FontLibrary::AtSize(int pixelSize) {
+    if (!Available()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
+    if (auto found = sizes_.find(pixelSize); found != sizes_.end()) return found->second.get();
+    auto impl = std::make_unique<Font::Impl>();
+    impl->font = TTF_OpenFont(path_.c_str(), pixelSize);
+    if (!impl->font) {
+        LogError("Font could not be opened at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
+        sizes_[pixelSize] = nullptr;
+        return nullptr;
+    }
+    auto font = std::unique_ptr<Font>(new Font(renderer_, std::move(impl), pixelSize));
+    return (sizes_[pixelSize] = std::move(font)).get();
+}
+
+std::string FontLibrary::FindSystemFont(const std::string& family) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcChar8* file = nullptr;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            path = reinterpret_cast<const char*>(file);
+        }
+        if (match) FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return path;
+}
+
+}  // namespace eng
