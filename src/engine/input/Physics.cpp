@@ -30,7 +30,7 @@ bool Finish(const Collider& c, const Ray& world, float worldDistance, float maxD
     if (worldDistance < 0 || worldDistance > maxDistance) return false;
     hit.collider = const_cast<Collider*>(&c);
     hit.distance = worldDistance;
-    hit.point = world.GetPoint(worldDistance);
+    hit.point = world.PointAt(worldDistance);
     return true;
 }
 
@@ -83,7 +83,7 @@ bool PolygonCollider::Intersect(const Ray& worldRay, float maxDistance, RaycastH
     if (lr.toWorld == 0 || std::fabs(lr.ray.direction.z) < 1e-9f) return false;
     const float t = -lr.ray.origin.z / lr.ray.direction.z;
     if (t < 0) return false;
-    const glm::vec3 p = lr.ray.GetPoint(t);
+    const glm::vec3 p = lr.ray.PointAt(t);
     for (const auto& path : paths)
         if (path.size() >= 3 && PointInPolygon(path, {p.x, p.y})) return Finish(*this, worldRay, t * lr.toWorld, maxDistance, hit);
     return false;

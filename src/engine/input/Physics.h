@@ -3,17 +3,12 @@
 // transform places it; the object's layer filters it); a ray cast returns the
 // nearest hit within a maximum distance among the layers of a mask.
 #include "engine/Component.h"
+#include "engine/render/Camera.h"   // Ray
 
 #include <limits>
 #include <vector>
 
 namespace eng {
-
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};   // unit length
-    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 class Collider;
 

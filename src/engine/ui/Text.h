@@ -3,6 +3,7 @@
 // label shows exactly the text it is given (translation is the game's business);
 // with richText off, tags show as typed. Glyph quads go through ModifyGlyphs before
 // drawing, so a subclass can bend the caption.
+#include "engine/render/Text.h"   // GlyphQuad
 #include "engine/ui/Graphic.h"
 
 #include <functional>
@@ -12,14 +13,6 @@
 namespace eng {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-
-// One drawn glyph as four corners (bottom-left, top-left, top-right, bottom-right) in
-// the label's local units, with its colour; the drawing code fills in the rest.
-struct GlyphQuad {
-    glm::vec2 corners[4];
-    Color color;
-    int index = 0;   // glyph number in the laid-out text
-};
 
 class Text : public Graphic {
 public:
@@ -33,7 +26,8 @@ public:
 
     // Size the text wants at a given width (0: unbounded).
     glm::vec2 PreferredSize(float maxWidth = 0) const;
-    // Rewrites the glyph geometry before it is drawn; the default keeps it.
+    // Rewrites the glyph geometry (corners in the label's local units, pivot at the origin)
+    // before it is drawn; the default keeps it.
     virtual void ModifyGlyphs(std::vector<GlyphQuad>& /*glyphs*/) {}
 
     // How texts are measured: the drawing code installs the real font metrics;
