@@ -37,6 +37,9 @@ std::function<glm::vec2(const Text&, float)>& Text::Measurer() {
     return measurer;
 }
 
-glm::vec2 Text::PreferredSize(float maxWidth) const { return Measurer()(*this, maxWidth); }
+glm::vec2 Text::PreferredSize(float maxWidth) const {
+    const auto& measure = Measurer();
+    return measure ? measure(*this, maxWidth) : EstimateSize(*this, maxWidth);
+}
 
 }  // namespace eng
