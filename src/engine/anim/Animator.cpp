@@ -1,0 +1,276 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/anim/ColorTarget.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+constexpr float kStartCursor = -1e-6f;   // so events at time 0 fire on the first step
+constexpr float kEndSlack = 1e-4f;
+}  // namespace
+
+// ---- AnimationEventReceiver ----
+
+void AnimationEventReceiver::RegisterAnimationEvent(const std::string& function, std::function<void()> call) {
+    handlers_[function] = [call = std::move(call)](const AnimationEvent&) { call(); };
+}
+
+void AnimationEventReceiver::RegisterAnimationEventWithData(const std::string& function,
+                                                            std::function<void(const AnimationEvent&)> call) {
+    handlers_[function] = std::move(call);
+}
+
+bool AnimationEventReceiver::HandleAnimationEvent(const AnimationEvent& e) {
+    auto it = handlers_.find(e.function);
+    if (it == handlers_.end()) return false;
+    auto call = it->second;
+    call(e);
+    return true;
+}
+
+// ---- Animator: parameters ----
+
+bool Animator::KnowsParameter(const std::string& name, ParameterType type) const {
+    const AnimatorParameter* p = controller ? controller->FindParameter(name) : nullptr;
+    if (p && p->type == type) return true;
+    if (warned_.insert(name).second)
+        LogWarning("Animator on '" + (gameObject() ? gameObject()->name : std::string()) + "': no parameter '" + name +
+                   "' of that kind");
+    return false;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    if (!isActiveAndEnabled() || !KnowsParameter(name, ParameterType::Trigger)) return;
+    triggers_.insert(name);
+}
+
+void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+
+void Animator::SetBool(const std::string& name, bool value) {
+    if (KnowsParameter(name, ParameterType::Bool)) values_[name] = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0.0f; }
+
+void Animator::SetFloat(const std::string& name, float value) {
+    if (KnowsParameter(name, ParameterType::Float)) values_[name] = value;
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    if (auto it = values_.find(name); it != values_.end()) return it->second;
+    const AnimatorParameter* p = controller ? controller->FindParameter(name) : nullptr;
+    return p ? p->defaultValue : 0.0f;
+}
+
+void Animator::SetInteger(const std::string& name, int value) {
+    if (KnowsParameter(name, ParameterType::Int)) values_[name] = static_cast<float>(value);
+}
+
+int Animator::GetInteger(const std::string& name) const { return static_cast<int>(std::lround(GetFloat(name))); }
+
+// ---- Animator: states ----
+
+const AnimationClip* Animator::Clip() const {
+    return state_ && controller && !state_->clip.empty() ? controller->FindClip(state_->clip) : nullptr;
+}
+
+const std::string& Animator::currentStateName() const {
+    static const std::string none;
+    return state_ ? state_->name : none;
+}
+
+float Animator::normalizedTime() const {
+    const AnimationClip* clip = Clip();
+    return clip && clip->length > 0 ? time_ / clip->length : 1.0f;
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) {
+    const AnimatorStateData* s = controller ? controller->FindState(state) : nullptr;
+    if (!s) {
+        LogWarning("Animator: no state '" + state + "'");
+        return;
+    }
+    const AnimationClip* clip = controller->FindClip(s->clip);
+    EnterState(s, clip ? normalizedTime * clip->length : 0.0f);
+}
+
+void Animator::EnterState(const AnimatorStateData* state, float time) {
+    state_ = state;
+    time_ = std::max(0.0f, time);
+    eventCursor_ = time_ > 0 ? time_ : kStartCursor;
+    ++stateEpoch_;
+    Sample();
+}
+
+void Animator::OnEnable() {
+    if (!controller) return;
+    const AnimatorStateData* entry = controller->FindState(controller->entryState);
+    if (!entry && !controller->states.empty()) entry = &controller->states.front();
+    if (entry) EnterState(entry, 0.0f);
+}
+
+void Animator::OnDisable() { triggers_.clear(); }
+
+void Animator::Update() { Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+
+void Animator::Advance(float dt) {
+    if (!state_ || !controller) return;
+    const std::uint32_t epoch = stateEpoch_;
+    time_ += dt * speed * state_->speed;
+    Sample();
+    if (!isActiveAndEnabled() || epoch != stateEpoch_) return;
+    FireEvents(eventCursor_, time_);
+    if (!isActiveAndEnabled() || epoch != stateEpoch_) return;
+    eventCursor_ = std::max(eventCursor_, time_);
+    TryTransitions();
+}
+
+// ---- Animator: sampling ----
+
+void Animator::Sample() {
+    const AnimationClip* clip = Clip();
+    if (!clip) return;
+    float t = time_;
+    if (clip->length > 0) t = clip->loop ? std::fmod(time_, clip->length) : std::min(time_, clip->length);
+    const std::uint32_t epoch = stateEpoch_;
+    for (const auto& track : clip->tracks) {
+        ApplyTrack(track, t);
+        if (epoch != stateEpoch_ || !gameObject()->IsAlive()) return;
+    }
+}
+
+void Animator::ApplyTrack(const AnimationTrack& track, float time) {
+    Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
+    if (!target) return;
+    const glm::vec4 v = track.Sample(time);
+    GameObject* go = target->gameObject();
+    switch (track.property) {
+        case TrackProperty::LocalPosition: target->localPosition = glm::vec3(v); break;
+        case TrackProperty::LocalScale: target->localScale = glm::vec3(v); break;
+        case TrackProperty::LocalEulerAngles: target->SetLocalEulerAngles(glm::vec3(v)); break;
+        case TrackProperty::Color:
+            if (auto* c = go->GetComponent<ColorTarget>()) c->SetColor(Color(v.r, v.g, v.b, v.a));
+            break;
+        case TrackProperty::Alpha:
+            if (auto* g = go->GetComponent<CanvasGroup>()) g->alpha = v.x;
+            else if (auto* c = go->GetComponent<ColorTarget>()) c->SetAlpha(v.x);
+            break;
+        case TrackProperty::Active:
+            if (go->activeSelf() != (v.x > 0.5f)) go->SetActive(v.x > 0.5f);
+            break;
+    }
+}
+
+// ---- Animator: events ----
+
+void Animator::AddEventListener(const std::string& function, const Object* owner,
+                                std::function<void(const AnimationEvent&)> call) {
+    listeners_.push_back({function, owner ? owner->handle() : Handle{}, owner != nullptr, std::move(call)});
+}
+
+void Animator::Dispatch(const AnimationEvent& e) {
+    bool handled = false;
+    auto listeners = listeners_;
+    for (auto& l : listeners) {
+        if (l.function != e.function || (l.owned && !ObjectTable::Resolve(l.owner))) continue;
+        l.call(e);
+        handled = true;
+    }
+    // Receivers on the object, in component order.
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : gameObject()->components())
+        if (dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get());
+    for (auto& r : receivers)
+        if (Component* c = r.Get()) handled = dynamic_cast<AnimationEventReceiver*>(c)->HandleAnimationEvent(e) || handled;
+    if (!handled && warned_.insert("event:" + e.function).second)
+        LogWarning("Animator on '" + gameObject()->name + "': animation event '" + e.function + "' has no receiver");
+}
+
+void Animator::FireEvents(float from, float to) {
+    const AnimationClip* clip = Clip();
+    if (!clip || clip->events.empty() || to <= from) return;
+    const float len = clip->length;
+    const std::uint32_t epoch = stateEpoch_;
+    auto fire = [&](const AnimationEvent& e) {
+        Dispatch(e);
+        return isActiveAndEnabled() && epoch == stateEpoch_;
+    };
+    if (!clip->loop || len <= 0) {
+        const float end = len > 0 ? std::min(to, len) : to;
+        for (const auto& e : clip->events) {
+            const float at = len > 0 ? std::min(e.time, len) : e.time;
+            if (at > from && at <= end && !fire(e)) return;
+        }
+        return;
+    }
+    const int first = static_cast<int>(std::floor(std::max(from, 0.0f) / len));
+    const int last = static_cast<int>(std::floor(to / len));
+    for (int cycle = first; cycle <= last; ++cycle)
+        for (const auto& e : clip->events) {
+            const float at = static_cast<float>(cycle) * len + std::min(e.time, len);
+            if (at > from && at <= to && !fire(e)) return;
+        }
+}
+
+void Animator::FireEndEvents() {
+    const AnimationClip* clip = Clip();
+    if (!clip || clip->loop) return;
+    const std::uint32_t epoch = stateEpoch_;
+    for (const auto& e : clip->events) {
+        const float at = std::min(e.time, clip->length);
+        if (at >= clip->length - kEndSlack && at > eventCursor_) {
+            Dispatch(e);
+            if (!isActiveAndEnabled() || epoch != stateEpoch_) return;
+        }
+    }
+    eventCursor_ = std::max(eventCursor_, clip->length);
+}
+
+// ---- Animator: transitions ----
+
+bool Animator::ConditionsMet(const AnimatorTransition& t) const {
+    for (const auto& c : t.conditions) {
+        const AnimatorParameter* p = controller->FindParameter(c.parameter);
+        if (!p) return false;
+        const bool isTrigger = p->type == ParameterType::Trigger;
+        const float v = isTrigger ? (triggers_.count(c.parameter) ? 1.0f : 0.0f) : GetFloat(c.parameter);
+        switch (c.mode) {
+            case ConditionMode::If: if (v == 0) return false; break;
+            case ConditionMode::IfNot: if (v != 0) return false; break;
+            case ConditionMode::Greater: if (!(v > c.threshold)) return false; break;
+            case ConditionMode::Less: if (!(v < c.threshold)) return false; break;
+            case ConditionMode::Equals: if (v != c.threshold) return false; break;
+            case ConditionMode::NotEqual: if (v == c.threshold) return false; break;
+        }
+    }
+    return true;
+}
+
+bool Animator::TryTransitions() {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& t : controller->transitions) {
+            const bool any = t.from == "Any";
+            if (pass == 0 ? !any : (any || t.from != state_->name)) continue;
+            if (any && t.to == state_->name) continue;
+            if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+            if (t.conditions.empty() && !t.hasExitTime) continue;
+            if (!ConditionsMet(t)) continue;
+            const AnimatorStateData* next = controller->FindState(t.to);
+            if (!next) continue;
+            for (const auto& c : t.conditions) triggers_.erase(c.parameter);
+            const std::uint32_t epoch = stateEpoch_;
+            FireEndEvents();
+            if (!isActiveAndEnabled() || epoch != stateEpoch_) return true;
+            EnterState(next, 0.0f);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace eng

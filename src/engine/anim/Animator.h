@@ -1,0 +1,94 @@
+#pragma once
+// Plays an animator controller on an object: the current state's clip writes its
+// tracks every frame; triggers, bools, floats and ints pick transitions; events of
+// the clip call named handlers on the object. Rules the game's flows rely on:
+// showing the object (or enabling the animator) restarts the entry state; hiding it
+// clears latched triggers; events at a clip's end always fire, also when a long
+// frame jumps past them or a transition leaves the clip before its end.
+#include "engine/Component.h"
+#include "engine/anim/AnimationClip.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+// Mixed into a component that receives animation events by name.
+class AnimationEventReceiver {
+public:
+    virtual ~AnimationEventReceiver() = default;
+    void RegisterAnimationEvent(const std::string& function, std::function<void()> call);
+    void RegisterAnimationEventWithData(const std::string& function, std::function<void(const AnimationEvent&)> call);
+    // True when a handler of that name ran.
+    bool HandleAnimationEvent(const AnimationEvent& e);
+
+private:
+    std::unordered_map<std::string, std::function<void(const AnimationEvent&)>> handlers_;
+};
+
+class Animator final : public Component {
+public:
+    std::shared_ptr<const AnimatorController> controller;
+    float speed = 1.0f;
+    bool unscaledTime = false;
+
+    explicit Animator(std::shared_ptr<const AnimatorController> c = nullptr) : controller(std::move(c)) {}
+
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(const std::string& name) const;
+    bool IsTriggerSet(const std::string& name) const { return triggers_.count(name) > 0; }
+
+    // Jumps to a state at a normalized time.
+    void Play(const std::string& state, float normalizedTime = 0.0f);
+    const std::string& currentStateName() const;
+    bool IsInState(const std::string& state) const { return currentStateName() == state; }
+    // Time in the current state over its clip's length (keeps growing on loops).
+    float normalizedTime() const;
+
+    // Binds a named event to a handler from scene code; skipped once `owner` is gone.
+    void AddEventListener(const std::string& function, const Object* owner, std::function<void(const AnimationEvent&)> call);
+
+    // Advances by dt seconds (Update calls it with the frame's time).
+    void Advance(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void EnterState(const AnimatorStateData* state, float time);
+    void Sample();
+    void ApplyTrack(const AnimationTrack& track, float time);
+    void FireEvents(float from, float to);
+    void FireEndEvents();
+    void Dispatch(const AnimationEvent& e);
+    bool TryTransitions();
+    bool ConditionsMet(const AnimatorTransition& t) const;
+    bool KnowsParameter(const std::string& name, ParameterType type) const;
+    const AnimationClip* Clip() const;
+
+    const AnimatorStateData* state_ = nullptr;
+    float time_ = 0;          // seconds in the state
+    float eventCursor_ = 0;   // events up to here have fired
+    std::uint32_t stateEpoch_ = 0;
+    std::set<std::string> triggers_;
+    std::unordered_map<std::string, float> values_;
+    struct Listener {
+        std::string function;
+        Handle owner;
+        bool owned;
+        std::function<void(const AnimationEvent&)> call;
+    };
+    std::vector<Listener> listeners_;
+    mutable std::set<std::string> warned_;
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+std::vector<Canvas*>& Canvas::Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) AddComponent<RectTransform>();
+    PlaceRoot();
+}
+
+void Canvas::LateUpdate() {
+    if (isRootCanvas()) UpdateLayout();
+}
+
+void Canvas::OnEnable() {
+    static int counter = 0;
+    enableOrder_ = ++counter;
+    Registry().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void Canvas::OnDestroy() { OnDisable(); }
+
+float Canvas::scaleFactor() const {
+    if (!scaleWithScreenSize) return scaleFactorOverride;
+    const auto& e = Engine::Get();
+    const float w = static_cast<float>(std::max(1, e.screenWidth)) / std::max(1.0f, referenceResolution.x);
+    const float h = static_cast<float>(std::max(1, e.screenHeight)) / std::max(1.0f, referenceResolution.y);
+    // Blend in log space so doubling one side weighs like halving the other.
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::pow(2.0f, std::log2(w) * (1 - m) + std::log2(h) * m);
+}
+
+glm::vec2 Canvas::CanvasSize() const {
+    const auto& e = Engine::Get();
+    return glm::vec2(static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)) / scaleFactor();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+void Canvas::PlaceRoot() {
+    if (!isRootCanvas()) return;
+    const auto& e = Engine::Get();
+    const float s = scaleFactor();
+    Transform& t = transform();
+    if (auto* rt = GetComponent<RectTransform>(); rt && rt->pivot() != glm::vec2(0.5f)) rt->SetPivot({0.5f, 0.5f});
+    t.localPosition = {e.screenWidth * 0.5f, e.screenHeight * 0.5f, 0.0f};
+    t.localScale = glm::vec3(s, s, 1.0f);
+}
+
+void Canvas::UpdateLayout() {
+    PlaceRoot();
+    if (auto* rt = GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : SortedCanvases()) c->UpdateLayout();
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Registry())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableOrder_ < b->enableOrder_;
+    });
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,171 @@
+#include "engine/ui/Layout.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+bool Participates(const GameObject* go) {
+    if (!go->activeSelf()) return false;
+    auto* le = go->GetComponent<LayoutElement>();
+    return !(le && le->enabled() && le->ignoreLayout);
+}
+
+// Puts a child's rect at (x, yFromTop) from the parent rect's top-left corner.
+void Place(RectTransform& child, float x, float yFromTop, float w, float h) {
+    child.SetAnchors({0, 1}, {0, 1});
+    child.sizeDelta = {w, h};
+    const glm::vec2 p = child.pivot();
+    child.SetAnchoredPosition({x + p.x * w, -(yFromTop + (1 - p.y) * h)});
+}
+
+void ApplyFitter(RectTransform& rt) {
+    auto* fitter = rt.GetComponent<ContentSizeFitter>();
+    if (!fitter || !fitter->enabled()) return;
+    using Fit = ContentSizeFitter::FitMode;
+    if (fitter->horizontalFit == Fit::Unconstrained && fitter->verticalFit == Fit::Unconstrained) return;
+    const glm::vec2 want = LayoutUtility::PreferredSize(rt);
+    if (fitter->horizontalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, want.x);
+    if (fitter->verticalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, want.y);
+}
+
+void RebuildNode(RectTransform& rt) {
+    if (auto* safe = rt.GetComponent<SafeArea>(); safe && safe->enabled()) safe->Apply();
+    ApplyFitter(rt);
+    rt.Sync();
+    if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
+    for (Transform* c : rt.transform().children()) {
+        if (!c->gameObject()->activeSelf()) continue;
+        if (auto* child = c->gameObject()->GetComponent<RectTransform>()) RebuildNode(*child);
+    }
+}
+
+}  // namespace
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    for (Transform* c : transform().children()) {
+        if (!Participates(c->gameObject())) continue;
+        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) out.push_back(rt);
+    }
+    return out;
+}
+
+glm::vec2 LayoutGroup::AlignmentFraction(TextAnchor a) {
+    const int i = static_cast<int>(a);
+    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
+glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
+    const int along = axis_, across = 1 - axis_;
+    glm::vec2 total(0.0f);
+    const auto children = LayoutChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const glm::vec2 s = LayoutUtility::PreferredSize(*children[i]);
+        total[along] += s[along] + (i > 0 ? spacing : 0.0f);
+        total[across] = std::max(total[across], s[across]);
+    }
+    total.x += padding.left + padding.right;
+    total.y += padding.top + padding.bottom;
+    return total;
+}
+
+void HorizontalOrVerticalLayoutGroup::Arrange() {
+    auto* self = GetComponent<RectTransform>();
+    if (!self) return;
+    auto children = LayoutChildren();
+    if (reverseArrangement) std::reverse(children.begin(), children.end());
+    const Rect r = self->rect();
+    const glm::vec2 inner(r.width - padding.left - padding.right, r.height - padding.top - padding.bottom);
+    const int along = axis_, across = 1 - axis_;
+    const bool controlAlong = along == 0 ? childControlWidth : childControlHeight;
+    const bool controlAcross = across == 0 ? childControlWidth : childControlHeight;
+    const bool expandAlong = along == 0 ? childForceExpandWidth : childForceExpandHeight;
+    const bool expandAcross = across == 0 ? childForceExpandWidth : childForceExpandHeight;
+
+    std::vector<glm::vec2> sizes;
+    float used = 0;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const glm::vec2 pref = LayoutUtility::PreferredSize(*children[i]);
+        glm::vec2 s = children[i]->size();
+        if (controlAlong) s[along] = pref[along];
+        if (controlAcross) s[across] = expandAcross ? inner[across] : pref[across];
+        sizes.push_back(s);
+        used += s[along] + (i > 0 ? spacing : 0.0f);
+    }
+    const float extra = std::max(0.0f, inner[along] - used);
+    const glm::vec2 align = AlignmentFraction(childAlignment);
+    const float share = (expandAlong && !children.empty()) ? extra / static_cast<float>(children.size()) : 0.0f;
+    float cursor = (expandAlong ? 0.0f : extra * align[along]);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        glm::vec2 s = sizes[i];
+        float slot = s[along] + share;
+        if (controlAlong) s[along] = slot;
+        const float offsetInSlot = (slot - s[along]) * align[along];
+        const float acrossOffset = (inner[across] - s[across]) * align[across];
+        glm::vec2 pos;   // from the top-left of the inner area
+        pos[along] = cursor + offsetInSlot;
+        pos[across] = acrossOffset;
+        Place(*children[i], padding.left + pos.x, padding.top + pos.y, s.x, s.y);
+        cursor += slot + spacing;
+    }
+}
+
+glm::ivec2 GridLayoutGroup::ColumnsAndRows(int count) const {
+    count = std::max(count, 0);
+    int cols = 1;
+    if (constraint == Constraint::FixedColumnCount) {
+        cols = std::max(1, constraintCount);
+    } else if (constraint == Constraint::FixedRowCount) {
+        const int rows = std::max(1, constraintCount);
+        cols = std::max(1, (count + rows - 1) / rows);
+    } else if (auto* self = GetComponent<RectTransform>()) {
+        const float width = self->rect().width - padding.left - padding.right;
+        cols = std::max(1, static_cast<int>(std::floor((width + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    }
+    const int rows = std::max(1, (count + cols - 1) / cols);
+    return {std::min(cols, std::max(count, 1)), rows};
+}
+
+glm::vec2 GridLayoutGroup::PreferredSize() const {
+    const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(LayoutChildren().size()));
+    return {padding.left + padding.right + cr.x * cellSize.x + (cr.x - 1) * spacing.x,
+            padding.top + padding.bottom + cr.y * cellSize.y + (cr.y - 1) * spacing.y};
+}
+
+void GridLayoutGroup::Arrange() {
+    auto* self = GetComponent<RectTransform>();
+    if (!self) return;
+    const auto children = LayoutChildren();
+    const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
+    const Rect r = self->rect();
+    const glm::vec2 block(cr.x * cellSize.x + (cr.x - 1) * spacing.x, cr.y * cellSize.y + (cr.y - 1) * spacing.y);
+    const glm::vec2 inner(r.width - padding.left - padding.right, r.height - padding.top - padding.bottom);
+    const glm::vec2 align = AlignmentFraction(childAlignment);
+    const glm::vec2 start = glm::vec2(padding.left, padding.top) + glm::max(glm::vec2(0.0f), inner - block) * align;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const int col = static_cast<int>(i) % cr.x, row = static_cast<int>(i) / cr.x;
+        Place(*children[i], start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y),
+              cellSize.x, cellSize.y);
+    }
+}
+
+glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt) {
+    glm::vec2 s = rt.size();
+    if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) s = group->PreferredSize();
+    else if (auto* text = rt.GetComponent<Text>(); text && text->enabled())
+        s = text->PreferredSize(text->wrap ? rt.size().x : 0.0f);
+    if (auto* le = rt.GetComponent<LayoutElement>(); le && le->enabled()) {
+        if (le->preferredWidth >= 0) s.x = le->preferredWidth;
+        if (le->preferredHeight >= 0) s.y = le->preferredHeight;
+    }
+    return s;
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RebuildNode(root); }
+
+}  // namespace eng

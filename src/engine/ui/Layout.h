@@ -1,0 +1,102 @@
+#pragma once
+// Automatic layout: horizontal, vertical and grid groups place their active
+// children; a content-size fitter sizes its rect to what its group or label wants;
+// a layout element states a child's preferred size or leaves it out. A disabled
+// group leaves its children where they are. Layout runs when a canvas updates
+// (every frame before input and drawing) or at once through LayoutRebuilder.
+#include "engine/Component.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+class RectTransform;
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutElement final : public Component {
+public:
+    float preferredWidth = -1;    // < 0: not stated
+    float preferredHeight = -1;
+    bool ignoreLayout = false;
+};
+
+class LayoutGroup : public Component {
+public:
+    Padding padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    // Size the group wants for its children (padding included).
+    virtual glm::vec2 PreferredSize() const = 0;
+    // Places (and sizes, where it controls them) the children.
+    virtual void Arrange() = 0;
+
+protected:
+    std::vector<RectTransform*> LayoutChildren() const;
+    static glm::vec2 AlignmentFraction(TextAnchor a);   // x: 0 left..1 right; y: 0 top..1 bottom
+};
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    bool childControlWidth = false;
+    bool childControlHeight = false;
+    bool childForceExpandWidth = false;
+    bool childForceExpandHeight = false;
+    bool reverseArrangement = false;
+
+    glm::vec2 PreferredSize() const override;
+    void Arrange() override;
+
+protected:
+    explicit HorizontalOrVerticalLayoutGroup(int axis) : axis_(axis) {}
+
+private:
+    int axis_;   // 0 horizontal, 1 vertical
+};
+
+class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(0) {}
+};
+
+class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(1) {}
+};
+
+class GridLayoutGroup final : public LayoutGroup {
+public:
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    glm::vec2 cellSize{100.0f, 100.0f};
+    glm::vec2 spacing{0.0f};
+    Constraint constraint = Constraint::Flexible;
+    int constraintCount = 2;
+
+    glm::vec2 PreferredSize() const override;
+    void Arrange() override;
+
+private:
+    glm::ivec2 ColumnsAndRows(int count) const;
+};
+
+class ContentSizeFitter final : public Component {
+public:
+    enum class FitMode { Unconstrained, PreferredSize };
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::Unconstrained;
+};
+
+struct LayoutUtility {
+    // Preferred size of an element: its layout element, else its group, else its label, else its rect.
+    static glm::vec2 PreferredSize(const RectTransform& rt);
+};
+
+struct LayoutRebuilder {
+    // Runs fitters, layout groups and safe areas of the subtree now.
+    static void ForceRebuildLayoutImmediate(RectTransform& root);
+};
+
+}  // namespace eng

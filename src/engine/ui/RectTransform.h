@@ -1,0 +1,58 @@
+#pragma once
+// The rectangle of a UI element inside its parent's rectangle: anchors (fractions of
+// the parent rect), pivot (fraction of its own rect), anchored position (pivot offset
+// from the anchor point) and size delta (size beyond the anchors' span). The
+// object's Transform stays the truth for position: anchoredPosition is read from and
+// written to localPosition, so tweens and animation tracks move UI elements too, and
+// a resized parent keeps each child's anchored position. Units are canvas units; the
+// canvas root scales them to screen pixels.
+#include "engine/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace eng {
+
+class RectTransform final : public Component {
+public:
+    enum class Axis { Horizontal, Vertical };
+
+    glm::vec2 sizeDelta{100.0f, 100.0f};
+
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    // Each keeps the anchored position.
+    void SetAnchorMin(glm::vec2 v);
+    void SetAnchorMax(glm::vec2 v);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 v);
+
+    glm::vec2 anchoredPosition() const;
+    void SetAnchoredPosition(glm::vec2 v);
+
+    // Own rect relative to the pivot, in local units.
+    Rect rect() const;
+    glm::vec2 size() const { return rect().size(); }
+    // Sets the size on one axis whatever the anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Corners in world (screen) space: bottom-left, top-left, top-right, bottom-right.
+    void GetWorldCorners(glm::vec3 out[4]) const;
+    // Bounding box of the world corners (screen pixels for a screen-space canvas).
+    Rect worldRect() const;
+
+    RectTransform* parentRect() const;
+    // The parent's rect in its local units (the canvas or the screen for a root).
+    Rect ParentRect() const;
+    // Brings localPosition up to date after the parent's rect changed.
+    void Sync() const;
+
+private:
+    glm::vec2 AnchorReference() const;
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    mutable bool synced_ = false;
+    mutable glm::vec2 lastReference_{0.0f};
+    mutable const Transform* lastParent_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+// A UI text label: text, font, size, colour, alignment, wrapping and rich text. The
+// label shows exactly the text it is given (translation is the game's business);
+// with richText off, tags show as typed. Glyph quads go through ModifyGlyphs before
+// drawing, so a subclass can bend the caption.
+#include "engine/render/Text.h"   // GlyphQuad
+#include "engine/ui/Graphic.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    std::string text;
+    std::string font;          // empty: the default UI font
+    int fontSize = 24;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;          // wrap at the rect's width, else overflow
+    bool richText = true;
+    float lineSpacing = 1.0f;
+
+    // Size the text wants at a given width (0: unbounded).
+    glm::vec2 PreferredSize(float maxWidth = 0) const;
+    // Rewrites the glyph geometry (corners in the label's local units, pivot at the origin)
+    // before it is drawn; the default keeps it.
+    virtual void ModifyGlyphs(std::vector<GlyphQuad>& /*glyphs*/) {}
+
+    // How texts are measured: the drawing code installs the real font metrics;
+    // until then an estimate (half the font size per character).
+    static std::function<glm::vec2(const Text&, float maxWidth)>& Measurer();
+};
+
+}  // namespace eng

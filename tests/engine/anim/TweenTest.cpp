@@ -1,0 +1,117 @@
+// Tweens on the virtual clock: end values, callbacks, delays, sequences, loops,
+// easing and lifetimes.
+#include "engine/anim/Tweens.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+class TweenTest : public ::testing::Test {
+protected:
+    HeadlessRunner runner{1280, 720, 60};
+    GameObject* go = GameObject::Create("thing");
+};
+
+TEST_F(TweenTest, EndsExactlyOnItsLastFrameAndCompletesOnce) {
+    int completions = 0;
+    std::int64_t completedFrame = -1;
+    DOMove(go->transform, {3, 4, 5}, 0.5f)->SetEase(Ease::OutBack).OnComplete([&] {
+        ++completions;
+        completedFrame = Time::frameCount();
+    });
+    runner.Step(29);
+    EXPECT_NE(go->transform.position(), glm::vec3(3, 4, 5));
+    EXPECT_EQ(completions, 0);
+    runner.Step(1);   // 30 frames = 0.5 s
+    EXPECT_EQ(go->transform.position(), glm::vec3(3, 4, 5));
+    runner.Step(10);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(completedFrame, 30);
+    EXPECT_EQ(DOTween::TotalPlayingTweens(), 0);
+}
+
+TEST_F(TweenTest, DelayReadsTheStartValueWhenTheTweenBegins) {
+    DOLocalMove(go->transform, {10, 0, 0}, 1.0f)->SetDelay(0.5f).SetEase(Ease::Linear);
+    runner.Step(15);
+    go->transform.localPosition = {4, 0, 0};   // moved during the delay: the tween starts from here
+    runner.Step(45);                           // 0.5 s into the tween
+    EXPECT_NEAR(go->transform.localPosition.x, 7.0f, 1e-3f);
+    runner.Step(30);
+    EXPECT_FLOAT_EQ(go->transform.localPosition.x, 10.0f);
+}
+
+TEST_F(TweenTest, SequenceAppendsJoinsAndCallsBackInOrder) {
+    std::vector<std::string> journal;
+    auto* other = GameObject::Create("other");
+    auto seq = DOTween::Sequence();
+    seq->Append(DOScale(go->transform, 2.0f, 0.5f)->OnComplete([&] { journal.push_back("scaled"); }));
+    seq->Join(DOLocalMove(other->transform, {1, 0, 0}, 0.25f)->OnComplete([&] { journal.push_back("moved"); }));
+    seq->AppendCallback([&] { journal.push_back("callback"); });
+    seq->AppendInterval(0.5f);
+    seq->Append(DOLocalMove(go->transform, {0, 2, 0}, 0.5f));
+    seq->OnComplete([&] { journal.push_back("done"); });
+    EXPECT_FLOAT_EQ(seq->duration(), 1.5f);
+    runner.Step(30);
+    EXPECT_EQ(journal, (std::vector<std::string>{"moved", "scaled", "callback"}));
+    EXPECT_EQ(go->transform.localScale, glm::vec3(2.0f));
+    EXPECT_EQ(go->transform.localPosition, glm::vec3(0.0f));   // the last move waits behind the interval
+    runner.Step(60);
+    EXPECT_EQ(go->transform.localPosition, glm::vec3(0, 2, 0));
+    EXPECT_EQ(journal.back(), "done");
+}
+
+TEST_F(TweenTest, RestartLoopsReplayFromTheStartAndCompleteAfterTheLast) {
+    int completions = 0;
+    DOLocalMove(go->transform, {1, 0, 0}, 0.5f)->SetEase(Ease::Linear).SetLoops(3).OnComplete([&] { ++completions; });
+    runner.Step(45);   // 1.5 loops: halfway through the second play
+    EXPECT_NEAR(go->transform.localPosition.x, 0.5f, 1e-3f);
+    runner.Step(45);
+    EXPECT_FLOAT_EQ(go->transform.localPosition.x, 1.0f);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TweenTest, KillByTargetAndDeathWithTheTargetSkipCompletion) {
+    int completions = 0;
+    auto* image = GameObject::Create("img")->AddComponent<Image>();
+    DOFade(*image, 0.0f, 1.0f)->OnComplete([&] { ++completions; });
+    DOScale(go->transform, 3.0f, 1.0f)->OnComplete([&] { ++completions; });
+    auto* doomed = GameObject::Create("doomed");
+    DOLocalMove(doomed->transform, {5, 5, 5}, 1.0f)->OnComplete([&] { ++completions; });
+    runner.Step(30);
+    EXPECT_EQ(DOKill(go->transform), 1);
+    Destroy(doomed);
+    const float alpha = image->color.a;
+    EXPECT_GT(alpha, 0.0f);
+    EXPECT_LT(alpha, 1.0f);
+    runner.Step(60);
+    EXPECT_EQ(completions, 1);   // only the fade ran to its end
+    EXPECT_FLOAT_EQ(image->color.a, 0.0f);
+    // Kill with completion jumps to the end and calls back.
+    DOScale(go->transform, 5.0f, 1.0f)->OnComplete([&] { ++completions; });
+    DOTween::Kill(go, true);
+    EXPECT_EQ(go->transform.localScale, glm::vec3(5.0f));
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(TweenTest, JumpRisesByItsPowerAndLandsOnTheTarget) {
+    float highest = 0;
+    DOLocalJump(go->transform, {10, 0, 0}, 150, 1, 0.3f)->SetEase(Ease::Linear).OnUpdate([&] {
+        highest = std::max(highest, go->transform.localPosition.y);
+    });
+    runner.Step(18);
+    EXPECT_EQ(go->transform.localPosition, glm::vec3(10, 0, 0));
+    EXPECT_NEAR(highest, 150.0f, 2.0f);
+}
+
+TEST(EasingTest, CurvesStartAtZeroEndAtOneAndOvershootWhereTheyShould) {
+    for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0.0f, 1e-5f) << e;
+        EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 1), 1.0f, 1e-5f) << e;
+    }
+    EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);
+    EXPECT_GT(Evaluate(Ease::OutElastic, 0.1f), 1.0f);
+    EXPECT_NEAR(Evaluate(Ease::InOutQuad, 0.25f), 0.125f, 1e-6f);
+    EXPECT_NEAR(Evaluate(Ease::OutCubic, 0.5f), 0.875f, 1e-6f);
+}

@@ -1,0 +1,182 @@
+// Layout groups, fitters, rect conversions, canvas scaling, canvas-group alpha,
+// safe area and text entry.
+#include "engine/ui/UiFixture.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+using namespace eng;
+using uitest::UiFixture;
+
+class UiLayoutTest : public UiFixture {};
+
+TEST_F(UiLayoutTest, HorizontalGroupWithFitterPlacesCellsAndSizesTheStrip) {
+    auto* strip = Element("strip", 640, 360, 10, 80);
+    auto* group = strip->AddComponent<HorizontalLayoutGroup>();
+    group->padding = {5, 7, 0, 0};
+    group->spacing = 10;
+    auto* fitter = strip->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 3; ++i) Element("cell" + std::to_string(i), 0, 0, 50, 80, strip);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*strip->GetComponent<RectTransform>());
+    auto* rt = strip->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(rt->size().x, 5 + 50 * 3 + 10 * 2 + 7);
+    // Cell i's left edge is padding + i * (width + spacing) from the strip's left edge.
+    const Rect sr = rt->worldRect();
+    for (int i = 0; i < 3; ++i) {
+        const Rect cr = strip->transform.GetChild(i)->gameObject()->GetComponent<RectTransform>()->worldRect();
+        EXPECT_NEAR(cr.xMin() - sr.xMin(), 5 + i * 60.0f, 1e-3f) << i;
+        EXPECT_NEAR(cr.yMax(), sr.yMax(), 1e-3f);
+    }
+}
+
+TEST_F(UiLayoutTest, DisabledGroupLeavesChildrenWhereTheyAre) {
+    auto* box = Element("box", 640, 360, 300, 300);
+    auto* group = box->AddComponent<VerticalLayoutGroup>();
+    auto* a = Element("a", 0, 0, 50, 50, box);
+    auto* b = Element("b", 0, 0, 50, 50, box);
+    runner.Step();
+    const Rect placed = b->GetComponent<RectTransform>()->worldRect();
+    EXPECT_NEAR(a->GetComponent<RectTransform>()->worldRect().yMin(), placed.yMax(), 1e-3f);   // stacked
+    group->SetEnabled(false);
+    b->GetComponent<RectTransform>()->SetAnchoredPosition(b->GetComponent<RectTransform>()->anchoredPosition() + glm::vec2(40, 0));
+    runner.Step();
+    EXPECT_NEAR(b->GetComponent<RectTransform>()->worldRect().xMin(), placed.xMin() + 40, 1e-3f);
+}
+
+TEST_F(UiLayoutTest, GridFillsRowsOfFixedColumns) {
+    auto* grid = Element("grid", 640, 360, 400, 400);
+    auto* g = grid->AddComponent<GridLayoutGroup>();
+    g->cellSize = {40, 30};
+    g->spacing = {2, 4};
+    g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    g->constraintCount = 3;
+    for (int i = 0; i < 7; ++i) Element("c", 0, 0, 1, 1, grid);
+    Canvas::ForceUpdateCanvases();
+    const Rect gr = grid->GetComponent<RectTransform>()->worldRect();
+    const Rect last = grid->transform.GetChild(6)->gameObject()->GetComponent<RectTransform>()->worldRect();
+    EXPECT_NEAR(last.xMin(), gr.xMin(), 1e-3f);                 // row 2, column 0
+    EXPECT_NEAR(gr.yMax() - last.yMax(), 2 * (30 + 4), 1e-3f);
+    EXPECT_FLOAT_EQ(last.width, 40);
+}
+
+TEST_F(UiLayoutTest, AnchoredPositionSurvivesAParentResizeAndStretchFollowsIt) {
+    auto* parent = Element("parent", 640, 360, 200, 100);
+    auto* corner = Element("corner", 0, 0, 20, 20, parent);
+    auto* crt = corner->GetComponent<RectTransform>();
+    crt->SetAnchors({1, 1}, {1, 1});
+    crt->SetAnchoredPosition({-10, -10});
+    auto* fill = Element("fill", 0, 0, 0, 0, parent);
+    auto* frt = fill->GetComponent<RectTransform>();
+    frt->SetAnchors({0, 0}, {1, 1});
+    frt->sizeDelta = {-20, -20};
+    parent->GetComponent<RectTransform>()->sizeDelta = {400, 300};
+    runner.Step();
+    EXPECT_EQ(crt->anchoredPosition(), glm::vec2(-10, -10));
+    EXPECT_NEAR(crt->worldRect().xMax(), 640 + 200, 1e-3f);     // its centre 10 px in from the right edge
+    EXPECT_NEAR(crt->worldRect().yMax(), 360 + 150, 1e-3f);
+    EXPECT_EQ(frt->size(), glm::vec2(380, 280));
+}
+
+TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
+    canvas->referenceResolution = {640, 360};
+    canvas->matchWidthOrHeight = 0;
+    auto* box = Element("box", 0, 0, 100, 50);
+    box->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
+    runner.Step();
+    const Rect r = box->GetComponent<RectTransform>()->worldRect();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f);
+    EXPECT_NEAR(r.width, 200, 1e-3f);
+    EXPECT_NEAR(r.center().x, 640, 1e-3f);
+}
+
+TEST_F(UiLayoutTest, ScreenPointToLocalPointFollowsPivotScaleAndRotation) {
+    auto* box = Element("box", 640, 360, 200, 100);
+    auto* rt = box->GetComponent<RectTransform>();
+    rt->SetPivot({0, 0});
+    box->transform.localScale = {2, 2, 1};
+    box->transform.SetLocalEulerAngles({0, 0, 90});
+    glm::vec2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {620, 380}, local));
+    // 90 degrees counter-clockwise: screen +y is local +x, screen -x is local +y; scale 2 halves both.
+    EXPECT_NEAR(local.x, 10, 1e-3f);
+    EXPECT_NEAR(local.y, 10, 1e-3f);
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {620, 380}));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rt, {660, 380}));
+}
+
+TEST_F(UiLayoutTest, CanvasGroupAlphaMultipliesDownUntilAGroupIgnoresParents) {
+    auto* outer = Element("outer", 640, 360, 100, 100);
+    outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* inner = Element("inner", 0, 0, 50, 50, outer);
+    auto* innerGroup = inner->AddComponent<CanvasGroup>();
+    innerGroup->alpha = 0.5f;
+    auto* image = ImageElement("img", 0, 0, 10, 10, inner);
+    image->GetComponent<Image>()->color = Color(1, 1, 1, 0.8f);
+    EXPECT_FLOAT_EQ(image->GetComponent<Image>()->DrawColor().a, 0.2f);
+    innerGroup->ignoreParentGroups = true;
+    EXPECT_FLOAT_EQ(image->GetComponent<Image>()->DrawColor().a, 0.4f);
+}
+
+TEST_F(UiLayoutTest, SafeAreaSetsAnchorsFromTheOverride) {
+    auto* panel = Element("panel", 0, 0, 10, 10);
+    panel->AddComponent<SafeArea>();
+    SafeArea::SetOverride(Rect{64, 0, 1280 - 128, 720 - 36});
+    runner.Step();
+    const Rect r = panel->GetComponent<RectTransform>()->worldRect();
+    SafeArea::SetOverride(std::nullopt);
+    EXPECT_NEAR(r.xMin(), 64, 1e-3f);
+    EXPECT_NEAR(r.xMax(), 1280 - 64, 1e-3f);
+    EXPECT_NEAR(r.yMax(), 720 - 36, 1e-3f);
+}
+
+TEST_F(UiLayoutTest, InputFieldTakesTypedTextBackspaceAndLimit) {
+    auto* field = ImageElement("field", 640, 360, 300, 60);
+    auto* input = field->AddComponent<InputField>();
+    auto* label = ImageElement("label", 0, 0, 300, 60, field);
+    label->GetComponent<Image>()->raycastTarget = false;
+    input->textComponent = label->AddComponent<Text>();
+    input->characterLimit = 4;
+    std::vector<std::string> changes, ends;
+    input->onValueChanged.AddListener([&](const std::string& s) { changes.push_back(s); });
+    input->onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
+    runner.Step();
+    runner.Text("ignored");   // not focused yet
+    runner.Tap(640, 360);
+    ASSERT_TRUE(input->isFocused());
+    runner.Text("Жа<b>");
+    runner.Step();
+    EXPECT_EQ(input->text(), "Жа<b");
+    runner.Key(Key::Backspace);
+    runner.Key(Key::Backspace);
+    runner.Key(Key::Backspace);
+    EXPECT_EQ(input->text(), "Ж");
+    EXPECT_FALSE(input->textComponent->richText);
+    EXPECT_EQ(input->textComponent->text, "Ж");
+    runner.Tap(100, 100);   // a press elsewhere ends the edit
+    EXPECT_FALSE(input->isFocused());
+    EXPECT_EQ(changes, (std::vector<std::string>{"Жа<b", "Жа<", "Жа", "Ж"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"Ж"}));
+}
+
+TEST_F(UiLayoutTest, ToggleFlipsOnClickAndShowsItsCheck) {
+    auto* t = ImageElement("toggle", 640, 360, 50, 50);
+    auto* toggle = t->AddComponent<Toggle>();
+    auto* check = ImageElement("check", 0, 0, 40, 40, t);
+    toggle->checkmark = check;
+    std::vector<bool> seen;
+    toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+    runner.Step();
+    EXPECT_FALSE(check->activeSelf());
+    runner.Tap(640, 360);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(check->activeSelf());
+    toggle->SetIsOnWithoutNotify(false);
+    runner.Tap(640, 360);
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+}
