@@ -1,0 +1,79 @@
+#include "engine/Paths.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+std::optional<fs::path>& DataDirOverride() {
+    static std::optional<fs::path> path;
+    return path;
+}
+
+fs::path DefaultDataDir() {
+    char* raw = SDL_GetPrefPath("Ostrane", "Ostrane");
+    if (raw == nullptr) {
+        LogError(std::string("No user data folder: ") + SDL_GetError());
+        return {};
+    }
+    fs::path path(raw);
+    SDL_free(raw);
+    return path;
+}
+
+bool IsFolder(const fs::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+}  // namespace
+
+fs::path DataDir() {
+    fs::path dir = DataDirOverride() ? *DataDirOverride() : DefaultDataDir();
+    if (dir.empty()) return dir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) LogError("Cannot create the data folder " + dir.string() + ": " + ec.message());
+    return dir;
+}
+
+void SetDataDirOverride(const fs::path& path) {
+    if (path.empty())
+        DataDirOverride().reset();
+    else
+        DataDirOverride() = path;
+}
+
+fs::path ExecutableDir() {
+    char* raw = SDL_GetBasePath();
+    if (raw == nullptr) return {};
+    fs::path path(raw);
+    SDL_free(raw);
+    return path;
+}
+
+fs::path AssetsDir() {
+    if (const char* env = std::getenv("OSTRANE_ASSETS"); env != nullptr && IsFolder(env))
+        return fs::path(env);
+    const fs::path exeDir = ExecutableDir();
+    if (!exeDir.empty()) {
+        if (IsFolder(exeDir / "assets")) return exeDir / "assets";
+        if (IsFolder(exeDir / ".." / ".." / "assets"))
+            return (exeDir / ".." / ".." / "assets").lexically_normal();
+    }
+#ifdef OSTRANE_SOURCE_ASSETS
+    if (IsFolder(OSTRANE_SOURCE_ASSETS)) return fs::path(OSTRANE_SOURCE_ASSETS);
+#endif
+    return {};
+}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+// Where the game keeps its files: the user's data folder (preferences, caches) and the
+// read-only assets folder (texts, maps, configuration).
+#include <filesystem>
+
+namespace eng {
+
+// The user's data folder, created if missing. The override wins when set; otherwise SDL's
+// per-user preference folder for "Ostrane". Empty when neither can be made.
+std::filesystem::path DataDir();
+
+// Points DataDir() at another folder (the game's --data-dir flag, tests). An empty path
+// goes back to the default folder.
+void SetDataDirOverride(const std::filesystem::path& path);
+
+// The folder that holds the running program (empty when unknown).
+std::filesystem::path ExecutableDir();
+
+// The assets folder: the first existing of $OSTRANE_ASSETS, <exe dir>/assets,
+// <exe dir>/../../assets and the source tree's assets folder. Empty when none exists.
+std::filesystem::path AssetsDir();
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// The plain preference store: integers and texts by key, kept in one JSON file
+// (<folder>/prefs.json). Saving is atomic and durable; a file that cannot be read is
+// moved aside (never overwritten) and the store starts empty.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class PlainPrefs {
+public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    // Opens (loads) the store kept in the given folder.
+    explicit PlainPrefs(std::filesystem::path folder);
+
+    int GetInt(std::string_view key, int def = 0) const;
+    std::string GetString(std::string_view key, std::string_view def = {}) const;
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every value to disk: temporary file, fsync, rename over the old file, fsync of
+    // the folder. Returns false (with a log line) when it could not.
+    bool Save();
+
+    const std::filesystem::path& FilePath() const { return file_; }
+
+private:
+    void Load();
+    void MoveBrokenFileAside();
+
+    std::filesystem::path folder_;
+    std::filesystem::path file_;
+    nlohmann::json values_ = nlohmann::json::object();
+    bool saveAllowed_ = true;   // false when a broken file could not be moved aside
+};
+
+// The game's plain store, opened in DataDir() on first use.
+PlainPrefs& Prefs();
+
+// Drops the open store so the next Prefs() opens it again in the current DataDir().
+void ReopenPrefsForTests();
+
+}  // namespace eng
