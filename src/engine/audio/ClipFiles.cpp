@@ -1,0 +1,116 @@
+#include "engine/audio/ClipFiles.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+constexpr std::size_t kOggPageHeaderSize = 27;
+
+std::uint64_t ReadLittleEndian(const std::uint8_t* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+bool IsOggPageAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return at + kOggPageHeaderSize <= bytes.size() && std::memcmp(bytes.data() + at, "OggS", 4) == 0 &&
+           bytes[at + 4] == 0;
+}
+
+// Sample rate from the Vorbis identification header in the first page.
+std::optional<std::uint32_t> VorbisSampleRate(std::span<const std::uint8_t> bytes) {
+    if (!IsOggPageAt(bytes, 0)) return std::nullopt;
+    const std::size_t packet = kOggPageHeaderSize + bytes[26];
+    constexpr std::size_t kRateOffset = 7 + 4 + 1;  // "\x01vorbis", version, channels
+    if (packet + kRateOffset + 4 > bytes.size()) return std::nullopt;
+    if (bytes[packet] != 1 || std::memcmp(bytes.data() + packet + 1, "vorbis", 6) != 0) return std::nullopt;
+    const auto rate = static_cast<std::uint32_t>(ReadLittleEndian(bytes.data() + packet + kRateOffset, 4));
+    if (rate == 0) return std::nullopt;
+    return rate;
+}
+
+// Granule position (samples decoded so far) of the last page that carries one.
+std::optional<std::uint64_t> LastGranulePosition(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < kOggPageHeaderSize) return std::nullopt;
+    for (std::size_t at = bytes.size() - kOggPageHeaderSize + 1; at-- > 0;) {
+        if (!IsOggPageAt(bytes, at)) continue;
+        const std::uint64_t granule = ReadLittleEndian(bytes.data() + at + 6, 8);
+        if (granule != ~std::uint64_t{0}) return granule;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> WavSeconds(const std::filesystem::path& file) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, &spec, &buffer, &length))
+        return std::nullopt;
+    SDL_FreeWAV(buffer);
+    const int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (bytesPerFrame <= 0 || spec.freq <= 0) return std::nullopt;
+    return static_cast<double>(length / bytesPerFrame) / spec.freq;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool HasOggSignature(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    return in && std::memcmp(magic, "OggS", 4) == 0;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindClipFile(const std::filesystem::path& folder,
+                                                  const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    for (const char* extension : {"", ".wav", ".ogg"}) {
+        const std::filesystem::path candidate = folder / (name + extension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> OggVorbisSeconds(std::span<const std::uint8_t> bytes) {
+    const auto rate = VorbisSampleRate(bytes);
+    const auto granule = LastGranulePosition(bytes);
+    if (!rate || !granule) return std::nullopt;
+    return static_cast<double>(*granule) / *rate;
+}
+
+std::optional<double> ReadClipFileSeconds(const std::filesystem::path& file) {
+    if (HasOggSignature(file)) return OggVorbisSeconds(ReadWholeFile(file));
+    return WavSeconds(file);
+}
+
+AudioClip LoadClipInfo(const std::filesystem::path& folder, const std::string& name) {
+    const auto file = FindClipFile(folder, name);
+    if (!file) {
+        LogWarning("Audio clip '" + name + "' not found in " + folder.string() + "; it will be silent");
+        return AudioClip::Silent(name);
+    }
+    const auto seconds = ReadClipFileSeconds(*file);
+    if (!seconds) {
+        LogWarning("Audio clip '" + file->string() + "' could not be read; it will be silent");
+        return AudioClip::Silent(name);
+    }
+    return AudioClip::WithDuration(name, *seconds, *file);
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+// Real sound on SDL2_mixer: effects on mixer channels (pitched effects play a resampled copy
+// of the clip, cached per pitch), one music stream whose fades follow the engine's clock.
+// When no audio device opens, it switches SDL to the "dummy" driver and carries on silently.
+// Create one at a time; it owns SDL's audio subsystem while it lives.
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/MusicFade.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace eng {
+
+struct MixerClip;
+
+class MixerAudioDevice final : public AudioDevice {
+public:
+    MixerAudioDevice();
+    ~MixerAudioDevice() override;
+    MixerAudioDevice(const MixerAudioDevice&) = delete;
+    MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
+
+    AudioClip LoadClip(const std::filesystem::path& folder, const std::string& name) override;
+    AudioClip LoadMusic(const std::filesystem::path& folder, const std::string& name) override;
+    void Update(std::int64_t nowMicroseconds) override;
+
+    VoiceId PlayVoice(const AudioClip& clip, const VoiceSettings& settings) override;
+    void StopVoice(VoiceId voice) override;
+    void SetVoiceVolume(VoiceId voice, float volume) override;
+    bool IsVoicePlaying(VoiceId voice) const override;
+
+    void PlayMusic(const AudioClip& clip, double fadeSeconds, bool loop) override;
+    void StopMusic(double fadeSeconds) override;
+    void SetMusicVolume(float volume) override;
+    float MusicVolume() const override { return musicVolume_; }
+    bool IsMusicPlaying() const override;
+
+    bool IsOpen() const { return open_; }
+    // SDL is running on its silent "dummy" driver (asked for, or fallen back to).
+    bool UsesDummyDriver() const;
+    // Length of the samples an effect at this pitch plays (0 if it cannot be played).
+    double SampleSeconds(const AudioClip& clip, float pitch);
+
+private:
+    bool OpenMixer();
+    MixerClip& ClipCache(const AudioClip& clip);
+    Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
+    Mix_Chunk* PitchedCopy(const Mix_Chunk& original, float pitch) const;
+    int FreeChannel();
+    double ChunkSeconds(const Mix_Chunk& chunk) const;
+    void ApplyMusicVolume();
+    void ForgetEndedVoices();
+
+    bool open_ = false;
+    int frequency_ = 0;
+    int outputChannels_ = 0;
+    std::uint16_t format_ = 0;
+    std::int64_t now_ = 0;
+    VoiceId lastVoice_ = 0;
+    std::vector<VoiceId> channelVoice_;  // which voice each mixer channel last started
+    std::unordered_map<VoiceId, int> voiceChannel_;
+    bool musicActive_ = false;
+    MusicFade musicFade_;
+    float musicVolume_ = 1.0f;
+};
+
+}  // namespace eng

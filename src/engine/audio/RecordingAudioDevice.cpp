@@ -1,0 +1,123 @@
+#include "engine/audio/RecordingAudioDevice.h"
+
+#include "engine/audio/ClipFiles.h"
+#include "engine/audio/PitchResampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+float ClampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+
+std::int64_t PlayedLength(const AudioClip& clip, float pitch) {
+    if (!clip.IsAudible()) return 0;
+    return static_cast<std::int64_t>(std::llround(clip.DurationSeconds() * 1e6 / QuantizePitch(pitch)));
+}
+}  // namespace
+
+AudioClip RecordingAudioDevice::LoadClip(const std::filesystem::path& folder, const std::string& name) {
+    return LoadClipInfo(folder, name);
+}
+
+AudioClip RecordingAudioDevice::LoadMusic(const std::filesystem::path& folder, const std::string& name) {
+    return LoadClipInfo(folder, name);
+}
+
+void RecordingAudioDevice::Update(std::int64_t nowMicroseconds) {
+    now_ = std::max(now_, nowMicroseconds);
+    if (music_.playing && music_.fade.FadedOut(now_)) music_.playing = false;
+    std::erase_if(voices_, [this](const auto& entry) { return !IsVoicePlaying(entry.first); });
+}
+
+void RecordingAudioDevice::Record(AudioRecord record) {
+    record.atMicroseconds = now_;
+    records_.push_back(std::move(record));
+}
+
+const RecordingAudioDevice::Voice* RecordingAudioDevice::FindVoice(VoiceId voice) const {
+    const auto found = voices_.find(voice);
+    return found == voices_.end() ? nullptr : &found->second;
+}
+
+VoiceId RecordingAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettings& settings) {
+    const VoiceId id = ++lastVoice_;
+    const std::int64_t length = PlayedLength(clip, settings.pitch);
+    Voice voice;
+    voice.endsAt = now_ + length;
+    voice.volume = ClampVolume(settings.volume);
+    voice.loop = settings.loop && length > 0;
+    if (length > 0) voices_[id] = voice;
+    Record({.call = AudioCall::PlayVoice, .voice = id, .clip = clip.Name(), .volume = voice.volume,
+            .pitch = QuantizePitch(settings.pitch), .loop = settings.loop});
+    return id;
+}
+
+void RecordingAudioDevice::StopVoice(VoiceId voice) {
+    AudioRecord record;
+    record.call = AudioCall::StopVoice;
+    record.voice = voice;
+    Record(std::move(record));
+    voices_.erase(voice);
+}
+
+void RecordingAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
+    AudioRecord record;
+    record.call = AudioCall::SetVoiceVolume;
+    record.voice = voice;
+    record.volume = ClampVolume(volume);
+    Record(std::move(record));
+    if (const auto found = voices_.find(voice); found != voices_.end()) found->second.volume = ClampVolume(volume);
+}
+
+bool RecordingAudioDevice::IsVoicePlaying(VoiceId voice) const {
+    const Voice* found = FindVoice(voice);
+    return found && (found->loop || now_ < found->endsAt);
+}
+
+float RecordingAudioDevice::VoiceVolume(VoiceId voice) const {
+    return IsVoicePlaying(voice) ? FindVoice(voice)->volume : 0.0f;
+}
+
+void RecordingAudioDevice::PlayMusic(const AudioClip& clip, double fadeSeconds, bool loop) {
+    Record({.call = AudioCall::PlayMusic, .clip = clip.Name(), .loop = loop, .fadeSeconds = fadeSeconds});
+    music_ = Music{};
+    music_.clip = clip;
+    music_.startedAt = now_;
+    music_.loop = loop;
+    music_.playing = clip.IsAudible();
+    music_.fade.FadeIn(now_, fadeSeconds);
+}
+
+void RecordingAudioDevice::StopMusic(double fadeSeconds) {
+    AudioRecord record;
+    record.call = AudioCall::StopMusic;
+    record.fadeSeconds = fadeSeconds;
+    Record(std::move(record));
+    if (!IsMusicPlaying()) {
+        music_.playing = false;
+        return;
+    }
+    music_.fade.FadeOut(now_, fadeSeconds);
+    if (music_.fade.FadedOut(now_)) music_.playing = false;
+}
+
+void RecordingAudioDevice::SetMusicVolume(float volume) {
+    musicVolume_ = ClampVolume(volume);
+    AudioRecord record;
+    record.call = AudioCall::SetMusicVolume;
+    record.volume = musicVolume_;
+    Record(std::move(record));
+}
+
+bool RecordingAudioDevice::IsMusicPlaying() const {
+    if (!music_.playing || music_.fade.FadedOut(now_)) return false;
+    return music_.loop || now_ < music_.startedAt + music_.clip.DurationMicroseconds();
+}
+
+float RecordingAudioDevice::MusicLevel() const {
+    return IsMusicPlaying() ? musicVolume_ * music_.fade.Gain(now_) : 0.0f;
+}
+
+}  // namespace eng
