@@ -57,7 +57,11 @@ void AudioManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-AudioManager::Source AudioManager::NewSource() { return std::make_shared<eng::AudioSource>(Device()); }
+// The device follows the engine clock, so what it records and when sounds end is exact.
+AudioManager::Source AudioManager::NewSource() {
+    Device().Update(eng::Engine::Get().clock().realTime());
+    return std::make_shared<eng::AudioSource>(Device());
+}
 
 AudioManager::Source AudioManager::PlaySound(const eng::AudioClip& clip, float playVolume, bool sceneDependant) {
     Source source = NewSource();
