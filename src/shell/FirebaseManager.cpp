@@ -80,9 +80,7 @@ void FirebaseManager::OnServiceReady() {
 }
 
 void FirebaseManager::StartRemoteConfig() {
-    std::map<std::string, std::string> defaults;
-    for (const char* key : {"url_android", "url_img_android"}) defaults[key] = ShellConfig().RemoteDefault(key);
-    remote_->SetDefaults(defaults);
+    remote_->SetDefaults(ShellConfig().remoteDefaults);
     platform::RemoteConfig* remote = remote_.get();
     remote_->FetchAsync(std::chrono::seconds(0),
                         [this, remote](const platform::FetchInfo& info) {
@@ -96,7 +94,11 @@ void FirebaseManager::OnFetchComplete(const platform::FetchInfo& info) {
     switch (info.lastFetchStatus) {
         case platform::FetchStatus::Success:
             eng::LogInfo(">>>FetchComplete Success");
-            isRemoteReady_.store(true, std::memory_order_release);
+            // Raised on the main thread right after the posted activation, so a reader that
+            // sees the flag always reads the fetched values.
+            eng::Engine::Get().Post([self = eng::Ref<FirebaseManager>(this)] {
+                if (self) self->isRemoteReady_.store(true, std::memory_order_release);
+            });
             break;
         case platform::FetchStatus::Failure:
             eng::LogInfo(">>>FetchComplete Failure");

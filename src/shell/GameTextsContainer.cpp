@@ -9,7 +9,6 @@ void GameTextsContainer::OnEnable() {
     loaded_ = true;
     const std::optional<std::string> csv = eng::ReadTextResource(kResourceName);
     texts_ = csv ? Texts(*csv) : Texts();
-    eng::LogInfo("hola");
     if (GameManager::Instance) language_ = GameManager::Instance->language_;
 }
 
