@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 
 namespace platform {
@@ -23,12 +24,15 @@ Analytics::~Analytics() { JoinWorker(); }
 void Analytics::CheckAndFixDependencies(CheckDone done) {
     JoinWorker();
     const DependencyStatus answer = checkResult.load();
-    worker_ = std::thread([done = std::move(done), answer] {
+    worker_ = std::thread([this, done = std::move(done), answer] {
+        for (int waited = 0; holdCheck.load() && waited < 10'000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (done) done(answer);
     });
 }
 
 void Analytics::JoinWorker() {
+    holdCheck = false;
     if (worker_.joinable()) worker_.join();
 }
 

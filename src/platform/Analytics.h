@@ -53,6 +53,8 @@ public:
     void JoinWorker();
 
     std::atomic<DependencyStatus> checkResult{DependencyStatus::Available};
+    // Tests: while held, a started check waits on its worker thread before it answers.
+    std::atomic<bool> holdCheck{false};
 
 private:
     std::thread worker_;

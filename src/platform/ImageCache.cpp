@@ -131,14 +131,14 @@ std::filesystem::path ImageCache::CachePathFor(const std::string& url) const {
     return folder_ / (std::string(hex.data()) + ".img");
 }
 
-std::optional<std::vector<std::uint8_t>> ImageCache::Fetch(const std::string& url) const {
+std::optional<std::vector<std::uint8_t>> ImageCache::Fetch(const std::string& url, std::string& problem) const {
     if (StartsWith(url, "file://")) {
         auto bytes = ReadFileCapped(std::filesystem::path(url.substr(7)), maxBytes_);
-        if (!bytes) eng::LogWarning("image cache: cannot read the local picture (missing or over the size cap)");
+        if (!bytes) problem = ("image cache: cannot read the local picture (missing or over the size cap)");
         return bytes;
     }
     if (!StartsWith(url, "https://") && !StartsWith(url, "http://")) {
-        eng::LogWarning("image cache: refused a picture link that is not http(s)");
+        problem = ("image cache: refused a picture link that is not http(s)");
         return std::nullopt;
     }
     CURL* curl = curl_easy_init();
@@ -160,14 +160,14 @@ std::optional<std::vector<std::uint8_t>> ImageCache::Fetch(const std::string& ur
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     if (result != CURLE_OK) {
-        eng::LogWarning(std::string("image cache: download failed: ") +
+        problem = (std::string("image cache: download failed: ") +
                         (download.tooLarge ? "over the size cap" : curl_easy_strerror(result)));
         return std::nullopt;
     }
     return std::move(download.bytes);
 }
 
-std::optional<CachedImage> ImageCache::LoadBlocking(const std::string& url) const {
+std::optional<CachedImage> ImageCache::LoadBlocking(const std::string& url, std::string& problem) const {
     const std::filesystem::path cached = CachePathFor(url);
     if (auto bytes = ReadFileCapped(cached, maxBytes_)) {
         if (auto image = InspectImage(*bytes)) {
@@ -175,11 +175,11 @@ std::optional<CachedImage> ImageCache::LoadBlocking(const std::string& url) cons
             return image;
         }
     }
-    auto bytes = Fetch(url);
+    auto bytes = Fetch(url, problem);
     if (!bytes) return std::nullopt;
     std::optional<CachedImage> image = InspectImage(*bytes);
     if (!image) {
-        eng::LogWarning("image cache: the downloaded data is not a PNG, JPEG or GIF picture; ignored");
+        problem = ("image cache: the downloaded data is not a PNG, JPEG or GIF picture; ignored");
         return std::nullopt;
     }
     std::filesystem::path temp = cached;
@@ -188,7 +188,7 @@ std::optional<CachedImage> ImageCache::LoadBlocking(const std::string& url) cons
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
         if (!out) {
-            eng::LogWarning("image cache: cannot write into " + folder_.string());
+            problem = ("image cache: cannot write into " + folder_.string());
             return std::nullopt;
         }
     }
@@ -196,7 +196,7 @@ std::optional<CachedImage> ImageCache::LoadBlocking(const std::string& url) cons
     std::filesystem::rename(temp, cached, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        eng::LogWarning("image cache: cannot store the picture in " + folder_.string());
+        problem = ("image cache: cannot store the picture in " + folder_.string());
         return std::nullopt;
     }
     image->file = cached;
@@ -207,8 +207,10 @@ void ImageCache::Load(const std::string& url, Done done) {
     std::weak_ptr<Alive> alive = alive_;
     std::lock_guard lock(workersMutex_);
     workers_.emplace_back([this, url, alive, done = std::move(done)]() mutable {
-        std::optional<CachedImage> image = LoadBlocking(url);
-        eng::Engine::Get().Post([alive, image = std::move(image), done = std::move(done)] {
+        std::string problem;
+        std::optional<CachedImage> image = LoadBlocking(url, problem);
+        eng::Engine::Get().Post([alive, problem, image = std::move(image), done = std::move(done)] {
+            if (!problem.empty()) eng::LogWarning(problem);
             if (alive.lock() && done) done(image);
         });
     });

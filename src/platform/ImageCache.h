@@ -53,8 +53,9 @@ public:
 
 private:
     struct Alive {};
-    std::optional<std::vector<std::uint8_t>> Fetch(const std::string& url) const;
-    std::optional<CachedImage> LoadBlocking(const std::string& url) const;
+    // Worker thread: problems are described in `problem` and logged on the main thread.
+    std::optional<std::vector<std::uint8_t>> Fetch(const std::string& url, std::string& problem) const;
+    std::optional<CachedImage> LoadBlocking(const std::string& url, std::string& problem) const;
 
     std::filesystem::path folder_;
     std::size_t maxBytes_;

@@ -12,10 +12,14 @@
 namespace platform {
 
 std::optional<std::map<std::string, std::string>> ParseRemoteValues(const std::string& jsonText,
-                                                                    const std::string& source) {
+                                                                    const std::string& source, std::string* problem) {
     const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        eng::LogError("remote config: " + source + " is not a JSON object; ignored");
+        const std::string line = "remote config: " + source + " is not a JSON object; ignored";
+        if (problem)
+            *problem = line;
+        else
+            eng::LogError(line);
         return std::nullopt;
     }
     std::map<std::string, std::string> values;
@@ -42,7 +46,7 @@ void RemoteConfig::ScriptNextFetch(std::optional<ScriptedFetch> script) {
     script_ = std::move(script);
 }
 
-ScriptedFetch RemoteConfig::ReadFile() const {
+ScriptedFetch RemoteConfig::ReadFile(std::string& problem) const {
     ScriptedFetch result;
     result.info.lastFetchStatus = FetchStatus::Failure;
     result.info.lastFetchFailureReason = FailureReason::Error;
@@ -51,12 +55,12 @@ ScriptedFetch RemoteConfig::ReadFile() const {
     if (dataFolder_.empty() || !std::filesystem::exists(file, ec)) file = assetsFile_;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        eng::LogWarning("remote config: cannot read " + file.string());
+        problem = "remote config: cannot read " + file.string();
         return result;
     }
     std::stringstream text;
     text << in.rdbuf();
-    if (auto values = ParseRemoteValues(text.str(), file.string())) {
+    if (auto values = ParseRemoteValues(text.str(), file.string(), &problem)) {
         result.values = std::move(*values);
         result.info.lastFetchStatus = FetchStatus::Success;
         result.info.lastFetchFailureReason = FailureReason::None;
@@ -73,7 +77,9 @@ void RemoteConfig::FetchAsync(std::chrono::seconds /*cacheAge*/, FetchDone done)
     }
     std::weak_ptr<Values> target = values_;
     worker_ = std::thread([this, script = std::move(script), target, done = std::move(done)] {
-        ScriptedFetch outcome = script ? *script : ReadFile();
+        std::string problem;
+        ScriptedFetch outcome = script ? *script : ReadFile(problem);
+        if (!problem.empty()) eng::Engine::Get().Post([problem] { eng::LogError(problem); });
         if (outcome.info.lastFetchStatus == FetchStatus::Success) {
             // The values themselves belong to the main thread.
             eng::Engine::Get().Post([target, values = std::move(outcome.values)]() mutable {

@@ -69,7 +69,8 @@ private:
         std::map<std::string, std::string> fetched;
         std::map<std::string, std::string> active;
     };
-    ScriptedFetch ReadFile() const;
+    // Worker thread: the file's values; a problem is described in `problem`, not logged.
+    ScriptedFetch ReadFile(std::string& problem) const;
 
     std::filesystem::path assetsFile_;
     std::filesystem::path dataFolder_;
@@ -80,8 +81,10 @@ private:
 };
 
 // Reads a JSON object of remote values: texts stay texts, other JSON is kept as its dump.
-// nullopt (with one log line naming `source`) when the text is not a JSON object.
+// nullopt when the text is not a JSON object: one log line naming `source`, or, when
+// `problem` is given (worker threads), that line stored there instead.
 std::optional<std::map<std::string, std::string>> ParseRemoteValues(const std::string& jsonText,
-                                                                    const std::string& source);
+                                                                    const std::string& source,
+                                                                    std::string* problem = nullptr);
 
 }  // namespace platform

@@ -58,15 +58,16 @@ void FirebaseManager::Start() {
         [this](platform::DependencyStatus status) { OnDependenciesChecked(status); });
 }
 
-// Worker thread: only the flag is set here; the rest runs on the main thread.
+// Worker thread: only the flag is set here; the rest (log lines included) is posted to
+// the main thread.
 void FirebaseManager::OnDependenciesChecked(platform::DependencyStatus status) {
-    if (status != platform::DependencyStatus::Available) {
-        eng::LogError("Could not resolve all analytics dependencies: " + platform::DependencyStatusName(status));
-        isFirebaseReady_.store(false, std::memory_order_release);
-        return;
-    }
-    isFirebaseReady_.store(true, std::memory_order_release);
-    eng::Engine::Get().Post([self = eng::Ref<FirebaseManager>(this)] {
+    const bool available = status == platform::DependencyStatus::Available;
+    isFirebaseReady_.store(available, std::memory_order_release);
+    eng::Engine::Get().Post([self = eng::Ref<FirebaseManager>(this), status, available] {
+        if (!available) {
+            eng::LogError("Could not resolve all analytics dependencies: " + platform::DependencyStatusName(status));
+            return;
+        }
         if (self) self->OnServiceReady();
     });
 }
@@ -89,16 +90,19 @@ void FirebaseManager::StartRemoteConfig() {
                         });
 }
 
-// Worker thread.
+// Worker thread: everything is handed to the main thread, where the activation posted
+// just before has run by then.
 void FirebaseManager::OnFetchComplete(const platform::FetchInfo& info) {
+    eng::Engine::Get().Post([self = eng::Ref<FirebaseManager>(this), info] {
+        if (self) self->ReportFetch(info);
+    });
+}
+
+void FirebaseManager::ReportFetch(const platform::FetchInfo& info) {
     switch (info.lastFetchStatus) {
         case platform::FetchStatus::Success:
             eng::LogInfo(">>>FetchComplete Success");
-            // Raised on the main thread right after the posted activation, so a reader that
-            // sees the flag always reads the fetched values.
-            eng::Engine::Get().Post([self = eng::Ref<FirebaseManager>(this)] {
-                if (self) self->isRemoteReady_.store(true, std::memory_order_release);
-            });
+            isRemoteReady_.store(true, std::memory_order_release);
             break;
         case platform::FetchStatus::Failure:
             eng::LogInfo(">>>FetchComplete Failure");

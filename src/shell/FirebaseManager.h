@@ -66,6 +66,7 @@ private:
     void OnServiceReady();
     void StartRemoteConfig();
     void OnFetchComplete(const platform::FetchInfo& info);
+    void ReportFetch(const platform::FetchInfo& info);
     void SubscribePush();
     void Trace(const std::string& line) const;
 

@@ -94,7 +94,12 @@ TEST_F(CrossPromotionTest, ShowsTheDrawnEntryOnceItsPictureLoadedAndATapOpensIts
                              R"(","prob":4}])";
     NewServices(SuccessWith({{"json_android", json}}));
     Launch();
-    ASSERT_TRUE(runner->RunUntil([this] { return Button() && Visible()->activeSelf(); }, 600));
+    ASSERT_TRUE(runner->RunUntil([this] { return Button() != nullptr; }, 600));
+    WaitForServices();
+    runner->StepSeconds(1.5f);   // the button checks once a second
+    JoinWorkers();
+    runner->Step(2);
+    ASSERT_TRUE(Visible()->activeSelf());
     ASSERT_TRUE(Button()->anuncioSelec);
     EXPECT_EQ(Button()->anuncioSelec->nombre, "Tactics");
     EXPECT_EQ(Button()->imgJuego.picture.name,
@@ -140,7 +145,9 @@ TEST_F(CrossPromotionTest, FailedFetchLeavesTheButtonWaiting) {
     NewServices(failure);
     Launch();
     WaitForServices(/*remoteToo=*/false);
-    ASSERT_TRUE(runner->RunUntil([&] { return log.Count("Fetch throttled until ") == 1; }, 300));
+    JoinWorkers();
+    runner->Step(2);
+    EXPECT_EQ(log.Count("Fetch throttled until "), 1);
     runner->StepSeconds(3.0f);
     EXPECT_FALSE(FirebaseManager::Instance->IsRemoteReady());
     EXPECT_TRUE(Button()->lAnuncios.empty());

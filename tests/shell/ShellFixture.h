@@ -86,14 +86,26 @@ protected:
         runner->Step();
     }
 
-    // Waits until the analytics service (and remote configuration) report ready.
+    // Lets the worker threads of the analytics check and the fetch finish, then steps
+    // until the service (and remote configuration) report ready.
     void WaitForServices(bool remoteToo = true) {
         auto ready = [&] {
             FirebaseManager* f = FirebaseManager::Instance.Get();
             return f && f->IsReady() && (!remoteToo || f->IsRemoteReady());
         };
-        ASSERT_TRUE(runner->RunUntil(ready, 600));
-        runner->Step(2);   // the posted activation has run
+        for (int i = 0; i < 10 && !ready(); ++i) {
+            analytics->JoinWorker();
+            remote->JoinWorker();
+            runner->Step();
+        }
+        ASSERT_TRUE(ready());
+        runner->Step(2);
+    }
+
+    void JoinWorkers() {
+        analytics->JoinWorker();
+        remote->JoinWorker();
+        if (GameManager::Instance && GameManager::Instance->imageCache()) GameManager::Instance->imageCache()->JoinAll();
     }
 
     std::vector<platform::AnalyticsEvent> EventsNamed(const std::string& name) const {
