@@ -27,9 +27,9 @@ constexpr float kSplashEndsAt = 2.0f;
 
 std::vector<eng::Ref<Ctrl_AvatarSpine>> BuildFigures(eng::Transform* parent, const char* prefix) {
     std::vector<eng::Ref<Ctrl_AvatarSpine>> figures;
-    for (const Avatar& avatar : DefaultAvatars()) {
-        eng::GameObject* go = eng::GameObject::Create(std::string(prefix) + avatar.sNombre, parent);
-        figures.emplace_back(go->AddComponent<Ctrl_AvatarSpine>(avatar.avatar));
+    for (const Avatar* avatar : DefaultAvatars()) {
+        eng::GameObject* go = eng::GameObject::Create(std::string(prefix) + avatar->sNombre, parent);
+        figures.emplace_back(go->AddComponent<Ctrl_AvatarSpine>(avatar->avatar));
     }
     return figures;
 }
@@ -46,8 +46,8 @@ eng::Ref<Ctrl_Profile> BuildProfile(eng::Transform* parent) {
     AddLabel(&panel->transform, "ChooseAvatar", kTextChooseAvatar);
     eng::GameObject* grid = eng::GameObject::Create("GridAvatares", &panel->transform);
     profile->gridAvatares = grid;
-    for (const Avatar& avatar : DefaultAvatars()) {
-        eng::GameObject* card = eng::GameObject::Create("Card " + avatar.sNombre, &grid->transform);
+    for (Avatar* avatar : DefaultAvatars()) {
+        eng::GameObject* card = eng::GameObject::Create("Card " + avatar->sNombre, &grid->transform);
         auto* select = card->AddComponent<Ctrl_AvatarSelect>();
         select->SetAvatar(avatar);
         profile->lTarjetasAvatar.emplace_back(select);
@@ -97,13 +97,14 @@ void BuildCrossPromotion(eng::Transform* parent) {
 
 }  // namespace
 
-std::vector<Avatar> DefaultAvatars() {
-    return {
+std::vector<Avatar*> DefaultAvatars() {
+    static Avatar records[] = {
         {eng::Picture{"avatars/brastok.png"}, Avatar::eAvatar::brastok, "Brastok", 0},
         {eng::Picture{"avatars/ysmerai.png"}, Avatar::eAvatar::ysmerai, "Ysmerai", 0},
         {eng::Picture{"avatars/dorwent.png"}, Avatar::eAvatar::dorwent, "Dorwent", 0},
         {eng::Picture{"avatars/halvira.png"}, Avatar::eAvatar::halvira, "Halvira", 0},
     };
+    return {&records[0], &records[1], &records[2], &records[3]};
 }
 
 eng::GameObject* BuildServicesObject() {

@@ -15,8 +15,8 @@ namespace scenes {
 inline constexpr const char* kSplashScene = "Splash";
 inline constexpr const char* kMenuScene = "Menu";
 
-// The four avatars of the game, in id order.
-std::vector<Avatar> DefaultAvatars();
+// The four avatar records of the game, in id order (alive for the whole run).
+std::vector<Avatar*> DefaultAvatars();
 
 // The persistent services object: GameManager, AudioManager, FirebaseManager, the text
 // table holder and RateNativo, with the transition curtain as its child.

@@ -74,6 +74,14 @@ AudioManager::Source AudioManager::PlaySound(const eng::AudioClip& clip, float p
     return source;
 }
 
+AudioManager::Source AudioManager::PlaySound(const eng::ClipHandle& clip, float playVolume, bool sceneDependant) {
+    return PlaySound(clip.empty() ? eng::AudioClip() : LoadClip(clip.name), playVolume, sceneDependant);
+}
+
+void AudioManager::PlayMusic(const eng::ClipHandle& clip, float playVolume) {
+    PlayMusic(clip.empty() ? eng::AudioClip() : LoadClip(clip.name), playVolume);
+}
+
 AudioManager::Source AudioManager::PlaySound(const eng::AudioClip& clip, bool sceneDependant) {
     return PlaySound(clip, 1.0f, sceneDependant);
 }

@@ -6,6 +6,7 @@
 // the plain preference store silence the game: sound (effects and music volume) and music.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Records.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -48,6 +49,9 @@ public:
 
     Source PlaySound(const eng::AudioClip& clip, float playVolume, bool sceneDependant);
     Source PlaySound(const eng::AudioClip& clip, bool sceneDependant);
+    // Clips named by scene data (loaded from the sounds folder on first use).
+    Source PlaySound(const eng::ClipHandle& clip, float playVolume, bool sceneDependant);
+    void PlayMusic(const eng::ClipHandle& clip, float playVolume);
     Source PlaySoundPitchRandomize(const eng::AudioClip& clip, float rPitch, float playVolume);
     Source PlayClick(float playVolume);
     bool StopSound(const Source& AS);

@@ -3,14 +3,16 @@
 #include "shell/Ctrl_Profile.h"
 #include "shell/FirebaseManager.h"
 
-void Ctrl_AvatarSelect::SetAvatar(const Avatar& a) {
+void Ctrl_AvatarSelect::SetAvatar(Avatar* a) {
     avatar = a;
-    imgAvatar.Show(a.img);
-    txtNombre.Show(a.sNombre);
+    if (!a) return;
+    imgAvatar.Show(a->img);
+    txtNombre.Show(a->sNombre);
 }
 
 void Ctrl_AvatarSelect::ClickAvatar() {
+    if (!avatar) return;
     if (FirebaseManager::Instance)
-        FirebaseManager::Instance->FirebaseEvent("customization_profile", "character_selected", avatar.sNombre);
+        FirebaseManager::Instance->FirebaseEvent("customization_profile", "character_selected", avatar->sNombre);
     if (Ctrl_Profile::Instance) Ctrl_Profile::Instance->SelectAvatar(avatar, false);
 }

@@ -8,9 +8,9 @@ class Ctrl_AvatarSelect : public eng::Component {
 public:
     ImageRef imgAvatar;
     LabelRef txtNombre;
-    Avatar avatar;
+    Avatar* avatar = nullptr;
     AnimatorRef animator;   // boolean "selected"
 
-    void SetAvatar(const Avatar& a);
+    void SetAvatar(Avatar* a);
     void ClickAvatar();
 };

@@ -32,7 +32,7 @@ void Ctrl_Menu::Start() {
 }
 
 void Ctrl_Menu::ActualizarAvatar() {
-    const int selected = GameManager::Instance ? GameManager::Instance->avatarSelect.id() : 0;
+    const int selected = GameManager::Instance && GameManager::Instance->avatarSelect ? GameManager::Instance->avatarSelect->id() : 0;
     for (std::size_t i = 0; i < lAvatarSpines.size(); ++i)
         if (lAvatarSpines[i]) lAvatarSpines[i]->gameObject()->SetActive(static_cast<int>(i) + 1 == selected);
 }

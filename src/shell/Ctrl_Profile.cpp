@@ -25,15 +25,16 @@ void Ctrl_Profile::OnEnable() {
 
 void Ctrl_Profile::ActualizarAvatares() {
     if (!GameManager::Instance) return;
-    const int selected = GameManager::Instance->avatarSelect.id();
+    const Avatar* selected = GameManager::Instance->avatarSelect;
     for (const auto& card : lTarjetasAvatar)
-        if (card) card->animator.SetBool("selected", card->avatar.id() == selected);
+        if (card) card->animator.SetBool("selected", card->avatar != nullptr && card->avatar == selected);
 }
 
-void Ctrl_Profile::SelectAvatar(const Avatar& avatar, bool inicial) {
+void Ctrl_Profile::SelectAvatar(Avatar* avatar, bool inicial) {
+    if (!avatar) return;
     for (std::size_t i = 0; i < lAvatarSpines.size(); ++i) {
         if (!lAvatarSpines[i]) continue;
-        const bool shown = static_cast<int>(i) + 1 == avatar.id();
+        const bool shown = static_cast<int>(i) + 1 == avatar->id();
         lAvatarSpines[i]->gameObject()->SetActive(shown);
         if (shown) lAvatarSpines[i]->AnimSorprendido();
     }
@@ -64,7 +65,7 @@ void Ctrl_Profile::IniciarAvatares() {
     const std::vector<eng::Transform*> children = gridAvatares->transform.children();
     for (eng::Transform* child : children) eng::Destroy(child->gameObject());
     lTarjetasAvatar.clear();
-    for (const Avatar& avatar : GameManager::Instance->lAvatares) {
+    for (Avatar* avatar : GameManager::Instance->lAvatares) {
         eng::GameObject* card = eng::Instantiate(pfSelectAvatar, &gridAvatares->transform);
         if (auto* select = card ? card->GetComponent<Ctrl_AvatarSelect>() : nullptr) {
             select->SetAvatar(avatar);

@@ -29,7 +29,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-    void SelectAvatar(const Avatar& avatar, bool inicial);
+    void SelectAvatar(Avatar* avatar, bool inicial);
     void ActualizarAvatares();
     void NombreCambiado(const std::string& text);
     eng::Sequence ClickCerrar();

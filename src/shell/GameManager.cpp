@@ -67,13 +67,14 @@ void GameManager::OnApplicationQuit() {
 void GameManager::CargarAvatar() {
     const int id = platform::SecurePrefs().GetInt("avatar", 1);
     eng::LogInfo("Avatarid->> " + std::to_string(id));
-    for (const Avatar& avatar : lAvatares)
-        if (avatar.id() == id) avatarSelect = avatar;
+    for (Avatar* avatar : lAvatares)
+        if (avatar && avatar->id() == id) avatarSelect = avatar;
 }
 
-void GameManager::SetAvatar(const Avatar& avatar) {
+void GameManager::SetAvatar(Avatar* avatar) {
+    if (!avatar) return;
     avatarSelect = avatar;
-    platform::SecurePrefs().SetInt("avatar", avatar.id());
+    platform::SecurePrefs().SetInt("avatar", avatar->id());
     platform::SecurePrefs().Save();
 }
 

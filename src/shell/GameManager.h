@@ -24,10 +24,10 @@ class GameManager : public eng::Component {
 public:
     static inline eng::Ref<GameManager> Instance;
 
-    std::vector<Avatar> lAvatares;
+    std::vector<Avatar*> lAvatares;   // designer records, alive for the whole run
     LanguageCode language_ = LanguageCode::EN;
     eng::Ref<GameTextsContainer> textsContainer_;
-    Avatar avatarSelect;
+    Avatar* avatarSelect = nullptr;
     std::string sCodeRelay;
     bool soyHost = false;
     std::shared_ptr<platform::Lobby> lobbyConectado;
@@ -46,7 +46,7 @@ public:
 
     eng::Sequence CambiarEscena(std::string sEscena);
     eng::Sequence Transicion(bool activar);
-    void SetAvatar(const Avatar& avatar);
+    void SetAvatar(Avatar* avatar);
     void CargarAvatar();
     void Rate();
     void DebugPrint(const std::string& v) const;

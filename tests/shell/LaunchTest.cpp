@@ -78,13 +78,13 @@ TEST_F(LaunchTest, StoredAvatarSelectsItsRecordAndAnUnknownIdKeepsThePreset) {
     platform::SecurePrefs().SetInt("avatar", 3);
     platform::SecurePrefs().Save();
     Launch();
-    EXPECT_EQ(GameManager::Instance->avatarSelect.avatar, Avatar::eAvatar::dorwent);
+    EXPECT_EQ(GameManager::Instance->avatarSelect->avatar, Avatar::eAvatar::dorwent);
 
     platform::SecurePrefs().SetInt("avatar", 9);
     platform::SecurePrefs().Save();
     NewServices();
     Launch();
-    EXPECT_EQ(GameManager::Instance->avatarSelect.avatar, Avatar::eAvatar::brastok);   // the scene's preset
+    EXPECT_EQ(GameManager::Instance->avatarSelect->avatar, Avatar::eAvatar::brastok);   // the scene's preset
 }
 
 TEST_F(LaunchTest, LanguageChosenWithoutASaveSurvivesGoingToTheBackground) {

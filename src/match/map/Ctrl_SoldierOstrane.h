@@ -1,0 +1,44 @@
+#pragma once
+// One marching unit figure: it waits for its delayed start, marches in a straight line
+// from its origin march point to its target march point, and either reaches the target
+// land (and tells it to count) or falls half-way in a head-on clash.
+#include "engine/Component.h"
+#include "engine/Records.h"
+#include "match/map/Ctrl_PoolSoldados.h"
+
+#include <cstdint>
+
+class LandOstrane;
+
+class Ctrl_SoldierOstrane : public eng::Component {
+public:
+    bool meshesShown = false;   // stands for the figure's visible parts
+    eng::Material material;
+    glm::vec3 moveToTarget{0.0f};
+    int team = -1;
+    bool addToLand = false;
+    LandOstrane* targetLand = nullptr;
+    float lerpProgress = 0.0f;
+    int soldierId = 0;
+    glm::vec3 startingPos{0.0f};
+    bool sameTeam = false;
+    Ctrl_PoolSoldados::eTipo tipo = Ctrl_PoolSoldados::eTipo::soldado;
+
+    bool hasToUpdate() const { return hasToUpdate_; }
+    // Set up and waiting for its delayed start.
+    bool waitingToStart() const { return waitingToStart_; }
+
+    void SetupSoldier(const glm::vec3& moveToTargetIn, const eng::Material& matSoldados, float timeToAwake, int teamIn,
+                      int soldierIdIn, LandOstrane* targetLandIn, bool addToLandIn);
+    void StartToUpdate();
+    void SoldierUpdate();
+    void HideSoldier();
+    bool CheckClose() const;
+    // Forgets a pending delayed start (the figure went back to its pool).
+    void CancelPendingStart();
+
+private:
+    bool hasToUpdate_ = false;
+    bool waitingToStart_ = false;
+    std::uint32_t startToken_ = 0;
+};

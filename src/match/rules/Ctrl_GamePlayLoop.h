@@ -1,0 +1,135 @@
+#pragma once
+// The match controller: seats, lands, capital candidates, the phase value, the execution
+// lists and the tunable settings; the round routine, the phase switch, the animation
+// driver, order execution and the match start with its capital deal.
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Records.h"
+#include "engine/Routine.h"
+#include "match/rules/Player.h"
+#include "match/rules/TrevaskStructs.h"
+
+#include <string>
+#include <vector>
+
+class LandOstrane;
+class Ctrl_MapLand;
+class Ctrl_SoldierOstrane;
+class Ctrl_ZonaPlayers;
+
+class Ctrl_GamePlayLoop : public eng::Component {
+public:
+    static Ctrl_GamePlayLoop* Instance;
+
+    static inline const std::string PP_lastDiff = "lastDiff";
+    static constexpr int soldierVal = 1;
+    static constexpr int horseVal = 5;
+    static constexpr int tankVal = 10;
+
+    static eng::Event<> OnStartCleanupPhase;
+    static eng::Event<> OnStartAddTroopsPhase;
+    static eng::Event<> OnStartAttackPhase;
+    static eng::Event<> OnStartReinforcementsPhase;
+    static eng::Event<> OnStartCombatPhase;
+    static eng::Event<LandOstrane*> OnTeamChange;
+    static eng::Event<> OnEndGame;
+
+    bool RANDOMSETUP = false;
+    bool TUTORIAL_MODE = false;
+    float startTime = 0.0f;
+    Ctrl_ZonaPlayers* zonaPlayers = nullptr;
+    TurnPhases turnPhase = TurnPhases::AddTroops;
+    TrevaskStructs::AttackPhase attackPhase = TrevaskStructs::AttackPhase::SelectFrom;
+    LandOstrane* selectedLand = nullptr;
+    LandOstrane* defendingSelectedLand = nullptr;
+    std::vector<Player*> currentPlayers;
+    std::vector<Player*> elimPlayers;
+    int currentHumanPlayerId = 0;
+    int currentHumanPointer = 0;
+    int lastPlayerTurn = 0;
+    int totalPlayers = 2;
+    bool gameEnded = false;
+    bool playerWon = false;
+    int playerPosition = 0;
+    int multPorTierraBase = 3;
+    int multPorAcumulacion = 3;
+    int maxPerTerritory = 30;
+    int startingTroopsCount = 10;
+    int territoryCap = 50;
+    LandOstrane* tutoStartingLandPlayer = nullptr;
+    LandOstrane* tutoStartingEnemyPlayer = nullptr;
+    std::vector<LandOstrane*> allLands;
+    std::vector<LandOstrane*> startingLands;
+    std::vector<LandOstrane*> ShuffleLands;
+    int startingCapitalPointer = 0;
+    std::vector<CombatRef> allCombats;
+    std::vector<CombatRef> allReinforcements;
+    std::vector<CombatRef> previousCombats;
+    eng::Transform* soliderSpawnPosition = nullptr;
+    bool startReinforcements = false;
+    bool startCombat = false;
+    float soldierSpeed = 10.0f;
+    float timeBetweenWaves = 0.5f;
+    float combatRestultSpeed = 5.0f;
+    eng::Transform* soldierPosPointParentsSpawnPoint = nullptr;
+    eng::Template soldierPosPointParentsPf;
+    eng::Template particlesPeleaPf;
+    eng::Transform* particlesPeleaSpwanZon = nullptr;
+    std::vector<Ctrl_SoldierOstrane*> attackingSoldierlist;
+    eng::Color neutralColor;
+    bool firstTurn = false;
+    bool lockTouch = false;
+    std::string PP_winOrLose = "winOrLose";
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Phases and the round routine.
+    void PassPhase();
+    eng::Routine TurnLoopCo();
+
+    // Orders and their execution.
+    void AddMoveToPlayer(Ctrl_MapLand* fromLand, Ctrl_MapLand* toLand, int numberOfUnits);
+    void RemoveMovFromPlayer(Ctrl_MapLand* landOrigen, Ctrl_MapLand* landDestino);
+    bool IsThereAnAttack() const;
+    void StartReinforcements();
+    void StartCombat();
+    void CreateParticlesPeleaAt(const glm::vec3& positionIn);
+
+    // Match start and capital deal.
+    void RandomizeStartingCity();
+    void RandomizeOthers(Ctrl_MapLand* m);
+    void StartGame();
+    void InnitTutorialCapitals();
+
+    Player* HumanPlayer() const;
+    Player* PlayerById(int id) const;
+    // Rounds the routine has begun (eliminations step), for tools and tests.
+    int roundsStarted() const { return roundsStarted_; }
+    bool matchEnded() const { return matchEnded_; }
+
+    // The split of a troop count into figure values, smallest first.
+    static std::vector<int> SplitTroops(int n);
+    // The recruits of a seat holding `lands` lands.
+    int RecruitsFor(int lands) const { return multPorTierraBase * lands + multPorAcumulacion * (lands / 5); }
+
+private:
+    void EliminateSeats();
+    bool EndTestFinishes();
+    void ComputeRecruits();
+    void OpenOrderDrawing();
+    void ExecuteFriendlyMoves();
+    bool DriveStep();
+    void ReturnFiguresToPool();
+    void MergeSeatOrders(std::vector<CombatRef>& orders) const;
+    void SpawnFigures(const CombatDataOstrane& order, bool battle);
+    int OwnerOf(const Ctrl_MapLand* view) const;
+    Player* SeatOwningOrigin(const Ctrl_MapLand* fromLand) const;
+
+    int roundsStarted_ = 0;
+    bool matchEnded_ = false;
+    bool gameStarted_ = false;
+};

@@ -1,0 +1,260 @@
+#include "scenes/MatchScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "match/rules/MatchPrefs.h"
+#include "match/ui/ScriptedHuman.h"
+#include "match/ai/Ctrl_IAOstrane.h"
+#include "match/map/Ctrl_CNumDetector.h"
+#include "match/map/Ctrl_Map.h"
+#include "match/map/Ctrl_MapLand.h"
+#include "match/map/Ctrl_PoolSoldados.h"
+#include "match/rules/Ctrl_GamePlayLoop.h"
+#include "match/rules/LandOstrane.h"
+#include "match/ui/Ctrl_UIGame.h"
+#include "match/ui/Ctrl_ZonaPlayers.h"
+#include "shell/AudioManager.h"
+#include "shell/Avatar.h"
+#include "shell/GameManager.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+eng::Color ToColor(const MapColor& c) { return {c.r, c.g, c.b, c.a}; }
+
+void CreateServices() {
+    if (GameManager::Instance) return;
+    eng::GameObject* services = eng::GameObject::Create("GameManager");
+    eng::DontDestroyOnLoad(services);
+    auto* gm = services->AddComponent<GameManager>();
+    gm->lAvatares = AvatarRecords();
+    gm->avatarSelect = gm->lAvatares.front();
+    if (!AudioManager::Instance) services->AddComponent<AudioManager>();
+}
+
+// Builds one land state per land and one view per map view; returns the views by id.
+std::vector<Ctrl_MapLand*> BuildLands(const MapData& map, eng::Transform* parent, std::vector<LandOstrane*>& lands) {
+    std::vector<Ctrl_MapLand*> views(map.views.size(), nullptr);
+    lands.assign(map.lands.size(), nullptr);
+    for (const MapLand& ml : map.lands) {
+        const MapView& mv = map.MainView(ml.id);
+        eng::GameObject* go = eng::GameObject::Create(ml.name, parent);
+        auto* view = go->AddComponent<Ctrl_MapLand>();
+        auto* land = go->AddComponent<LandOstrane>();
+        land->landID = ml.name;
+        land->currentTeamId = ml.initialOwner;
+        land->currentTroops = ml.initialTroops;
+        land->isNeutral = ml.initialOwner == -1;
+        lands[static_cast<std::size_t>(ml.id)] = land;
+        views[static_cast<std::size_t>(mv.id)] = view;
+    }
+    for (const MapView& mv : map.views) {
+        if (!mv.isCopy) continue;
+        const MapLand& ml = map.lands[static_cast<std::size_t>(mv.land)];
+        eng::GameObject* go = eng::GameObject::Create(ml.name + " (copy)", parent);
+        auto* view = go->AddComponent<Ctrl_MapLand>();
+        view->IS_CLONE = true;
+        views[static_cast<std::size_t>(mv.id)] = view;
+    }
+    for (const MapLand& ml : map.lands) {
+        LandOstrane* land = lands[static_cast<std::size_t>(ml.id)];
+        for (std::size_t i = 1; i < ml.views.size(); ++i)
+            land->landRepresentationList.push_back(views[static_cast<std::size_t>(ml.views[i])]);
+    }
+    for (const MapView& mv : map.views) {
+        Ctrl_MapLand* view = views[static_cast<std::size_t>(mv.id)];
+        const glm::vec2 centre = map.ViewCentre(mv.id);
+        view->transform().SetPosition({centre.x, centre.y, 0.0f});
+        eng::GameObject* badge = eng::GameObject::Create("Badge", &view->transform());
+        const glm::vec2 b = map.ViewBadge(mv.id);
+        badge->transform.SetPosition({b.x, b.y, 0.0f});
+        view->numDetector = badge->AddComponent<Ctrl_CNumDetector>();
+        view->numDetector->mapLand = view;
+        for (int link : mv.links) view->lConexiones.push_back({views[static_cast<std::size_t>(link)]});
+    }
+    return views;
+}
+
+eng::Template MarchPointTemplate(const MapLand& sample) {
+    std::vector<glm::vec2> points = sample.marchPoints;
+    if (points.size() < 3) points = {{0.0f, -0.3f}, {0.0f, 0.0f}, {0.0f, 0.3f}};
+    return [points](eng::Transform* parent) {
+        eng::GameObject* group = eng::GameObject::Create("MarchPoints", parent);
+        for (const glm::vec2& p : points)
+            eng::GameObject::Create("Point", &group->transform)->transform.localPosition = {p.x, p.y, 0.0f};
+        return group;
+    };
+}
+
+}  // namespace
+
+std::vector<Avatar*> AvatarRecords() {
+    static std::vector<std::unique_ptr<Avatar>> records = [] {
+        std::vector<std::unique_ptr<Avatar>> out;
+        const char* names[] = {"Brastok", "Ysmerai", "Dorwent", "Halvira"};
+        for (int i = 0; i < 4; ++i) {
+            auto a = std::make_unique<Avatar>();
+            a->avatar = static_cast<Avatar::eAvatar>(i + 1);
+            a->sNombre = names[i];
+            a->img.name = std::string("avatars/") + names[i];
+            out.push_back(std::move(a));
+        }
+        return out;
+    }();
+    std::vector<Avatar*> list;
+    for (auto& a : records) list.push_back(a.get());
+    return list;
+}
+
+std::vector<Player*> SeatRecordsFor(const MapData& map) {
+    static std::map<std::string, std::vector<std::unique_ptr<Player>>> bySeats;
+    auto& records = bySeats[map.name + "/" + std::to_string(map.seats.size())];
+    if (records.empty())
+        for (const MapSeat& s : map.seats) {
+            auto p = std::make_unique<Player>();
+            p->playerId = s.id;
+            p->sName = s.name;
+            p->isIA = s.isComputer;
+            p->color = ToColor(s.color);
+            p->colorBordes = ToColor(s.colorBordes);
+            p->colorBgIcono = ToColor(s.colorBgIcono);
+            p->colorArrow = ToColor(s.colorArrow);
+            p->colorAssets = ToColor(s.colorAssets);
+            p->matSoldados.name = "soldiers " + s.name;
+            p->matSoldados.color = p->color;
+            records.push_back(std::move(p));
+        }
+    std::vector<Player*> list;
+    for (auto& p : records) list.push_back(p.get());
+    return list;
+}
+
+std::shared_ptr<const MapData> ShippedMap() {
+    static std::shared_ptr<const MapData> shipped = [] {
+        std::string error;
+        auto loaded = LoadMapFile((eng::AssetsDir() / "maps" / "world.json").string(), &error);
+        if (!loaded) return std::shared_ptr<const MapData>();
+        return std::shared_ptr<const MapData>(std::make_shared<MapData>(std::move(*loaded)));
+    }();
+    return shipped;
+}
+
+bool BuildMatchScene(const MatchSceneOptions& options) {
+    std::shared_ptr<const MapData> map = options.map ? options.map : ShippedMap();
+    if (!map || map->lands.empty()) {
+        eng::LogError("match scene: no usable map; the scene stays empty");
+        return false;
+    }
+    if (options.createServicesIfMissing) CreateServices();
+    const std::vector<Player*> seats = options.seats.empty() ? SeatRecordsFor(*map) : options.seats;
+
+    eng::GameObject* root = eng::GameObject::Create("Match");
+    auto* loop = root->AddComponent<Ctrl_GamePlayLoop>();
+    loop->currentPlayers = seats;
+    loop->soldierSpeed = options.soldierSpeed;
+    loop->timeBetweenWaves = options.timeBetweenWaves;
+    loop->combatRestultSpeed = options.combatRestultSpeed;
+    loop->neutralColor = ToColor(map->neutralColor);
+    root->AddComponent<Ctrl_IAOstrane>();
+
+    eng::GameObject* mapObject = eng::GameObject::Create("Map", &root->transform);
+    auto* ctrlMap = mapObject->AddComponent<Ctrl_Map>();
+    ctrlMap->lPlayers = seats;
+    ctrlMap->ac_soldados = {"soldados", 0.0f};
+    ctrlMap->ac_pelea = {{"pelea1", 0.0f}, {"pelea2", 0.0f}};
+    ctrlMap->ac_startCapital = {"startCapital", 0.0f};
+    ctrlMap->ac_musica = {"musica_partida", 0.0f};
+
+    eng::GameObject* hud = eng::GameObject::Create("HUD", &root->transform);
+    auto* ui = hud->AddComponent<Ctrl_UIGame>();
+    ui->infoPlayerScreen = eng::GameObject::Create("InfoPlayerScreen", &hud->transform);
+    ui->infoPlayerScreen->SetActive(false);
+    auto* bar = hud->AddComponent<Ctrl_ZonaPlayers>();
+    for (Player* seat : seats) {
+        auto* icon = eng::GameObject::Create("PlayerIcon", &hud->transform)->AddComponent<Ctrl_PlayerIcon>();
+        icon->player = seat;
+        icon->bgColor = seat->colorBgIcono;
+        bar->lPlayerIcons.push_back(icon);
+    }
+    loop->zonaPlayers = bar;
+
+    eng::GameObject* pool = eng::GameObject::Create("SoldierPool", &root->transform);
+    pool->AddComponent<Ctrl_PoolSoldados>();
+    loop->soliderSpawnPosition = &eng::GameObject::Create("Soldiers", &root->transform)->transform;
+    loop->soldierPosPointParentsSpawnPoint = &eng::GameObject::Create("MarchPoints", &root->transform)->transform;
+    loop->soldierPosPointParentsPf = MarchPointTemplate(map->lands.front());
+
+    std::vector<LandOstrane*> lands;
+    const std::vector<Ctrl_MapLand*> views = BuildLands(*map, &mapObject->transform, lands);
+    ctrlMap->lLands = views;
+    for (int id : map->capitalCandidates) loop->startingLands.push_back(lands[static_cast<std::size_t>(id)]);
+    if (map->tutorialPlayerLand >= 0) loop->tutoStartingLandPlayer = lands[static_cast<std::size_t>(map->tutorialPlayerLand)];
+    if (map->tutorialEnemyLand >= 0) loop->tutoStartingEnemyPlayer = lands[static_cast<std::size_t>(map->tutorialEnemyLand)];
+    return true;
+}
+
+namespace {
+
+// Checks the board after a frame: no negative troops anywhere; after an execution step
+// has ended, no owned land left at 0 troops.
+std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
+    for (const LandOstrane* land : loop.allLands) {
+        if (land->currentTroops < 0 || land->provisionalTroop < 0)
+            return "negative troops on " + land->landID;
+        if (stepEnded && land->currentTeamId != -1 && land->currentTroops == 0)
+            return "owned land at 0 troops after a step: " + land->landID;
+    }
+    return {};
+}
+
+}  // namespace
+
+ScriptedMatchResult PlayScriptedMatch(const ScriptedMatchOptions& options) {
+    ScriptedMatchResult result;
+    MemoryMatchPrefs prefs;
+    // Stored so that the start-up adaptation lands on the asked level.
+    const int level = std::clamp(options.opponentLevel, 0, 4);
+    const bool won = level == 0 ? false : level == 4 ? true : options.lastWon;
+    prefs.SetInt(Ctrl_GamePlayLoop::PP_lastDiff, level == 0 ? 0 : level == 4 ? 4 : won ? level - 1 : level + 1);
+    prefs.SetInt("winOrLose", won ? 1 : 0);
+    MatchPrefs::Install(&prefs);
+    {
+        eng::HeadlessRunner runner(1280, 720, options.hz, options.seed);
+        MatchSceneOptions sceneOptions;
+        sceneOptions.map = options.map;
+        bool built = false;
+        runner.BuildScene([&] {
+            built = BuildMatchScene(sceneOptions);
+            if (built) eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
+        }, kMatchSceneName);
+        Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+        if (!built || !loop) {
+            result.brokenInvariant = "scene not built";
+        } else {
+            TurnPhases previous = loop->turnPhase;
+            while (!loop->matchEnded() && result.frames < options.maxFrames) {
+                runner.Step();
+                ++result.frames;
+                const TurnPhases now = loop->turnPhase;
+                const bool stepEnded = (previous == TurnPhases::Reinforcements && now == TurnPhases::Combat) ||
+                                       (previous == TurnPhases::Combat && now == TurnPhases::None);
+                previous = now;
+                std::string broken = CheckBoard(*loop, stepEnded);
+                if (!broken.empty()) {
+                    result.brokenInvariant = broken;
+                    break;
+                }
+            }
+            result.ended = loop->matchEnded();
+            result.won = loop->playerWon;
+            result.playerPosition = loop->playerPosition;
+            result.rounds = loop->roundsStarted();
+        }
+    }
+    MatchPrefs::Install(nullptr);
+    return result;
+}

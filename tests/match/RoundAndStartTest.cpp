@@ -1,0 +1,255 @@
+// Round loop rules (recruits, eliminations, ranking), the start-up level adaptation, the
+// capital deal, neighbours across the seam, the computer opponent's scores and a property
+// test over random boards, and whole seeded matches on the shipped map.
+#include "MatchFixture.h"
+
+#include "engine/Random.h"
+
+#include <gtest/gtest.h>
+
+TEST(Rounds, RecruitTable) {
+    MatchFixture f(MakeFixtureMap({{0, 1}, {1, 1}}, {{0, 1}}, 2, {0, 1}));
+    const std::vector<std::pair<int, int>> table = {{1, 3}, {4, 12}, {5, 18}, {9, 30}, {10, 36}};
+    for (auto [lands, recruits] : table) EXPECT_EQ(f.loop().RecruitsFor(lands), recruits);
+}
+
+TEST(Rounds, EliminationsRankingAndPosition) {
+    // Seats 1 and 2 hold no candidate at the first round; the human survives alone.
+    MatchFixture f(MakeFixtureMap({{0, 3}, {1, 3}, {2, 3}, {-1, 3}}, {{0, 1}, {1, 2}, {2, 3}}, 3, {0, 3}));
+    Ctrl_GamePlayLoop& loop = f.loop();
+    f.land(3)->SetTeam(-1);
+    loop.turnPhase = TurnPhases::SetupGame;
+    loop.StartGame();
+    loop.StartGame();   // a second confirmation is ignored
+    int noticesClosed = 0;
+    f.runner().RunUntil([&] {
+        if (Ctrl_UIGame::Instance->shownElimination() && !Ctrl_UIGame::Instance->elimComplete) {
+            Ctrl_UIGame::Instance->ShowNextElim();
+            ++noticesClosed;
+        }
+        return loop.matchEnded();
+    }, 600);
+    ASSERT_TRUE(loop.matchEnded());
+    EXPECT_EQ(noticesClosed, 2);
+    EXPECT_TRUE(loop.playerWon);
+    EXPECT_EQ(loop.playerPosition, 1);
+    ASSERT_EQ(loop.elimPlayers.size(), 3u);
+    EXPECT_EQ(loop.elimPlayers[1]->playerId, 1);   // lower index ranks higher
+    EXPECT_EQ(f.land(1)->currentTeamId, -1);
+    EXPECT_EQ(f.land(1)->currentTroops, 1);
+    EXPECT_EQ(f.prefs.GetInt("winOrLose", -1), 1);
+}
+
+TEST(Rounds, HumanFallingWithOneSeatRanksBehindSurvivors) {
+    MatchFixture f(MakeFixtureMap({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {-1, 3}}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, 4,
+                                  {2, 3}));
+    Ctrl_GamePlayLoop& loop = f.loop();
+    loop.turnPhase = TurnPhases::SetupGame;
+    loop.StartGame();
+    f.runner().RunUntil([&] {
+        if (Ctrl_UIGame::Instance->shownElimination()) Ctrl_UIGame::Instance->ShowNextElim();
+        return loop.matchEnded();
+    }, 600);
+    ASSERT_TRUE(loop.matchEnded());
+    EXPECT_FALSE(loop.playerWon);
+    EXPECT_EQ(loop.playerPosition, 3);
+}
+
+TEST(StartUp, LevelAdaptation) {
+    struct Case {
+        int stored;
+        int won;
+        bool present;
+        int expected;
+    };
+    const std::vector<Case> cases = {{0, 0, false, 0}, {0, 1, true, 1}, {4, 1, true, 4}, {0, 0, true, 0},
+                                     {2, 0, true, 1}, {9, 1, true, 4}, {-3, 0, true, 0}};
+    for (const Case& c : cases) {
+        MemoryMatchPrefs prefs;
+        if (c.present) {
+            prefs.SetInt("lastDiff", c.stored);
+            prefs.SetInt("winOrLose", c.won);
+        }
+        MatchPrefs::Install(&prefs);
+        eng::HeadlessRunner runner;
+        eng::Log().set_level(spdlog::level::err);
+        auto map = MakeFixtureMap({{0, 1}, {1, 1}}, {{0, 1}}, 2, {0, 1});
+        std::vector<std::unique_ptr<Player>> seats;
+        MatchSceneOptions options;
+        options.map = map;
+        for (int i = 0; i < 2; ++i) {
+            seats.push_back(std::make_unique<Player>());
+            seats.back()->playerId = i;
+            seats.back()->isIA = i != 0;
+            seats.back()->playerMoves.push_back(nullptr);   // left over from an earlier match
+            options.seats.push_back(seats.back().get());
+        }
+        runner.BuildScene([&] { BuildMatchScene(options); }, kMatchSceneName);
+        runner.Step();
+        EXPECT_EQ(static_cast<int>(Ctrl_IAOstrane::Singleton->iaLevel), c.expected) << c.stored << "/" << c.won;
+        EXPECT_EQ(prefs.GetInt("lastDiff", -1), c.expected);
+        EXPECT_TRUE(seats[1]->playerMoves.empty());
+        MatchPrefs::Install(nullptr);
+    }
+}
+
+namespace {
+std::shared_ptr<MapData> SixCandidates() {
+    auto map = MakeFixtureMap({{-1, 3}, {-1, 3}, {-1, 3}, {-1, 3}, {-1, 3}, {-1, 3}, {-1, 3}},
+                              {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}, 4, {0, 1, 2, 3, 4, 5});
+    AddCopyView(*map, 0, 6);   // land 0 is drawn twice
+    return map;
+}
+int OwnerCount(MatchFixture& f, int seat) {
+    int n = 0;
+    for (LandOstrane* l : f.loop().startingLands) n += l->currentTeamId == seat;
+    return n;
+}
+}  // namespace
+
+TEST(CapitalDeal, PickThroughCopyViewKeepsHumanCapital) {
+    MatchFixture f(SixCandidates());
+    Ctrl_MapLand* copy = f.land(0)->landRepresentationList.at(1);
+    Ctrl_Map::Instance->ClickMapLand(copy, false);
+    EXPECT_EQ(f.land(0)->currentTeamId, 0);
+    for (int s = 1; s < 4; ++s) EXPECT_EQ(OwnerCount(f, s), 1);
+    int neutral = 0;
+    for (LandOstrane* l : f.loop().startingLands)
+        if (l->currentTeamId == -1) {
+            ++neutral;
+            EXPECT_EQ(l->currentTroops, 10);
+        }
+    EXPECT_EQ(neutral, 2);
+    Ctrl_Map::Instance->ConfirmCapital();
+    for (LandOstrane* l : f.loop().startingLands) {
+        if (l->currentTeamId == -1) {
+            EXPECT_EQ(l->currentTroops, 5);
+        }
+    }
+}
+
+TEST(CapitalDeal, RandomPickWhileBannerShownStillDealsAndNeverRepeats) {
+    MatchFixture f(SixCandidates());
+    Ctrl_UIGame::Instance->infoPlayerScreen->SetActive(true);
+    f.loop().RandomizeStartingCity();
+    LandOstrane* previous = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        LandOstrane* now = nullptr;
+        for (LandOstrane* l : f.loop().startingLands)
+            if (l->currentTeamId == 0) now = l;
+        ASSERT_NE(now, nullptr);
+        EXPECT_NE(now, previous);
+        for (int s = 1; s < 4; ++s) EXPECT_EQ(OwnerCount(f, s), 1);
+        previous = now;
+        f.loop().RandomizeStartingCity();
+    }
+}
+
+TEST(Neighbours, CopyViewLinksListNeighbourTwiceAndFeedWrapTable) {
+    auto map = MakeFixtureMap({{0, 3}, {1, 3}, {-1, 3}}, {{0, 1}, {1, 2}}, 2, {0, 1});
+    AddCopyView(*map, 2, 0);   // land 2's copy borders land 0
+    map->views[0].links.push_back(1);   // land 0 also reaches land 1 a second time
+    map->views[1].links.push_back(0);
+    MatchFixture f(map);
+    std::vector<LandOstrane*> expected0 = {f.land(1), f.land(2), f.land(1)};
+    EXPECT_EQ(f.land(0)->connectedLands, expected0);
+    auto& wrap = Ctrl_IAOstrane::Singleton->problematicConetcions;
+    ASSERT_TRUE(wrap.count(f.land(2)));
+    EXPECT_EQ(wrap[f.land(2)], std::vector<LandOstrane*>{f.land(0)});
+    auto [from, to] = Ctrl_IAOstrane::Singleton->CheckProblematicConectionFromTo(f.land(0), f.land(2));
+    EXPECT_EQ(from, 1);
+    EXPECT_EQ(to, 0);
+}
+
+TEST(Opponent, ScoresAndSureAttack) {
+    // Land 2 (seat 0, 5 troops) touches seat 1's lands 1 (10) and 3 (1).
+    MatchFixture f(MakeFixtureMap({{-1, 3}, {1, 10}, {0, 5}, {1, 1}, {0, 2}}, {{0, 1}, {1, 2}, {2, 3}, {2, 4}}, 2,
+                                  {0, 1}));
+    Ctrl_IAOstrane& ia = *Ctrl_IAOstrane::Singleton;
+    f.land(1)->currentTroops = 10;
+    f.land(4)->currentTeamId = -1;
+    f.land(4)->isNeutral = true;
+    ia.SetupItem(1);
+    EXPECT_FLOAT_EQ(ia.EvalInvadeabilityFromTeam(f.land(2), 1), 1.0f);
+    EXPECT_EQ(ia.SureAttackNeed(f.land(2)), 1);   // 1 + no other seat's support, not the 5 defenders
+    EXPECT_FLOAT_EQ(ia.EvalDefendability(f.land(3)), 0.25f);   // 1 defender against 4
+    EXPECT_FLOAT_EQ(ia.EvalDefendability(f.land(1)), 1.0f);
+    ia.CreatePossibleMoves();
+    const auto& moves = f.seat(1)->playerMoves;
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front()->fromLand->landData, f.land(1));
+    EXPECT_EQ(moves.front()->toLand->landData, f.land(2));
+    EXPECT_GE(moves.front()->moveSoldiers, 1);   // the sure 1, plus what the safe land adds
+    EXPECT_LE(moves.front()->moveSoldiers, 9);
+    f.land(4)->SetTeam(0);
+    f.land(4)->currentTroops = 4;
+    EXPECT_EQ(ia.SureAttackNeed(f.land(2)), 4);   // the owner's own support counts, its troops do not
+}
+
+TEST(Opponent, PropertyOverRandomBoards) {
+    for (unsigned seed = 1; seed <= 25; ++seed) {
+        std::vector<FixtureLand> lands;
+        std::vector<std::pair<int, int>> links;
+        eng::Random::InitState(seed);
+        for (int i = 0; i < 12; ++i) lands.push_back({eng::Random::Range(-1, 4), eng::Random::Range(1, 15)});
+        lands[0].owner = 1;
+        for (int i = 1; i < 12; ++i) links.push_back({eng::Random::Range(0, i), i});
+        for (int level = 0; level < 5; ++level) {
+            std::vector<std::vector<std::tuple<Ctrl_MapLand*, Ctrl_MapLand*, int>>> runs;
+            for (int repeat = 0; repeat < 2; ++repeat) {
+                MatchFixture f(MakeFixtureMap(lands, links, 4, {0, 1}), seed);
+                for (int i = 0; i < 12; ++i) {
+                    f.land(i)->currentTroops = lands[static_cast<std::size_t>(i)].troops;
+                    f.land(i)->SetTeam(lands[static_cast<std::size_t>(i)].owner);
+                    f.land(i)->provisionalTroop = f.land(i)->currentTroops;
+                }
+                Ctrl_IAOstrane& ia = *Ctrl_IAOstrane::Singleton;
+                ia.iaLevel = static_cast<Ctrl_IAOstrane::IALevel>(level);
+                eng::Random::InitState(seed * 31 + static_cast<unsigned>(level));
+                ia.SetupItem(1);
+                f.seat(1)->rechargeTroops = f.loop().RecruitsFor(static_cast<int>(ia.allyLands.size()));
+                int before = 0, after = 0;
+                for (LandOstrane* l : f.loop().allLands) before += l->provisionalTroop;
+                ia.AssignNewTroops();
+                for (LandOstrane* l : f.loop().allLands) after += l->provisionalTroop;
+                const float ratio = ia.rechargeRatio;
+                EXPECT_EQ(after - before, RoundHalfEven(ratio * static_cast<float>(f.seat(1)->rechargeTroops)));
+                for (LandOstrane* l : f.loop().allLands) l->currentTroops = l->provisionalTroop;
+                ia.SetupItem(1);
+                ia.CreatePossibleMoves();
+                std::map<LandOstrane*, int> sent;
+                std::vector<std::tuple<Ctrl_MapLand*, Ctrl_MapLand*, int>> run;
+                for (const CombatRef& o : f.seat(1)->playerMoves) {
+                    EXPECT_EQ(o->fromLand->landData->currentTeamId, 1);
+                    EXPECT_TRUE(o->fromLand->landData->IsConectedTo(o->toLand->landData));
+                    EXPECT_GE(o->moveSoldiers, 1);
+                    sent[o->fromLand->landData] += o->moveSoldiers;
+                    run.emplace_back(o->fromLand, o->toLand, o->moveSoldiers);
+                }
+                for (auto [land, n] : sent) EXPECT_LE(n, land->currentTroops - 1);
+                std::vector<std::tuple<Ctrl_MapLand*, Ctrl_MapLand*, int>> byIndex;
+                runs.push_back(run);
+            }
+            ASSERT_EQ(runs[0].size(), runs[1].size()) << "seed " << seed << " level " << level;
+        }
+    }
+}
+
+TEST(WholeMatch, SeededMatchesOnShippedMapEndCleanly) {
+    eng::Log().set_level(spdlog::level::warn);
+    for (unsigned seed : {3u, 11u, 42u}) {
+        for (int level : {0, 2, 4}) {
+            ScriptedMatchOptions options;
+            options.seed = seed;
+            options.opponentLevel = level;
+            const ScriptedMatchResult r = PlayScriptedMatch(options);
+            EXPECT_TRUE(r.ended) << "seed " << seed << " level " << level << " hung after " << r.rounds << " rounds";
+            EXPECT_EQ(r.brokenInvariant, "") << "seed " << seed;
+            EXPECT_GE(r.playerPosition, 1);
+            const ScriptedMatchResult again = PlayScriptedMatch(options);
+            EXPECT_EQ(again.rounds, r.rounds);
+            EXPECT_EQ(again.frames, r.frames);
+            EXPECT_EQ(again.won, r.won);
+        }
+    }
+}
