@@ -22,7 +22,7 @@ std::string DependencyStatusName(DependencyStatus status) {
 Analytics::~Analytics() { JoinWorker(); }
 
 void Analytics::CheckAndFixDependencies(CheckDone done) {
-    JoinWorker();
+    if (worker_.joinable()) worker_.join();   // an earlier check (the hold stays as set)
     const DependencyStatus answer = checkResult.load();
     worker_ = std::thread([this, done = std::move(done), answer] {
         for (int waited = 0; holdCheck.load() && waited < 10'000; ++waited)
