@@ -1,7 +1,5 @@
 #include "ads/AdsManager.h"
 
-AdsManager* AdsManager::Instance = nullptr;
-
 void AdsManager::Awake() {
     if (!Instance) Instance = this;
 }
@@ -10,5 +8,8 @@ void AdsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void AdsManager::ShowBanner(bool /*collapsible*/) { bannerShown_ = true; }
-void AdsManager::DestroyBanner() { bannerShown_ = false; }
+void AdsManager::ShowBanner(bool /*collapsible*/) {}
+
+void AdsManager::DestroyBanner() {}
+
+void AdsManager::SetAppPausedInternally() {}

@@ -1,18 +1,17 @@
 #pragma once
-// The ads façade the game calls; every call is harmless while no instance exists.
+// The ads framework's façade as the rest of the game sees it. Only the calls the menus
+// make exist so far; every caller checks Instance and does nothing while it is empty.
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 class AdsManager : public eng::Component {
 public:
-    static AdsManager* Instance;
-
-    void ShowBanner(bool collapsible);
-    void DestroyBanner();
-    bool bannerShown() const { return bannerShown_; }
+    static inline eng::Ref<AdsManager> Instance;
 
     void Awake() override;
     void OnDestroy() override;
 
-private:
-    bool bannerShown_ = false;
+    void ShowBanner(bool collapsible);
+    void DestroyBanner();
+    void SetAppPausedInternally();
 };

@@ -1,24 +1,83 @@
 #pragma once
-// The sound-effect and music service reached through its single instance.
+// The sound service: every sound effect and the background music. One instance lives on
+// the persistent services object, so sounds continue across scene changes. Effects get a
+// source each and are removed when they end; scene-dependent effects fade out once the next
+// scene has loaded. Music changes fade the old piece out over 0.3 s. Two switches kept in
+// the plain preference store silence the game: sound (effects and music volume) and music.
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/Records.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class AudioManager : public eng::Component {
 public:
-    static AudioManager* Instance;
+    using Source = std::shared_ptr<eng::AudioSource>;
 
-    // Plays one effect; a scene-dependent effect stops with its scene.
-    void PlaySound(const eng::ClipHandle& clip, float volume = 1.0f, bool sceneDependent = true);
-    void PlayMusic(const eng::ClipHandle& clip, float volume = 1.0f);
+    static inline eng::Ref<AudioManager> Instance;
 
-    int soundsPlayed() const { return soundsPlayed_; }
-    const eng::ClipHandle& lastSound() const { return lastSound_; }
+    // The sound output all sources play on (the window's mixer, or the recorder of
+    // headless runs, which is the default).
+    static eng::AudioDevice& Device();
+    static void SetDevice(eng::AudioDevice* device);
+    // Loads a clip from the assets' sounds folder.
+    static eng::AudioClip LoadClip(const std::string& name);
+
+    std::vector<Source> fxSources_;
+    std::vector<bool> fxSources_SceneDependant;
+    std::vector<bool> fxSources_BajarVolumen;
+    std::vector<Source> fxSourcesManual_;
+    Source musicSource_;
+    eng::AudioClip nextMusicClip_;
+    bool changingMusic_ = false;
+    float fadeTimeInSeconds_ = 0.3f;
+    float startTime_ = 0.0f;
+    bool volume_ = true;
+    bool musicaON_ = true;
+    float currentMusicVolume_ = 1.0f;
+    float nextMusicVolume_ = 1.0f;
+    eng::AudioClip audioClick;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
+    Source PlaySound(const eng::AudioClip& clip, float playVolume, bool sceneDependant);
+    Source PlaySound(const eng::AudioClip& clip, bool sceneDependant);
+    // Clips named by scene data (loaded from the sounds folder on first use).
+    Source PlaySound(const eng::ClipHandle& clip, float playVolume, bool sceneDependant);
+    void PlayMusic(const eng::ClipHandle& clip, float playVolume);
+    Source PlaySoundPitchRandomize(const eng::AudioClip& clip, float rPitch, float playVolume);
+    Source PlayClick(float playVolume);
+    bool StopSound(const Source& AS);
+
+    void PlayMusic(const eng::AudioClip& clip, float playVolume);
+    void StopMusic(bool withFade);
+    bool IsMusicPlaying() const;
+    void ChangeMusicVolume(float volume);
+
+    void SetMusicaOn(bool opt);
+    void SetVolume(bool opt);
+    void ToggleVolume();
+    bool GetVolume() const { return volume_; }
+    bool GetMusicON() const { return musicaON_; }
+
+    Source PlayManualSound(const eng::AudioClip& clip, const Source& AS, float playVolume);
+    bool IsManualSoundPlaying(const Source& AS) const;
+    bool DeleteManualAudioSource(const Source& AS);
+
 private:
-    int soundsPlayed_ = 0;
-    eng::ClipHandle lastSound_;
-    eng::ClipHandle music_;
+    bool isInstance_ = false;
+    Source NewSource();
+    void RemoveEffect(std::size_t index);
+    void OnSceneLoaded();
+    void RemoveEndedEffects();
+    void FadeEffects();
+    void StepMusicFade();
+    void SetAllVolumes(float effects, float music);
 };

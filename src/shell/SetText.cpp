@@ -1,0 +1,29 @@
+#include "shell/SetText.h"
+
+#include "shell/GameManager.h"
+#include "shell/GameTextsContainer.h"
+
+void SetText::OnEnable() {
+    if (firstEnableDone_) return;
+    firstEnableDone_ = true;
+    label.Show("");
+    if (!textCode.empty()) {
+        Refresh();
+    } else {
+        label.Show("Missing");
+        textChanged = true;
+    }
+}
+
+void SetText::Update() {
+    if (!textChanged || (GameManager::Instance && GameManager::Instance->language_ != language_)) Refresh();
+}
+
+void SetText::Refresh() {
+    GameManager* manager = GameManager::Instance.Get();
+    if (!manager || !manager->textsContainer_ || !manager->textsContainer_->loaded()) return;
+    language_ = manager->language_;
+    text_ = manager->textsContainer_->texts_.GetText(language_, textCode);
+    label.Show(text_);
+    textChanged = true;
+}

@@ -1,0 +1,134 @@
+// The picture cache: hashed names, image-only content, size cap, results on the main thread.
+#include "engine/headless/HeadlessRunner.h"
+#include "platform/ImageCache.h"
+#include "platform/RemoteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ImageCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (fs::temp_directory_path() / "ostrane-images-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) {
+        const fs::path file = dir / name;
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return "file://" + file.string();
+    }
+    static std::vector<unsigned char> Png(int w, int h) {
+        std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (int v : {w, h})
+            for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<unsigned char>((v >> shift) & 0xFF));
+        b.resize(64, 0);
+        return b;
+    }
+    std::optional<platform::CachedImage> LoadNow(platform::ImageCache& cache, const std::string& url) {
+        bool done = false;
+        std::optional<platform::CachedImage> result;
+        cache.Load(url, [&](std::optional<platform::CachedImage> image) {
+            done = true;
+            result = std::move(image);
+        });
+        cache.JoinAll();
+        runner.Step();
+        EXPECT_TRUE(done);
+        return result;
+    }
+
+    fs::path dir;
+    eng::HeadlessRunner runner;
+};
+
+TEST_F(ImageCacheTest, LoadsAPictureIntoAHashNamedFile) {
+    platform::ImageCache cache(dir / "cache");
+    const std::string url = WriteFile("promo.png", Png(64, 32));
+    const auto image = LoadNow(cache, url);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 64);
+    EXPECT_EQ(image->height, 32);
+    EXPECT_EQ(image->file, cache.CachePathFor(url));
+    EXPECT_EQ(image->file.parent_path(), dir / "cache");
+    EXPECT_EQ(image->file.filename().string().size(), 32u + 4u);   // 16-byte hash in hex, ".img"
+    EXPECT_TRUE(fs::exists(image->file));
+    // A link full of path tricks still lands inside the folder.
+    EXPECT_EQ(cache.CachePathFor("https://x/../../etc/passwd").parent_path(), dir / "cache");
+    // Served from the cache once the source is gone.
+    fs::remove(dir / "promo.png");
+    EXPECT_TRUE(LoadNow(cache, url));
+}
+
+TEST_F(ImageCacheTest, RefusesWhatIsNotAPictureOrTooLargeOrNotHttp) {
+    platform::ImageCache cache(dir / "cache", 1024);
+    EXPECT_FALSE(LoadNow(cache, WriteFile("page.png", {'<', 'h', 't', 'm', 'l', '>'})));
+    std::vector<unsigned char> big = Png(10, 10);
+    big.resize(4096, 0);
+    EXPECT_FALSE(LoadNow(cache, WriteFile("big.png", big)));
+    EXPECT_FALSE(LoadNow(cache, "ftp://example.com/a.png"));
+    EXPECT_FALSE(LoadNow(cache, "javascript:alert(1)"));
+    EXPECT_FALSE(LoadNow(cache, ""));
+    EXPECT_TRUE(fs::is_empty(dir / "cache"));
+}
+
+TEST(ImageInspection, ReadsPngJpegAndGifHeadersOnly) {
+    const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 5, 0, 7, 0};
+    const auto g = platform::InspectImage(gif);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->width, 5);
+    EXPECT_EQ(g->height, 7);
+    const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 20, 0, 30};
+    const auto j = platform::InspectImage(jpeg);
+    ASSERT_TRUE(j);
+    EXPECT_EQ(j->width, 30);
+    EXPECT_EQ(j->height, 20);
+    EXPECT_FALSE(platform::InspectImage(std::vector<std::uint8_t>{0xFF, 0xD8, 0x00}));
+    EXPECT_FALSE(platform::InspectImage(std::vector<std::uint8_t>{}));
+}
+
+TEST(RemoteConfigFile, DataFolderFileReplacesTheShippedValues) {
+    eng::HeadlessRunner runner;
+    std::string templ = (fs::temp_directory_path() / "ostrane-remote-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    const fs::path dir = templ;
+    std::ofstream(dir / "shipped.json") << R"({"json_android":"[]","chat_multi":1})";
+    platform::RemoteConfig remote(dir / "shipped.json", dir);
+    remote.SetDefaults({{"url_android", "https://default.example/"}});
+    auto fetchOnce = [&] {
+        std::atomic<bool> done{false};
+        platform::FetchInfo info;
+        remote.FetchAsync(std::chrono::seconds(0), [&](const platform::FetchInfo& i) {
+            info = i;
+            remote.ActivateAsync();
+            done = true;
+        });
+        remote.JoinWorker();
+        runner.Step(2);
+        return info;
+    };
+    EXPECT_EQ(fetchOnce().lastFetchStatus, platform::FetchStatus::Success);
+    EXPECT_EQ(remote.GetDouble("chat_multi"), 1.0);
+    EXPECT_EQ(remote.GetString("url_android"), "https://default.example/");
+
+    std::ofstream(dir / platform::RemoteConfig::kDataFileName) << R"({"chat_multi":0})";
+    fetchOnce();
+    EXPECT_EQ(remote.GetDouble("chat_multi"), 0.0);
+
+    std::ofstream(dir / platform::RemoteConfig::kDataFileName) << "{broken";
+    EXPECT_EQ(fetchOnce().lastFetchStatus, platform::FetchStatus::Failure);
+    EXPECT_EQ(remote.GetDouble("chat_multi"), 0.0);   // the last activated values stay
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The sound service's music fades and its two switches.
+#include "ShellFixture.h"
+
+#include "engine/GameObject.h"
+
+namespace {
+
+class AudioManagerTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        runner = std::make_unique<eng::HeadlessRunner>(1280, 720, 60, 5);
+        runner->BuildScene([this] { sound = eng::GameObject::Create("Audio")->AddComponent<AudioManager>(); });
+        runner->Step();
+        musicA = AudioManager::LoadClip("menu_music");
+        musicB = AudioManager::LoadClip("match_music");
+    }
+    float MusicVolume() const { return sound->musicSource_->Volume(); }
+    bool Playing(const eng::AudioClip& clip) const {
+        return sound->IsMusicPlaying() && sound->musicSource_->Clip() == clip;
+    }
+
+    AudioManager* sound = nullptr;
+    eng::AudioClip musicA, musicB;
+};
+
+TEST_F(AudioManagerTest, ChangingMusicFadesTheOldOutThenStartsTheNew) {
+    sound->PlayMusic(musicA, 1.0f);
+    runner->Step();
+    sound->PlayMusic(musicB, 0.8f);
+    runner->Step(9);
+    EXPECT_TRUE(Playing(musicA));
+    EXPECT_NEAR(MusicVolume(), 0.5f, 0.06f);
+    runner->Step(10);
+    EXPECT_TRUE(Playing(musicB));
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.8f);
+    EXPECT_FALSE(sound->changingMusic_);
+}
+
+TEST_F(AudioManagerTest, SoundOffKeepsMusicSilentAndOnRestoresItsVolume) {
+    sound->SetVolume(false);
+    sound->PlayMusic(musicA, 0.7f);
+    runner->Step();
+    EXPECT_EQ(MusicVolume(), 0.0f);
+    sound->PlayMusic(musicB, 0.6f);
+    runner->StepSeconds(0.4f);
+    EXPECT_TRUE(Playing(musicB));
+    EXPECT_EQ(MusicVolume(), 0.0f);
+    sound->SetVolume(true);
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.6f);
+    EXPECT_EQ(eng::Prefs().GetInt("PP_audioOnOff", -1), 1);
+}
+
+TEST_F(AudioManagerTest, EffectsFollowTheSoundSwitchAndEndedOnesAreRemoved) {
+    const eng::AudioClip click = AudioManager::LoadClip("click");
+    auto first = sound->PlaySound(click, 1.0f, true);
+    sound->SetVolume(false);
+    EXPECT_EQ(first->Volume(), 0.0f);
+    auto second = sound->PlayClick(1.0f);
+    EXPECT_EQ(second->Volume(), 0.0f);
+    EXPECT_EQ(sound->fxSources_.size(), 2u);
+    runner->StepSeconds(static_cast<float>(click.DurationSeconds()) + 0.1f);
+    EXPECT_TRUE(sound->fxSources_.empty());
+    EXPECT_EQ(sound->fxSources_SceneDependant.size(), 0u);
+    EXPECT_EQ(sound->fxSources_BajarVolumen.size(), 0u);
+}
+
+TEST_F(AudioManagerTest, MusicSwitchOffFadesToAStopAndOnStartsNothingByItself) {
+    sound->PlayMusic(musicA, 1.0f);
+    runner->Step();
+    sound->SetMusicaOn(false);
+    EXPECT_EQ(eng::Prefs().GetInt("musica", -1), 0);
+    runner->StepSeconds(0.35f);
+    EXPECT_FALSE(sound->IsMusicPlaying());
+    sound->SetMusicaOn(true);
+    runner->StepSeconds(0.5f);
+    EXPECT_FALSE(sound->IsMusicPlaying());
+    sound->PlayMusic(musicA, 1.0f);
+    EXPECT_TRUE(Playing(musicA));
+}
+
+// Music switched off and on again within the fade: the same clip is asked for while it
+// fades to a stop. It keeps playing at its volume instead of falling silent.
+TEST_F(AudioManagerTest, MusicOffAndOnWithinTheFadeKeepsTheMusicPlaying) {
+    sound->PlayMusic(musicA, 1.0f);
+    runner->Step();
+    sound->SetMusicaOn(false);
+    runner->Step(6);   // 0.1 s into the fade
+    sound->SetMusicaOn(true);
+    sound->PlayMusic(musicA, 1.0f);
+    runner->StepSeconds(0.5f);
+    EXPECT_TRUE(Playing(musicA));
+    EXPECT_FLOAT_EQ(MusicVolume(), 1.0f);
+}
+
+TEST_F(AudioManagerTest, StopWithFadeThenTheSameClipKeepsPlaying) {
+    sound->PlayMusic(musicA, 1.0f);
+    runner->Step();
+    sound->StopMusic(true);
+    runner->Step(3);
+    sound->PlayMusic(musicA, 1.0f);
+    runner->StepSeconds(0.5f);
+    EXPECT_TRUE(Playing(musicA));
+}
+
+TEST_F(AudioManagerTest, SwitchesAreReadFromThePlainStore) {
+    eng::Prefs().SetInt("musica", 0);
+    eng::Prefs().SetInt("PP_audioOnOff", 0);
+    runner = std::make_unique<eng::HeadlessRunner>(1280, 720, 60, 5);
+    runner->BuildScene([this] { sound = eng::GameObject::Create("Audio")->AddComponent<AudioManager>(); });
+    runner->Step();
+    EXPECT_FALSE(sound->GetMusicON());
+    EXPECT_FALSE(sound->GetVolume());
+    sound->PlayMusic(musicA, 1.0f);
+    EXPECT_FALSE(sound->IsMusicPlaying());
+}
+
+}  // namespace
