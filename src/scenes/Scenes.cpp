@@ -5,15 +5,17 @@
 #include "engine/Scene.h"
 #include "engine/sdl/WindowBackend.h"
 #include "scenes/MatchScene.h"
+#include "scenes/ShellScenes.h"
 
 namespace scenes {
 
 void RegisterAll() {
-    eng::SceneManager::Register("Boot", [] {});
+    eng::SceneManager::Register(kSplashScene, [] { BuildSplashScene(); });
+    eng::SceneManager::Register(kMenuScene, [] { BuildMenuScene(); });
     eng::SceneManager::Register("PruebaMapa 1", [] { BuildMatchScene({}); });
 }
 
-void LoadFirstScene() { eng::SceneManager::LoadScene("Boot"); }
+void LoadFirstScene() { eng::SceneManager::LoadScene(kSplashScene); }
 
 void ConfigureDataDir(const std::string& dataDir) {
     if (!dataDir.empty()) eng::SetDataDirOverride(dataDir);

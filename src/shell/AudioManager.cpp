@@ -24,9 +24,8 @@ std::map<std::string, eng::AudioClip>& ClipCache() {
 }  // namespace
 
 eng::AudioDevice& AudioManager::Device() {
-    static eng::RecordingAudioDevice recorder;
     eng::AudioDevice* device = WiredDevice();
-    return device ? *device : recorder;
+    return device ? *device : eng::Engine::Get().audio();
 }
 
 void AudioManager::SetDevice(eng::AudioDevice* device) {
@@ -35,6 +34,12 @@ void AudioManager::SetDevice(eng::AudioDevice* device) {
 }
 
 eng::AudioClip AudioManager::LoadClip(const std::string& name) {
+    // Clips belong to the device that loaded them: a new device starts a new cache.
+    static const eng::AudioDevice* cachedFor = nullptr;
+    if (cachedFor != &Device()) {
+        ClipCache().clear();
+        cachedFor = &Device();
+    }
     auto [it, added] = ClipCache().try_emplace(name);
     if (added) it->second = Device().LoadClip(eng::AssetsDir() / "sounds", name);
     return it->second;

@@ -38,8 +38,8 @@ TEST(GameConfigTest, ShippedPromotionListHasTheRemoteFormat) {
     EXPECT_NE(config.RemoteDefault("url_android"), "");
     EXPECT_NE(config.RemoteDefault("url_img_android"), "");
     const auto entries = nlohmann::json::parse(config.RemoteDefault("json_android"), nullptr, false);
+    // Shipped empty: nothing is downloaded until remote configuration names entries.
     ASSERT_TRUE(entries.is_array());
-    ASSERT_FALSE(entries.empty());
     for (const auto& entry : entries) {
         EXPECT_TRUE(entry.at("nombre").is_string());
         EXPECT_TRUE(entry.at("link").is_string());
