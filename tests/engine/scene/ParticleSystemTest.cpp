@@ -3,7 +3,7 @@
 #include "engine/Random.h"
 #include "engine/scene/ParticleSystem.h"
 
-#include <glm/gtx/norm.hpp>
+#include <glm/gtc/constants.hpp>
 
 namespace {
 
@@ -132,6 +132,41 @@ TEST(ParticlesRandom, SameSeedSameParticles) {
     EXPECT_NE(a, c);
     // Gravity pulls down: after 10 frames the burst has fallen below where the cone alone would put it.
     for (const glm::vec3& p : a) EXPECT_LT(p.y, 1.0f + 5.0f * std::sin(glm::radians(25.0f)) * 10.0f / 60.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace scenetest;
+
+TEST_F(SceneFrame, ParticlesShowTheMaterialPictureTurnedClockwiseByTheirStartRotation) {
+    DefineFourColours("test four colours");
+    Build([] {
+        for (float rotation : {0.0f, glm::half_pi<float>()}) {
+            eng::GameObject* go = eng::GameObject::Create("Effect");
+            go->transform.localPosition = {rotation == 0.0f ? -2.5f : 2.5f, 0.0f, 0.0f};
+            auto* system = go->AddComponent<eng::ParticleSystem>();
+            system->burstCount = 1;
+            system->rateOverTime = 0.0f;
+            system->startSpeed = 0.0f;
+            system->startSize = 4.0f;
+            system->startRotation = rotation;
+            system->materials.main().pattern = eng::Picture{"test four colours"};
+        }
+    });
+    runner.Step();
+    ASSERT_TRUE(runner.Capture(testing::TempDir() + "scene_particles.png"));
+    // Unturned: red top left, green top right, blue bottom left, white bottom right.
+    EXPECT_EQ(PixelAt({-3.5f, 1.0f, 0}), kRedPixel);
+    EXPECT_EQ(PixelAt({-1.5f, 1.0f, 0}), kGreenPixel);
+    EXPECT_EQ(PixelAt({-3.5f, -1.0f, 0}), kBluePixel);
+    EXPECT_EQ(PixelAt({-1.5f, -1.0f, 0}), kWhitePixel);
+    // A quarter turn clockwise: blue top left, red top right, white bottom left, green bottom right.
+    EXPECT_EQ(PixelAt({1.5f, 1.0f, 0}), kBluePixel);
+    EXPECT_EQ(PixelAt({3.5f, 1.0f, 0}), kRedPixel);
+    EXPECT_EQ(PixelAt({1.5f, -1.0f, 0}), kWhitePixel);
+    EXPECT_EQ(PixelAt({3.5f, -1.0f, 0}), kGreenPixel);
 }
 
 }  // namespace

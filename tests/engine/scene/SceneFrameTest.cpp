@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -116,6 +117,7 @@ struct PainterCase {
     float secondZ;
     int secondOrder;
     glm::u8vec3 expected;  // the first square is green, the second red
+    friend void PrintTo(const PainterCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class PainterOrder : public SceneFrame, public testing::WithParamInterface<PainterCase> {};
