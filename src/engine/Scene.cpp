@@ -24,6 +24,11 @@ SceneState& S() {
 
 void SceneManager::Register(const std::string& name, Builder builder) { S().registry[name] = std::move(builder); }
 bool SceneManager::IsRegistered(const std::string& name) { return S().registry.count(name) > 0; }
+std::vector<std::string> SceneManager::RegisteredNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : S().registry) names.push_back(entry.first);
+    return names;
+}
 void SceneManager::ClearRegistry() { S().registry.clear(); }
 const std::string& SceneManager::activeSceneName() { return S().active; }
 Event<const std::string&>& SceneManager::sceneLoaded() { return S().loaded; }

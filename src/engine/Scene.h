@@ -27,6 +27,8 @@ public:
 
     static void Register(const std::string& name, Builder builder);
     static bool IsRegistered(const std::string& name);
+    // Every registered name, sorted.
+    static std::vector<std::string> RegisteredNames();
     static void ClearRegistry();
 
     // Loads at the end of the current frame (at once when called outside a frame).

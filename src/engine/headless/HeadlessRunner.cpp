@@ -1,7 +1,9 @@
 #include "engine/headless/HeadlessRunner.h"
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/headless/FrameCapture.h"
 
 namespace eng {
 
@@ -23,6 +25,23 @@ HeadlessRunner::~HeadlessRunner() {
     Engine::Get().Reset();
     Engine::Get().SetBackend(nullptr);
 }
+
+bool HeadlessRunner::CaptureFrame() {
+    const Engine& e = Engine::Get();
+    if (!capture_ || capture_->Width() != e.screenWidth || capture_->Height() != e.screenHeight)
+        capture_ = std::make_unique<FrameCapture>(e.screenWidth, e.screenHeight);
+    return capture_->Draw();
+}
+
+bool HeadlessRunner::Capture(const std::string& pngPath) {
+    if (!CaptureFrame()) {
+        LogError("Capture: no offscreen frame to draw into; nothing saved to " + pngPath);
+        return false;
+    }
+    return capture_->SavePng(pngPath);
+}
+
+glm::u8vec3 HeadlessRunner::ReadPixel(int x, int y) { return capture_ ? capture_->ReadPixel(x, y) : glm::u8vec3(0); }
 
 bool HeadlessRunner::LoadScene(const std::string& name) { return SceneManager::LoadScene(name); }
 

@@ -5,10 +5,15 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 
+#include <glm/glm.hpp>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace eng {
+
+class FrameCapture;
 
 // The back end of headless runs: draws nothing unless a capture is wired in.
 class HeadlessBackend final : public Backend {
@@ -51,12 +56,23 @@ public:
     void Pause(bool paused);
     void Quit();
 
+    // Draws the scene as it stands (after the last step) with the software renderer at the
+    // engine's screen size and saves it as a PNG; false (and a log line) when that fails.
+    bool Capture(const std::string& pngPath);
+    // Draws the scene as it stands without saving it; the pixels can then be read.
+    bool CaptureFrame();
+    // RGB of a pixel of the last captured frame (x right, y up from the bottom-left corner).
+    glm::u8vec3 ReadPixel(int x, int y);
+    // The capture's frame and drawer (made by the first capture; none before).
+    FrameCapture* capture() const { return capture_.get(); }
+
     int hz() const { return hz_; }
     std::int64_t framesRun() const { return frame_; }
 
 private:
     int hz_;
     std::int64_t frame_ = 0;
+    std::unique_ptr<FrameCapture> capture_;
 };
 
 }  // namespace eng

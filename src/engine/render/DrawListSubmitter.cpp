@@ -37,7 +37,92 @@ ScreenVertex ClipToScreen(const glm::vec4& clip, const glm::vec4& color, const g
                             color, uv);
 }
 
+// Whether SDL's software renderer would take two triangles in a row as one picture copy and get
+// the picture wrong: they share two corners, their four corners make an upright rectangle, and
+// the picture runs across it turned (u changing along a vertical side, or v along a horizontal
+// one). A copy can mirror a picture but not turn it, so a quarter-turned picture came out mirrored.
+bool IsTurnedRectanglePair(const ScreenVertex* vertices, const std::uint32_t* first, const std::uint32_t* second) {
+    std::uint32_t corners[4];
+    int count = 0;
+    int shared = 0;
+    for (int k = 0; k < 3; ++k) corners[count++] = first[k];
+    for (int k = 0; k < 3; ++k) {
+        const bool known = second[k] == first[0] || second[k] == first[1] || second[k] == first[2];
+        if (known) {
+            ++shared;
+        } else if (count < 4) {
+            corners[count++] = second[k];
+        } else {
+            return false;
+        }
+    }
+    if (shared != 2 || count != 4) return false;
+    bool turned = false;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = i + 1; j < 4; ++j) {
+            const ScreenVertex& a = vertices[corners[i]];
+            const ScreenVertex& b = vertices[corners[j]];
+            const bool sameX = a.x == b.x;
+            const bool sameY = a.y == b.y;
+            if (sameX && a.u != b.u) turned = true;
+            if (sameY && a.v != b.v) turned = true;
+        }
+    }
+    // Upright: exactly two distinct x and two distinct y among the corners.
+    float xs[2] = {vertices[corners[0]].x, 0.0f};
+    float ys[2] = {vertices[corners[0]].y, 0.0f};
+    int xCount = 1, yCount = 1;
+    for (int i = 1; i < 4; ++i) {
+        const ScreenVertex& v = vertices[corners[i]];
+        if (v.x != xs[0] && (xCount == 1 || v.x != xs[1])) {
+            if (xCount == 2) return false;
+            xs[xCount++] = v.x;
+        }
+        if (v.y != ys[0] && (yCount == 1 || v.y != ys[1])) {
+            if (yCount == 2) return false;
+            ys[yCount++] = v.y;
+        }
+    }
+    return xCount == 2 && yCount == 2 && turned;
+}
+
 }  // namespace
+
+// Puts a zero-area triangle between the two triangles of every turned upright rectangle of a
+// textured batch, so SDL's software renderer keeps drawing them as triangles.
+void DrawListSubmitter::KeepTurnedRectanglesAsTriangles() {
+    bool any = false;
+    for (const GeometryBatch& batch : batches_) {
+        if (!batch.texture) continue;
+        const ScreenVertex* vertices = vertices_.data() + batch.firstVertex;
+        const std::uint32_t* indices = indices_.data() + batch.firstIndex;
+        for (std::uint32_t t = 0; t + 5 < batch.indexCount && !any; t += 3)
+            any = IsTurnedRectanglePair(vertices, indices + t, indices + t + 3);
+        if (any) break;
+    }
+    if (!any) return;
+    scratchIndices_.clear();
+    for (GeometryBatch& batch : batches_) {
+        const auto firstIndex = static_cast<std::uint32_t>(scratchIndices_.size());
+        const ScreenVertex* vertices = vertices_.data() + batch.firstVertex;
+        const std::uint32_t* indices = indices_.data() + batch.firstIndex;
+        for (std::uint32_t t = 0; t + 2 < batch.indexCount; t += 3) {
+            scratchIndices_.insert(scratchIndices_.end(), indices + t, indices + t + 3);
+            if (batch.texture && t + 5 < batch.indexCount && IsTurnedRectanglePair(vertices, indices + t, indices + t + 3)) {
+                // A corner of the first triangle that the second lacks.
+                std::uint32_t own = indices[t];
+                for (int k = 0; k < 3; ++k) {
+                    const std::uint32_t c = indices[t + static_cast<std::uint32_t>(k)];
+                    if (c != indices[t + 3] && c != indices[t + 4] && c != indices[t + 5]) own = c;
+                }
+                scratchIndices_.insert(scratchIndices_.end(), {own, own, own});
+            }
+        }
+        batch.firstIndex = firstIndex;
+        batch.indexCount = static_cast<std::uint32_t>(scratchIndices_.size()) - firstIndex;
+    }
+    indices_.swap(scratchIndices_);
+}
 
 void DrawListSubmitter::Submit(SDL_Renderer* renderer, const DrawList& list, const Camera& camera) {
     batches_.clear();
@@ -60,6 +145,7 @@ void DrawListSubmitter::Submit(SDL_Renderer* renderer, const DrawList& list, con
             AppendScreenItem(list, item, static_cast<float>(outputHeight));
         }
     }
+    KeepTurnedRectanglesAsTriangles();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SendBatches(renderer, batches_, vertices_, indices_);
 }

@@ -52,12 +52,14 @@ private:
     void AppendScreenItem(const DrawList& list, const DrawList::Item& item, float outputHeight);
     void AppendClippedTriangle(const Projected* corners, const Camera& camera);
     void OpenBatchFor(const Texture* texture);
+    void KeepTurnedRectanglesAsTriangles();
 
     std::vector<std::uint32_t> order_;
     std::vector<float> depths_;
     std::vector<GeometryBatch> batches_;
     std::vector<ScreenVertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<std::uint32_t> scratchIndices_;
     glm::mat4 viewProjection_{1.0f};
 };
 

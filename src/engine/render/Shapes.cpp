@@ -232,8 +232,8 @@ void AddArc(DrawList& list, const DrawOrder& order, const glm::vec3& center, flo
 }
 
 glm::vec2 FillMaterial::PatternOffset(double timeSeconds) const {
-    const double u = static_cast<double>(scrollSpeed.x) * timeSeconds;
-    const double v = static_cast<double>(scrollSpeed.y) * timeSeconds;
+    const double u = static_cast<double>(offset.x) + static_cast<double>(scrollSpeed.x) * timeSeconds;
+    const double v = static_cast<double>(offset.y) + static_cast<double>(scrollSpeed.y) * timeSeconds;
     return glm::vec2(static_cast<float>(u - std::floor(u)), static_cast<float>(v - std::floor(v)));
 }
 

@@ -72,6 +72,7 @@ struct FillMaterial {
     glm::vec4 patternColor{1.0f};
     glm::vec2 tileSize{1.0f, 1.0f};
     glm::vec2 scrollSpeed{0.0f, 0.0f};
+    glm::vec2 offset{0.0f, 0.0f};  // in tiles, added to the scrolled offset
 
     glm::vec2 PatternOffset(double timeSeconds) const;  // in tiles, within [0, 1)
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/audio/MixerAudioDevice.h"
+#include "engine/scene/SceneDrawer.h"
 
 #include <SDL.h>
 
@@ -11,11 +12,13 @@ struct WindowBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     float pixelScale = 1.0f;   // drawable pixels per window point (high-dpi)
+    std::unique_ptr<SceneDrawer> drawer;
 };
 
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
 
 WindowBackend::~WindowBackend() {
+    impl_->drawer.reset();   // its textures belong to the renderer
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -49,6 +52,7 @@ bool WindowBackend::Open(const std::string& title, int width, int height) {
     impl_->pixelScale = width > 0 ? static_cast<float>(pw) / static_cast<float>(width) : 1.0f;
     Engine::Get().screenWidth = pw;
     Engine::Get().screenHeight = ph;
+    impl_->drawer = std::make_unique<SceneDrawer>(impl_->renderer);
     return true;
 }
 
@@ -163,6 +167,7 @@ void WindowBackend::PumpEvents() {
 void WindowBackend::Draw() {
     SDL_SetRenderDrawColor(impl_->renderer, 18, 38, 64, 255);
     SDL_RenderClear(impl_->renderer);
+    if (impl_->drawer) impl_->drawer->DrawFrame(impl_->renderer);
     if (Engine::Get().drawHook) Engine::Get().drawHook();
     SDL_RenderPresent(impl_->renderer);
 }

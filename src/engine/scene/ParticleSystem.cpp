@@ -1,0 +1,191 @@
+#include "engine/scene/ParticleSystem.h"
+
+#include "engine/Engine.h"
+#include "engine/Random.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr Micros kSimulationStep = 16'667;  // Simulate runs in steps of about one 60 Hz frame
+constexpr Micros kShortestCycle = 1'000;
+
+float Seconds(Micros us) { return static_cast<float>(static_cast<double>(us) / 1e6); }
+
+}  // namespace
+
+void ParticleSystem::Play() {
+    if (paused_) {
+        paused_ = false;
+        return;
+    }
+    if (playing_ && !finishedCycle_) return;
+    Restart();
+}
+
+void ParticleSystem::Stop() {
+    playing_ = false;
+    paused_ = false;
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Simulate(float seconds) {
+    Clear();
+    Restart();
+    Micros left = SecondsToMicros(std::max(seconds, 0.0f));
+    while (left > 0) {
+        const Micros step = std::min(left, kSimulationStep);
+        Advance(step);
+        left -= step;
+    }
+    paused_ = true;
+}
+
+void ParticleSystem::Restart() {
+    playing_ = true;
+    paused_ = false;
+    finishedCycle_ = false;
+    burstDone_ = false;
+    cycleTime_ = 0;
+    rateCarry_ = 0.0;
+}
+
+void ParticleSystem::OnRendererEnabled() {
+    Clear();
+    if (playOnAwake) Restart();
+}
+
+void ParticleSystem::OnRendererDisabled() {
+    Clear();
+    playing_ = false;
+    paused_ = false;
+}
+
+void ParticleSystem::Update() {
+    if (paused_) return;
+    const Micros delta = Engine::Get().clock().gameDelta();
+    if (delta > 0) Advance(delta);
+    if (finishedCycle_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::Advance(Micros delta) {
+    AgeParticles(delta);
+    if (isEmitting()) EmitDuring(delta);
+}
+
+void ParticleSystem::AgeParticles(Micros delta) {
+    const float dt = Seconds(delta);
+    const glm::vec3 pull(0.0f, -kGravity * gravityModifier, 0.0f);
+    auto dies = [&](Particle& p) {
+        p.age += delta;
+        if (p.age >= p.lifetime) return true;
+        p.position += p.velocity * dt + pull * (0.5f * dt * dt);
+        p.velocity += pull * dt;
+        return false;
+    };
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), dies), particles_.end());
+}
+
+void ParticleSystem::EmitDuring(Micros delta) {
+    const Micros cycle = std::max(SecondsToMicros(duration), kShortestCycle);
+    Micros left = delta;  // time from the current point to the end of the frame
+    while (true) {
+        if (!burstDone_) {
+            Emit(burstCount, left);
+            burstDone_ = true;
+        }
+        if (left <= 0) return;
+        const Micros step = std::min(left, cycle - cycleTime_);
+        EmitWithin(step, left);
+        cycleTime_ += step;
+        left -= step;
+        if (cycleTime_ < cycle) return;
+        if (!looping) {
+            finishedCycle_ = true;
+            return;
+        }
+        cycleTime_ = 0;
+        burstDone_ = false;
+    }
+}
+
+// Emission by rate over a stretch of `step` microseconds that begins `ageAtStart` before the
+// end of the frame; each particle is born at the moment the rate owes it.
+void ParticleSystem::EmitWithin(Micros step, Micros ageAtStart) {
+    if (rateOverTime <= 0.0f) return;
+    const double rate = static_cast<double>(rateOverTime);
+    const double before = rateCarry_;
+    rateCarry_ += rate * static_cast<double>(step) / 1e6;
+    const int owed = static_cast<int>(std::floor(rateCarry_));
+    for (int k = 1; k <= owed; ++k) {
+        const auto bornAfter = static_cast<Micros>((static_cast<double>(k) - before) / rate * 1e6);
+        Emit(1, std::max<Micros>(ageAtStart - bornAfter, 0));
+    }
+    rateCarry_ -= owed;
+}
+
+void ParticleSystem::Emit(int count, Micros age) {
+    const Transform& t = transform();
+    const glm::vec3 origin = t.position();
+    const glm::quat rotation = t.rotation();
+    const Micros lifetime = SecondsToMicros(startLifetime);
+    const float maxTilt = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
+    const glm::vec3 pull(0.0f, -kGravity * gravityModifier, 0.0f);
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<int>(particles_.size()) >= maxParticles) return;
+        const float around = Random::Range(0.0f, glm::two_pi<float>());
+        const float tilt = Random::Range(0.0f, maxTilt);
+        const float fromCentre = radius * std::sqrt(Random::value());
+        const glm::vec3 across(std::cos(around), std::sin(around), 0.0f);
+        const glm::vec3 direction(std::sin(tilt) * across.x, std::sin(tilt) * across.y, std::cos(tilt));
+        Particle p;
+        p.position = origin + rotation * (across * fromCentre);
+        p.velocity = rotation * direction * startSpeed;
+        p.size = startSize;
+        p.rotation = startRotation;
+        p.color = startColor;
+        p.lifetime = lifetime;
+        p.age = age;
+        if (p.age >= p.lifetime) continue;
+        const float dt = Seconds(age);
+        p.position += p.velocity * dt + pull * (0.5f * dt * dt);
+        p.velocity += pull * dt;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Draw(DrawContext& context) {
+    if (particles_.empty()) return;
+    const glm::mat4 cameraToWorld = glm::inverse(context.camera.ViewMatrix());
+    const glm::vec3 right(cameraToWorld * glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
+    const glm::vec3 up(cameraToWorld * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));
+    const Material* material = materials.materials.empty() ? nullptr : &materials.materials.front();
+    const Texture* picture = material ? context.PictureTexture(material->pattern) : nullptr;
+    const glm::vec4 tint = material ? ToVec4(material->color) : glm::vec4(1.0f);
+
+    DrawList& list = context.list;
+    list.BeginItem(WorldOrder(), picture);
+    for (const Particle& p : particles_) {
+        const float half = p.size * 0.5f;
+        // Clockwise on screen: turn the corners by -rotation in the camera's right-up plane.
+        const float c = std::cos(-p.rotation) * half;
+        const float s = std::sin(-p.rotation) * half;
+        const glm::vec3 along = right * c + up * s;   // the turned right half-axis
+        const glm::vec3 across = up * c - right * s;  // the turned up half-axis
+        const glm::vec4 colour = ToVec4(p.color) * tint;
+        const std::uint32_t bl = list.AddVertex({p.position - along - across, colour, {0.0f, 1.0f}});
+        const std::uint32_t br = list.AddVertex({p.position + along - across, colour, {1.0f, 1.0f}});
+        const std::uint32_t tr = list.AddVertex({p.position + along + across, colour, {1.0f, 0.0f}});
+        const std::uint32_t tl = list.AddVertex({p.position - along + across, colour, {0.0f, 0.0f}});
+        list.AddQuad(bl, br, tr, tl);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+#pragma once
+#include "engine/Time.h"
+#include "engine/scene/Renderer.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace eng {
+
+// One live particle, in world space.
+struct Particle {
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    float size = 1.0f;
+    float rotation = 0.0f;  // radians, clockwise as seen by the camera
+    Color color = Color::White();
+    Micros age = 0;
+    Micros lifetime = 0;
+};
+
+// Particles thrown from the object's origin along its local +z, inside a cone of `coneAngle`
+// degrees around it, from a disc of `radius` across it. Each cycle of `duration` seconds starts
+// with a burst of `burstCount` particles and emits `rateOverTime` per second after that; a
+// looping system starts the next cycle at once. Particles fly at `startSpeed`, pulled down (-y)
+// by gravity x gravityModifier, and die after `startLifetime` seconds of game time. They are
+// drawn as squares of `startSize` facing the camera, in the start colour times the main
+// material's colour, showing the main material's pattern picture when it has one. With
+// playOnAwake the system plays each time its object is shown; it is cleared when hidden.
+// Random choices use the engine's generator, so a seed gives the same particles.
+class ParticleSystem : public Renderer {
+public:
+    float duration = 5.0f;
+    bool looping = true;
+    bool playOnAwake = true;
+    float startLifetime = 5.0f;
+    float startSpeed = 5.0f;
+    float startSize = 1.0f;
+    Color startColor = Color::White();
+    float startRotation = 0.0f;  // radians, clockwise as seen by the camera
+    float gravityModifier = 0.0f;
+    int burstCount = 0;
+    float rateOverTime = 10.0f;
+    float coneAngle = 25.0f;
+    float radius = 0.0f;
+    int maxParticles = 1000;
+
+    // Starts emitting from the beginning of a cycle, or goes on after Simulate.
+    void Play();
+    // Stops emitting; the live particles fly on until they die.
+    void Stop();
+    // Removes every live particle.
+    void Clear();
+    // Starts over, runs `seconds` of the system at once and holds it there until Play.
+    void Simulate(float seconds);
+
+    bool isPlaying() const { return playing_ && !paused_; }
+    bool isEmitting() const { return playing_ && !paused_ && !finishedCycle_; }
+    bool isPaused() const { return paused_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+    float time() const { return MicrosToSeconds(cycleTime_); }  // seconds into the current cycle
+
+    void Update() override;
+    void Draw(DrawContext& context) override;
+
+protected:
+    void OnRendererEnabled() override;
+    void OnRendererDisabled() override;
+
+private:
+    void Advance(Micros delta);
+    void AgeParticles(Micros delta);
+    void EmitDuring(Micros delta);
+    void EmitWithin(Micros step, Micros ageAtStart);
+    void Emit(int count, Micros age);
+    void Restart();
+
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    bool paused_ = false;
+    bool finishedCycle_ = false;
+    bool burstDone_ = false;
+    Micros cycleTime_ = 0;
+    double rateCarry_ = 0.0;  // fraction of a particle owed by the rate
+};
+
+}  // namespace eng
