@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/SceneCamera.h"
+#include "engine/scene_draw/SceneDraw.h"
 
 #include <SDL.h>
 
@@ -14,41 +15,18 @@ namespace eng {
 
 namespace {
 
-struct UiPassEntry {
-    const void* owner;
-    SceneDrawer::UiPass pass;
-    int order;
-};
-
-std::vector<UiPassEntry>& UiPasses() {
-    static std::vector<UiPassEntry> passes;
-    return passes;
-}
-
 Uint8 Byte(float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), textures_(renderer), fonts_(renderer, std::move(fontPath)), pictures_(textures_) {}
-
-SceneDrawer::~SceneDrawer() = default;
-
-void SceneDrawer::AddUiPass(const void* owner, UiPass pass, int order) {
-    auto& passes = UiPasses();
-    // Keep the list sorted by order; a new pass goes after those of the same order.
-    auto at = std::upper_bound(passes.begin(), passes.end(), order,
-                               [](int o, const UiPassEntry& e) { return o < e.order; });
-    passes.insert(at, UiPassEntry{owner, std::move(pass), order});
+    : renderer_(renderer), textures_(renderer), fonts_(renderer, std::move(fontPath)), pictures_(textures_) {
+    if (fonts_.Available()) SceneDraw::UseFontsForMeasuring(&fonts_);
 }
 
-void SceneDrawer::RemoveUiPass(const void* owner) {
-    auto& passes = UiPasses();
-    passes.erase(std::remove_if(passes.begin(), passes.end(), [owner](const UiPassEntry& e) { return e.owner == owner; }),
-                 passes.end());
+SceneDrawer::~SceneDrawer() {
+    if (fonts_.Available()) SceneDraw::UseFontsForMeasuring(nullptr);
 }
-
-int SceneDrawer::UiPassCount() { return static_cast<int>(UiPasses().size()); }
 
 void SceneDrawer::BuildFrame() {
     Engine& engine = Engine::Get();
@@ -64,9 +42,8 @@ void SceneDrawer::BuildFrame() {
         drawing_.assign(enabled.begin(), enabled.end());
         for (Renderer* renderer : drawing_) renderer->Draw(context);
     }
-    // Copies: a pass may add or remove passes.
-    const std::vector<UiPassEntry> passes = UiPasses();
-    for (const UiPassEntry& entry : passes) entry.pass(context);
+    if (main) SceneDraw::CollectWorldFigures(context);
+    SceneDraw::CollectUi(context);
 }
 
 void SceneDrawer::DrawFrame(SDL_Renderer* renderer) {

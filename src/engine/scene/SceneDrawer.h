@@ -6,7 +6,6 @@
 #include "engine/scene/DrawContext.h"
 #include "engine/scene/PictureLibrary.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,11 @@ namespace eng {
 class Renderer;
 
 // Draws whole frames of the scene on one SDL renderer (a window's or an offscreen one): clears to
-// the main camera's background, lets every enabled world renderer add its triangles, then every
-// UI pass its screen-space ones, and submits the list once (painter's order and batching are the
+// the main camera's background, lets every enabled world renderer and world figure add its
+// triangles, then the UI canvases their screen-space ones, and submits the list once (painter's order and batching are the
 // draw list's). Owns the pictures and fonts made for that renderer.
 class SceneDrawer {
 public:
-    using UiPass = std::function<void(DrawContext&)>;
-
     explicit SceneDrawer(SDL_Renderer* renderer, std::string fontPath = "");
     ~SceneDrawer();
     SceneDrawer(const SceneDrawer&) = delete;
@@ -33,12 +30,6 @@ public:
     void DrawFrame(SDL_Renderer* renderer);
     // Gathers the frame's draw list without drawing it.
     void BuildFrame();
-
-    // Screen-space drawing after the world (UI canvases): passes run by `order`, then in the
-    // order they joined; an owner leaves with all its passes. Shared by every drawer.
-    static void AddUiPass(const void* owner, UiPass pass, int order = 0);
-    static void RemoveUiPass(const void* owner);
-    static int UiPassCount();
 
     TextureCache& textures() { return textures_; }
     FontLibrary& fonts() { return fonts_; }

@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/anim/SkeletonFigure.h"
 #include "engine/input/EventSystem.h"
-#include "engine/render/Offscreen.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Text.h"
 #include "engine/render/TextureCache.h"
@@ -20,8 +19,6 @@
 namespace eng {
 namespace {
 
-glm::vec4 ToVec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 bool OutsideClip(const Graphic& g) {
     Rect clip;
     if (!RectMask::ClipRect(g.gameObject(), clip)) return false;
@@ -29,16 +26,15 @@ bool OutsideClip(const Graphic& g) {
     return r.xMax() < clip.xMin() || r.xMin() > clip.xMax() || r.yMax() < clip.yMin() || r.yMin() > clip.yMax();
 }
 
-void DrawImage(DrawList& list, const DrawOrder& order, const Image& image, const DrawResources& res) {
+void DrawImage(DrawContext& context, const DrawOrder& order, const Image& image) {
     const Rect r = image.rectTransform()->rect();
     SpriteLook look;
-    if (res.textures && !image.sprite.empty())
-        look.texture = image.greyscale ? res.textures->Greyscale(image.sprite.name) : res.textures->Get(image.sprite.name);
-    look.tint = ToVec(image.DrawColor());
+    if (!image.sprite.empty()) look.texture = context.PictureTexture(image.sprite, image.greyscale);
+    look.tint = ToVec4(image.DrawColor());
     look.greyscale = false;   // the greyscale picture itself was fetched above
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     look.uvRect = {0, 0, fill, 1};
-    AddSprite(list, order, look, r.min(), {r.xMin() + r.width * fill, r.yMax()}, image.transform().localToWorldMatrix());
+    AddSprite(context.list, order, look, r.min(), {r.xMin() + r.width * fill, r.yMax()}, image.transform().localToWorldMatrix());
 }
 
 HorizontalAlign HAlign(TextAnchor a) { return static_cast<HorizontalAlign>(static_cast<int>(a) % 3); }
@@ -51,7 +47,7 @@ TextLayoutOptions OptionsFor(const Text& label, glm::vec2 box) {
     o.horizontal = HAlign(label.alignment);
     o.vertical = VAlign(label.alignment);
     o.richText = label.richText;
-    o.color = ToVec(label.DrawColor());
+    o.color = ToVec4(label.DrawColor());
     o.lineSpacing = label.lineSpacing;
     return o;
 }
@@ -62,18 +58,18 @@ std::unordered_map<const Text*, TextBlock>& LabelCache() {
     return cache;
 }
 
-void DrawLabel(DrawList& list, const DrawOrder& order, Text& label, const DrawResources& res) {
-    if (!res.fonts || label.text.empty()) return;
+void DrawLabel(DrawContext& context, const DrawOrder& order, Text& label) {
+    if (!context.fonts.Available() || label.text.empty()) return;
     const Rect r = label.rectTransform()->rect();
     auto& cache = LabelCache();
     if (cache.size() > 4096) cache.clear();
     TextBlock& block = cache[&label];
     block.SetText(label.text);
     block.SetOptions(OptionsFor(label, {label.wrap ? r.width : 0.0f, r.height}));
-    std::vector<GlyphQuad> quads = block.Layout(*res.fonts).quads;
+    std::vector<GlyphQuad> quads = block.Layout(context.fonts).quads;
     label.ModifyGlyphs(quads);
     const glm::mat4 m = glm::translate(label.transform().localToWorldMatrix(), glm::vec3(r.center(), 0.0f));
-    AddText(list, order, quads, m);
+    AddText(context.list, order, quads, m);
 }
 
 void DrawFigure(DrawList& list, const DrawOrder& order, const SkeletonFigure& figure) {
@@ -100,32 +96,27 @@ void DrawFigure(DrawList& list, const DrawOrder& order, const SkeletonFigure& fi
 
 }  // namespace
 
-void SceneDraw::CollectUi(DrawList& list, const DrawResources& res) {
+void SceneDraw::CollectUi(DrawContext& context) {
     Canvas::ForceUpdateCanvases();
     for (Canvas* canvas : Canvas::SortedCanvases()) {
         const DrawOrder order = DrawOrder::Screen(canvas->sortingOrder);
         for (Graphic* g : EventSystem::GraphicsInDrawOrder(*canvas)) {
             if (!g->isActiveAndEnabled() || !g->rectTransform() || OutsideClip(*g)) continue;
-            if (auto* image = dynamic_cast<Image*>(g)) DrawImage(list, order, *image, res);
-            else if (auto* label = dynamic_cast<Text*>(g)) DrawLabel(list, order, *label, res);
+            if (auto* image = dynamic_cast<Image*>(g)) DrawImage(context, order, *image);
+            else if (auto* label = dynamic_cast<Text*>(g)) DrawLabel(context, order, *label);
         }
         // UI figures are drawn over their canvas's graphics.
         for (SkeletonFigure* f : canvas->gameObject()->GetComponentsInChildren<SkeletonFigure>())
-            if (f->isActiveAndEnabled()) DrawFigure(list, order, *f);
+            if (f->isActiveAndEnabled()) DrawFigure(context.list, order, *f);
     }
 }
 
-void SceneDraw::Collect(DrawList& list, const DrawResources& res) {
+void SceneDraw::CollectWorldFigures(DrawContext& context) {
     for (const auto& go : Engine::Get().world().objects()) {
         if (!go->IsAlive() || !go->activeInHierarchy()) continue;
-        for (const auto& c : go->components()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* d = dynamic_cast<Drawable*>(c.get())) d->CollectDraw(list, res);
-            else if (auto* f = dynamic_cast<SkeletonFigure*>(c.get()); f && !go->GetComponentInParent<Canvas>())
-                DrawFigure(list, DrawOrder::World(), *f);
-        }
+        for (SkeletonFigure* f : go->GetComponents<SkeletonFigure>())
+            if (f->isActiveAndEnabled() && !go->GetComponentInParent<Canvas>()) DrawFigure(context.list, DrawOrder::World(), *f);
     }
-    CollectUi(list, res);
 }
 
 void SceneDraw::UseFontsForMeasuring(FontLibrary* fonts) {
@@ -135,22 +126,6 @@ void SceneDraw::UseFontsForMeasuring(FontLibrary* fonts) {
     }
     Text::Measurer() = [fonts](const Text& label, float maxWidth) {
         return LayoutText(*fonts, label.text, OptionsFor(label, {maxWidth, 0.0f})).size;
-    };
-}
-
-void SceneDraw::InstallOffscreen(OffscreenTarget* target, const Camera* camera, DrawResources resources,
-                                 glm::vec4 background) {
-    auto list = std::make_shared<DrawList>();
-    Engine::Get().drawHook = [=] {
-        if (!target || !target->Valid()) return;
-        DrawResources res = resources;
-        res.time = Time::time();
-        list->Clear();
-        Collect(*list, res);
-        target->Clear(background);
-        Camera fallback;
-        target->Draw(*list, camera ? *camera : fallback);
-        target->Flush();
     };
 }
 

@@ -7,6 +7,9 @@
 #include "engine/scene/OutlineRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/SceneDrawer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
 
@@ -256,23 +259,22 @@ TEST_F(SceneFrame, WorldTextIsLaidOutOnlyWhenItsTextChanges) {
     EXPECT_EQ(text->LayoutCount(), 2);
 }
 
-TEST_F(SceneFrame, UiPassesDrawOverTheWorldInTheirOrderUntilTheyLeave) {
-    Build([&] { AddSquare("Land", {-20, -20}, {20, 20}, 0.0f, eng::Color::Red()); });
-    int owner = 0;
-    auto panel = [](const eng::Color& color) {
-        return [color](eng::DrawContext& context) {
-            eng::SpriteLook look;
-            look.tint = eng::ToVec4(color);
-            eng::AddSprite(context.list, eng::DrawOrder::Screen(), look, {10, 10}, {60, 60});
-        };
-    };
-    eng::SceneDrawer::AddUiPass(&owner, panel(eng::Color::Green()), 1);
-    eng::SceneDrawer::AddUiPass(&owner, panel(eng::Color::Blue()), 0);  // runs first: covered
+TEST_F(SceneFrame, UiCanvasDrawsOverTheWorldUntilItIsHidden) {
+    eng::GameObject* canvas = nullptr;
+    Build([&] {
+        AddSquare("Land", {-20, -20}, {20, 20}, 0.0f, eng::Color::Red());
+        canvas = eng::GameObject::Create("Canvas");
+        canvas->AddComponent<eng::Canvas>()->referenceResolution = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+        auto* panel = eng::GameObject::Create("panel", &canvas->transform);
+        auto* rt = panel->AddComponent<eng::RectTransform>();
+        rt->sizeDelta = {50, 50};
+        rt->SetAnchoredPosition({35.0f - kWidth / 2.0f, 35.0f - kHeight / 2.0f});
+        panel->AddComponent<eng::Image>()->color = eng::Color::Green();
+    });
     ASSERT_TRUE(runner.CaptureFrame());
     EXPECT_EQ(runner.ReadPixel(30, 30), kGreenPixel);
     EXPECT_EQ(runner.ReadPixel(100, 100), kRedPixel);
-    eng::SceneDrawer::RemoveUiPass(&owner);
-    EXPECT_EQ(eng::SceneDrawer::UiPassCount(), 0);
+    canvas->SetActive(false);
     ASSERT_TRUE(runner.CaptureFrame());
     EXPECT_EQ(runner.ReadPixel(30, 30), kRedPixel);
 }
