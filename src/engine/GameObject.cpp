@@ -19,12 +19,6 @@ GameObject* GameObject::Find(std::string_view name) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (dead_ || active == activeSelf_) return;
     World& world = Engine::Get().world();

@@ -34,7 +34,12 @@ public:
     Transform transform{this};
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Inline: the frame loop asks this of every component in every pass.
+    bool activeInHierarchy() const {
+        for (const Transform* t = &transform; t; t = t->parent())
+            if (!t->gameObject()->activeSelf_) return false;
+        return true;
+    }
     void SetActive(bool active);
 
     bool persistent() const { return persistent_; }
