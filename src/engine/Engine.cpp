@@ -6,11 +6,6 @@
 
 namespace eng {
 
-Engine& Engine::Get() {
-    static Engine engine;
-    return engine;
-}
-
 void Engine::Reset() {
     world_.Clear();
     scheduler_.Clear();

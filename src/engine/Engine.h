@@ -37,7 +37,11 @@ public:
 
 class Engine {
 public:
-    static Engine& Get();
+    // Inline: nearly everything asks for the engine, many times a frame.
+    static Engine& Get() {
+        static Engine engine;
+        return engine;
+    }
 
     // Destroys every object, stops all timed work and resets the clock (between tests).
     void Reset();

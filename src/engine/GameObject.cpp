@@ -19,12 +19,6 @@ GameObject* GameObject::Find(std::string_view name) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (dead_ || active == activeSelf_) return;
     World& world = Engine::Get().world();
@@ -58,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     if (dead_) {
         Engine::Get().world().DestroyComponent(c);
         return;
@@ -66,6 +61,19 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 bool GameObject::ComponentUsable(const Component* c) { return !c->dead_; }
+
+std::uint64_t GameObject::NextComponentsStamp() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+const GameObject::CachedLookup& GameObject::RememberLookup(const CachedLookup& lookup) const {
+    // An object asked for many kinds of component starts over rather than growing without end.
+    constexpr std::size_t kMaxRemembered = 24;
+    if (lookups_.size() >= kMaxRemembered) lookups_.clear();
+    lookups_.push_back(lookup);
+    return lookups_.back();
+}
 
 void GameObject::VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
     if (dead_ || (!includeInactive && !activeInHierarchy())) return;

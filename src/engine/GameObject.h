@@ -6,10 +6,12 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -32,7 +34,12 @@ public:
     Transform transform{this};
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Inline: the frame loop asks this of every component in every pass.
+    bool activeInHierarchy() const {
+        for (const Transform* t = &transform; t; t = t->parent())
+            if (!t->gameObject()->activeSelf_) return false;
+        return true;
+    }
     void SetActive(bool active);
 
     bool persistent() const { return persistent_; }
@@ -47,18 +54,29 @@ public:
         return raw;
     }
 
+    // Answers are remembered per type until a component is added or removed, so asking
+    // again each frame costs a short scan instead of a cast over every component.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && ComponentUsable(c.get())) return t;
-        return nullptr;
+        return static_cast<T*>(Lookup<T>().found);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        AppendComponents(out);
+        return out;
+    }
+    // Adds this object's components of type T to `out` (no list of its own).
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        const CachedLookup& known = Lookup<T>();
+        if (!known.found) return;
+        if (!known.several) {
+            out.push_back(static_cast<T*>(known.found));
+            return;
+        }
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && ComponentUsable(c.get())) out.push_back(t);
-        return out;
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
     template <class T>
@@ -74,7 +92,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitTree(includeInactive, [&](const GameObject& g) {
-            for (T* t : g.GetComponents<T>()) out.push_back(t);
+            g.AppendComponents(out);
             return true;
         });
         return out;
@@ -88,6 +106,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed; never repeats, across all objects,
+    // so a remembered (object, stamp) pair safely stands for "the same components as then".
+    std::uint64_t componentsStamp() const { return componentsStamp_; }
 
 private:
     friend class World;
@@ -96,9 +117,39 @@ private:
     friend void Destroy(GameObject*);
     friend void DontDestroyOnLoad(GameObject*);
 
+    // GetComponent answers by type: the first usable component of the type (null: none),
+    // and whether there are more of it.
+    struct CachedLookup {
+        const std::type_info* type;
+        void* found;
+        bool several;
+    };
+    template <class T>
+    const CachedLookup& Lookup() const {
+        const std::type_info* type = &typeid(T);
+        for (const CachedLookup& e : lookups_)
+            if (e.type == type) return e;
+        CachedLookup e{type, nullptr, false};
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && ComponentUsable(c.get())) {
+                if (e.found) {
+                    e.several = true;
+                    break;
+                }
+                e.found = t;
+            }
+        return RememberLookup(e);
+    }
     GameObject() = default;
     void Attach(std::unique_ptr<Component> component);
     static bool ComponentUsable(const Component* c);
+    // Forgets the remembered GetComponent answers (a component came or went).
+    void ForgetLookups() {
+        lookups_.clear();
+        componentsStamp_ = NextComponentsStamp();
+    }
+    static std::uint64_t NextComponentsStamp();
+    const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);
     // Calls visit on this object and its descendants in depth-first order until it returns false.
     void VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
@@ -108,6 +159,8 @@ private:
     bool dead_ = false;
     int sceneId_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<CachedLookup> lookups_;
+    std::uint64_t componentsStamp_ = NextComponentsStamp();
 };
 
 // Destroys an object with its children (marked dead now, freed at the end of the frame).

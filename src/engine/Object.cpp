@@ -2,11 +2,6 @@
 
 namespace eng {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used: a default Handle resolves to none
-    return slots;
-}
-
 std::vector<std::uint32_t>& ObjectTable::FreeSlots() {
     static std::vector<std::uint32_t> free;
     return free;
@@ -47,13 +42,6 @@ void ObjectTable::Release(Handle handle) {
     slot.live = false;
     slot.object = nullptr;
     FreeSlots().push_back(handle.index);
-}
-
-Object* ObjectTable::Resolve(Handle handle) {
-    auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.index];
-    return (slot.live && slot.generation == handle.generation) ? slot.object : nullptr;
 }
 
 std::size_t ObjectTable::LiveCount() {

@@ -22,7 +22,13 @@ public:
     static Handle Register(Object* object);
     static void Kill(Handle handle);     // the handle stops resolving at once
     static void Release(Handle handle);  // the slot may be reused
-    static Object* Resolve(Handle handle);
+    // Inline: routines, weak references and delayed calls ask this for every entry every frame.
+    static Object* Resolve(Handle handle) {
+        const auto& slots = Slots();
+        if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
+        const Slot& slot = slots[handle.index];
+        return (slot.live && slot.generation == handle.generation) ? slot.object : nullptr;
+    }
     static std::size_t LiveCount();
 
 private:
@@ -31,7 +37,10 @@ private:
         std::uint32_t generation = 1;
         bool live = false;
     };
-    static std::vector<Slot>& Slots();
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots(1);  // slot 0 is never used: a default Handle resolves to none
+        return slots;
+    }
     static std::vector<std::uint32_t>& FreeSlots();
 };
 

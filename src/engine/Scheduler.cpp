@@ -44,7 +44,9 @@ void SetRealTimeWait(RoutineState& s, Micros delay) {
 void SetFrameWait(RoutineState& s, WaitKind kind) {
     s.wait = kind;
     s.waitFrame = TheClock().frameCount();
-    if (kind == WaitKind::EndOfFrame && Engine::Get().phase() == FramePhase::EndOfFrame) ++s.waitFrame;
+    if (kind != WaitKind::EndOfFrame) return;
+    if (Engine::Get().phase() == FramePhase::EndOfFrame) ++s.waitFrame;
+    Engine::Get().scheduler().NoteEndOfFrameWait();
 }
 
 void SetConditionWait(RoutineState& s, std::function<bool()> condition) {
@@ -91,17 +93,17 @@ void Scheduler::Resume(RoutineState& state) {
     state.condition = nullptr;
     state.handle.resume();
     current_ = previous;
-    if (state.handle.done()) state.stopped = true;
+    if (state.handle.done()) MarkStopped(state);
 }
 
 void Scheduler::StopRoutine(RoutineHandle handle) {
     for (auto& s : routines_)
-        if (s->id == handle.id) s->stopped = true;
+        if (s->id == handle.id) MarkStopped(*s);
 }
 
 void Scheduler::StopRoutinesOf(const Component* owner) {
     for (auto& s : routines_)
-        if (s->owner == owner) s->stopped = true;
+        if (s->owner == owner) MarkStopped(*s);
 }
 
 void Scheduler::RunRoutines() {
@@ -111,7 +113,7 @@ void Scheduler::RunRoutines() {
         RoutineState& s = *routines_[i];
         if (s.stopped) continue;
         if (s.owner && (ObjectTable::Resolve(s.ownerHandle) == nullptr || s.owner->routineEpoch() != s.ownerEpoch)) {
-            s.stopped = true;
+            MarkStopped(s);
             continue;
         }
         bool ready = false;
@@ -129,22 +131,33 @@ void Scheduler::RunRoutines() {
 }
 
 void Scheduler::RunEndOfFrameRoutines() {
+    // Most frames nobody waits for the end of the frame: then there is nothing to look through.
+    if (endOfFrameWaiting_) ResumeEndOfFrameWaits();
+    CollectFinished();
+}
+
+void Scheduler::ResumeEndOfFrameWaits() {
+    endOfFrameWaiting_ = false;   // set again by each wait for the end of a frame from here on
     const Clock& clock = Engine::Get().clock();
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineState& s = *routines_[i];
-        if (s.stopped || s.wait != WaitKind::EndOfFrame || clock.frameCount() < s.waitFrame) continue;
+        if (s.stopped || s.wait != WaitKind::EndOfFrame) continue;
+        if (clock.frameCount() < s.waitFrame) {
+            endOfFrameWaiting_ = true;   // its turn is a later frame's end
+            continue;
+        }
         if (s.owner && (ObjectTable::Resolve(s.ownerHandle) == nullptr || s.owner->routineEpoch() != s.ownerEpoch)) {
-            s.stopped = true;
+            MarkStopped(s);
             continue;
         }
         Resume(s);
     }
-    CollectFinished();
 }
 
 void Scheduler::CollectFinished() {
-    if (current_) return;  // never free a routine that is running
+    if (current_ || !anyStopped_) return;  // never free a routine that is running
+    anyStopped_ = false;
     auto finished = [](const std::unique_ptr<RoutineState>& s) {
         if (!s->stopped) return false;
         s->handle.destroy();
@@ -234,6 +247,8 @@ void Scheduler::Clear() {
     for (auto& s : routines_)
         if (s->handle) s->handle.destroy();
     routines_.clear();
+    anyStopped_ = false;
+    endOfFrameWaiting_ = false;
     while (!sequences_.empty()) {
         sequences_.top().handle.destroy();
         sequences_.pop();

@@ -29,6 +29,8 @@ public:
     void RunEndOfFrameRoutines();
     std::size_t routineCount() const { return routines_.size(); }
     RoutineState* current() const { return current_; }
+    // A routine started waiting for the end of a frame (the end-of-frame pass looks only then).
+    void NoteEndOfFrameWait() { endOfFrameWaiting_ = true; }
 
     // Sequences.
     void ScheduleSequence(std::coroutine_handle<Sequence::promise_type> h, Micros delay);
@@ -49,9 +51,17 @@ public:
 
 private:
     void Resume(RoutineState& state);
+    void MarkStopped(RoutineState& state) {
+        state.stopped = true;
+        anyStopped_ = true;
+    }
+    void ResumeEndOfFrameWaits();
+    // Frees the stopped routines, if any stopped since the last time.
     void CollectFinished();
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
+    bool anyStopped_ = false;
+    bool endOfFrameWaiting_ = false;
     std::uint64_t nextRoutineId_ = 1;
     RoutineState* current_ = nullptr;
 

@@ -6,6 +6,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace eng {
 
@@ -45,20 +46,60 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = EulerToQuat(d); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+namespace {
+
+// Bitwise equality: exact, and a NaN never matches so it is always recomputed.
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+std::uint64_t NextWorldStamp() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+}  // namespace
+
+bool Transform::WorldMatrixStillHolds(std::uint64_t parentStamp) const {
+    return cache_.stamp != 0 && cache_.parent == parent_ && cache_.parentStamp == parentStamp &&
+           SameBits(cache_.position, localPosition) && SameBits(cache_.rotation, localRotation) &&
+           SameBits(cache_.scale, localScale);
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+    const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix() : nullptr;
+    const std::uint64_t parentStamp = parent_ ? parent_->cache_.stamp : 0;
+    if (WorldMatrixStillHolds(parentStamp)) return cache_.matrix;
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                        glm::scale(glm::mat4(1.0f), localScale);
+    cache_.matrix = parentMatrix ? *parentMatrix * m : m;
+    cache_.position = localPosition;
+    cache_.rotation = localRotation;
+    cache_.scale = localScale;
+    cache_.parent = parent_;
+    cache_.parentStamp = parentStamp;
+    cache_.stamp = NextWorldStamp();
+    return cache_.matrix;
+}
+
+const glm::mat4& Transform::InverseWorldMatrix() const {
+    const glm::mat4& m = WorldMatrix();
+    if (cache_.inverseStamp != cache_.stamp) {
+        cache_.inverse = glm::inverse(m);
+        cache_.inverseStamp = cache_.stamp;
+    }
+    return cache_.inverse;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+    localPosition = parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(world, 1.0f)) : world;
 }
 
 glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
@@ -81,11 +122,11 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    return glm::vec3(InverseWorldMatrix() * glm::vec4(world, 1.0f));
 }
 
 void Transform::Detach() {

@@ -1,10 +1,14 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent. Rotations are
 // quaternions; Euler angles are degrees applied z, then x, then y (the engine's
-// convention); the world is left-handed with y up and z forward.
+// convention); the world is left-handed with y up and z forward. The world matrix
+// is remembered together with the local values it came from and its parent's
+// matrix, and checked against them on each use, so the public local fields can be
+// written directly (tweens, animation tracks) and repeated world queries stay cheap.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +47,7 @@ public:
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
     void Translate(const glm::vec3& delta) { localPosition += delta; }
 
-    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 localToWorldMatrix() const { return WorldMatrix(); }
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -67,6 +71,24 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
+    // The world matrix, recomputed only when a local value or a parent changed since the last time.
+    const glm::mat4& WorldMatrix() const;
+    const glm::mat4& InverseWorldMatrix() const;
+    bool WorldMatrixStillHolds(std::uint64_t parentStamp) const;
+
+    // What the remembered world matrix was computed from.
+    struct WorldCache {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;          // unique per computation; 0 before the first
+        std::uint64_t inverseStamp = 0;   // the stamp the inverse belongs to
+        glm::mat4 matrix{1.0f};
+        glm::mat4 inverse{1.0f};
+    };
+    mutable WorldCache cache_;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -99,6 +99,7 @@ void World::DeactivateTree(GameObject* root) {
 void World::DestroyComponent(Component* c) {
     if (c->dead_) return;
     c->dead_ = true;
+    c->gameObject_->ForgetLookups();
     ++c->routineEpoch_;
     Deactivate(c);
     if (c->awoken_) c->OnDestroy();
@@ -171,7 +172,10 @@ void World::FreeDead() {
     // Components removed alone.
     for (auto& go : objects_) {
         auto& comps = go->components_;
-        comps.erase(std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->dead_; }), comps.end());
+        auto firstDead = std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->dead_; });
+        if (firstDead == comps.end()) continue;
+        comps.erase(firstDead, comps.end());
+        go->ForgetLookups();
     }
     // Dead objects: detach from the hierarchy, then free.
     for (auto& go : objects_)

@@ -64,7 +64,7 @@ std::vector<Graphic*> EventSystem::GraphicsInDrawOrder(const Canvas& canvas) {
         stack.pop_back();
         const GameObject* go = t->gameObject();
         if (!go->activeSelf() || !go->IsAlive()) continue;
-        for (Graphic* g : go->GetComponents<Graphic>()) out.push_back(g);
+        go->AppendComponents(out);
         const auto& kids = t->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }

@@ -39,10 +39,19 @@ void Canvas::OnDestroy() { OnDisable(); }
 float Canvas::scaleFactor() const {
     if (!scaleWithScreenSize) return scaleFactorOverride;
     const auto& e = Engine::Get();
-    const float w = static_cast<float>(std::max(1, e.screenWidth)) / std::max(1.0f, referenceResolution.x);
-    const float h = static_cast<float>(std::max(1, e.screenHeight)) / std::max(1.0f, referenceResolution.y);
+    ScaleInputs inputs{e.screenWidth, e.screenHeight, referenceResolution, matchWidthOrHeight};
+    if (scaleKnown_ && inputs == scaleInputs_) return scale_;
+    scale_ = ScaleForScreen(inputs);
+    scaleInputs_ = inputs;
+    scaleKnown_ = true;
+    return scale_;
+}
+
+float Canvas::ScaleForScreen(const ScaleInputs& in) {
+    const float w = static_cast<float>(std::max(1, in.screenWidth)) / std::max(1.0f, in.reference.x);
+    const float h = static_cast<float>(std::max(1, in.screenHeight)) / std::max(1.0f, in.reference.y);
     // Blend in log space so doubling one side weighs like halving the other.
-    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float m = std::clamp(in.match, 0.0f, 1.0f);
     return std::pow(2.0f, std::log2(w) * (1 - m) + std::log2(h) * m);
 }
 

@@ -37,7 +37,18 @@ public:
     static std::vector<Canvas*> SortedCanvases();
 
 private:
+    // What the scale factor depends on; the last answer is kept for as long as they hold.
+    struct ScaleInputs {
+        int screenWidth = 0, screenHeight = 0;
+        glm::vec2 reference{0.0f};
+        float match = 0.0f;
+        bool operator==(const ScaleInputs&) const = default;
+    };
+    static float ScaleForScreen(const ScaleInputs& in);
     void PlaceRoot();
+    mutable ScaleInputs scaleInputs_;
+    mutable float scale_ = 1.0f;
+    mutable bool scaleKnown_ = false;
     static std::vector<Canvas*>& Registry();
     int enableOrder_ = 0;
 };

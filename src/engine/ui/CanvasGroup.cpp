@@ -6,6 +6,7 @@ namespace {
 template <class F>
 void ForEachGroup(const GameObject* go, F&& visit) {
     for (const Transform* t = go ? &go->transform : nullptr; t; t = t->parent()) {
+        if (!t->gameObject()->GetComponent<CanvasGroup>()) continue;
         bool stop = false;
         for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;

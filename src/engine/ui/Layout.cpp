@@ -15,12 +15,15 @@ bool Participates(const GameObject* go) {
     return !(le && le->enabled() && le->ignoreLayout);
 }
 
-// Puts a child's rect at (x, yFromTop) from the parent rect's top-left corner.
-void Place(RectTransform& child, float x, float yFromTop, float w, float h) {
-    child.SetAnchors({0, 1}, {0, 1});
-    child.sizeDelta = {w, h};
+// Puts a child's rect at (x, yFromTop) from the top-left corner of its parent's rect `parent`.
+void Place(RectTransform& child, const Rect& parent, float x, float yFromTop, float w, float h) {
     const glm::vec2 p = child.pivot();
-    child.SetAnchoredPosition({x + p.x * w, -(yFromTop + (1 - p.y) * h)});
+    child.Place(parent, {0, 1}, {0, 1}, {w, h}, {x + p.x * w, -(yFromTop + (1 - p.y) * h)});
+}
+
+// The rect the given children (all of one parent) sit in; any rect when there are none.
+Rect SharedParentRect(const std::vector<RectTransform*>& children) {
+    return children.empty() ? Rect{} : children.front()->ParentRect();
 }
 
 void ApplyFitter(RectTransform& rt) {
@@ -64,8 +67,9 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     const int along = axis_, across = 1 - axis_;
     glm::vec2 total(0.0f);
     const auto children = LayoutChildren();
+    const Rect parent = SharedParentRect(children);
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const glm::vec2 s = LayoutUtility::PreferredSize(*children[i]);
+        const glm::vec2 s = LayoutUtility::PreferredSize(*children[i], parent);
         total[along] += s[along] + (i > 0 ? spacing : 0.0f);
         total[across] = std::max(total[across], s[across]);
     }
@@ -90,8 +94,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     std::vector<glm::vec2> sizes;
     float used = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const glm::vec2 pref = LayoutUtility::PreferredSize(*children[i]);
-        glm::vec2 s = children[i]->size();
+        const glm::vec2 pref = LayoutUtility::PreferredSize(*children[i], r);
+        glm::vec2 s = children[i]->RectWithin(r).size();
         if (controlAlong) s[along] = pref[along];
         if (controlAcross) s[across] = expandAcross ? inner[across] : pref[across];
         sizes.push_back(s);
@@ -110,7 +114,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
         glm::vec2 pos;   // from the top-left of the inner area
         pos[along] = cursor + offsetInSlot;
         pos[across] = acrossOffset;
-        Place(*children[i], padding.left + pos.x, padding.top + pos.y, s.x, s.y);
+        Place(*children[i], r, padding.left + pos.x, padding.top + pos.y, s.x, s.y);
         cursor += slot + spacing;
     }
 }
@@ -149,16 +153,19 @@ void GridLayoutGroup::Arrange() {
     const glm::vec2 start = glm::vec2(padding.left, padding.top) + glm::max(glm::vec2(0.0f), inner - block) * align;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const int col = static_cast<int>(i) % cr.x, row = static_cast<int>(i) / cr.x;
-        Place(*children[i], start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y),
+        Place(*children[i], r, start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y),
               cellSize.x, cellSize.y);
     }
 }
 
-glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt) {
-    glm::vec2 s = rt.size();
+glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt) { return PreferredSize(rt, rt.ParentRect()); }
+
+glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& parentRect) {
+    const glm::vec2 own = rt.RectWithin(parentRect).size();
+    glm::vec2 s = own;
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) s = group->PreferredSize();
     else if (auto* text = rt.GetComponent<Text>(); text && text->enabled())
-        s = text->PreferredSize(text->wrap ? rt.size().x : 0.0f);
+        s = text->PreferredSize(text->wrap ? own.x : 0.0f);
     if (auto* le = rt.GetComponent<LayoutElement>(); le && le->enabled()) {
         if (le->preferredWidth >= 0) s.x = le->preferredWidth;
         if (le->preferredHeight >= 0) s.y = le->preferredHeight;

@@ -92,6 +92,8 @@ public:
 struct LayoutUtility {
     // Preferred size of an element: its layout element, else its group, else its label, else its rect.
     static glm::vec2 PreferredSize(const RectTransform& rt);
+    // The same for an element whose parent's rect is already known.
+    static glm::vec2 PreferredSize(const RectTransform& rt, const Rect& parentRect);
 };
 
 struct LayoutRebuilder {

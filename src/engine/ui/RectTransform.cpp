@@ -8,38 +8,61 @@
 namespace eng {
 
 RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform().parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    const Transform* p = transform().parent();
+    if (!p) return nullptr;
+    const GameObject* above = p->gameObject();
+    if (p != seenParent_ || above->componentsStamp() != seenParentStamp_) {
+        seenParent_ = p;
+        seenParentStamp_ = above->componentsStamp();
+        seenParentRect_ = above->GetComponent<RectTransform>();
+    }
+    return seenParentRect_;
 }
 
-Rect RectTransform::ParentRect() const {
-    if (RectTransform* p = parentRect()) return p->rect();
+Rect RectTransform::ScreenRect() {
     const auto& e = Engine::Get();
     return {0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
 }
 
-Rect RectTransform::rect() const {
-    const Canvas* canvas = gameObject()->GetComponent<Canvas>();
-    glm::vec2 size;
-    if (canvas && canvas->isRootCanvas()) {
-        size = canvas->CanvasSize();
-    } else {
-        const Rect parent = ParentRect();
-        size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta;
+Rect RectTransform::ParentRect() const {
+    if (RectTransform* p = parentRect()) return p->rect();
+    return ScreenRect();
+}
+
+const Canvas* RectTransform::RootCanvasHere() const {
+    const GameObject* self = gameObject();
+    if (self->componentsStamp() != seenOwnStamp_) {
+        seenOwnStamp_ = self->componentsStamp();
+        seenCanvas_ = self->GetComponent<Canvas>();
     }
+    return seenCanvas_ && seenCanvas_->isRootCanvas() ? seenCanvas_ : nullptr;
+}
+
+Rect RectTransform::rect() const { return RectWithin(ParentRect()); }
+
+Rect RectTransform::RectWithin(const Rect& parent) const { return RectFor(parent, RootCanvasHere()); }
+
+Rect RectTransform::RectFor(const Rect& parent, const Canvas* rootCanvas) const {
+    const glm::vec2 size = rootCanvas ? rootCanvas->CanvasSize() : (anchorMax_ - anchorMin_) * parent.size() + sizeDelta;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-    if (const Canvas* c = gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) return {0, 0};
-    const Rect parent = ParentRect();
+glm::vec2 RectTransform::AnchorReference() const { return AnchorReferenceWithin(ParentRect()); }
+
+glm::vec2 RectTransform::AnchorReferenceWithin(const Rect& parent) const {
+    return AnchorReferenceFor(parent, RootCanvasHere());
+}
+
+glm::vec2 RectTransform::AnchorReferenceFor(const Rect& parent, const Canvas* rootCanvas) const {
+    if (rootCanvas) return {0, 0};
     const glm::vec2 lo = parent.min() + anchorMin_ * parent.size();
     const glm::vec2 hi = parent.min() + anchorMax_ * parent.size();
     return lo + (hi - lo) * pivot_;
 }
 
-void RectTransform::Sync() const {
-    const glm::vec2 reference = AnchorReference();
+void RectTransform::Sync() const { SyncTo(AnchorReference()); }
+
+void RectTransform::SyncTo(glm::vec2 reference) const {
     Transform& t = transform();
     if (!synced_ || lastParent_ != t.parent()) {
         // First look (or a new parent): localPosition as it stands is taken as the anchored position.
@@ -57,6 +80,26 @@ void RectTransform::Sync() const {
         t.localPosition.y += reference.y - lastReference_.y;
         lastReference_ = reference;
     }
+}
+
+Rect RectTransform::SyncWithParents() const {
+    // From the top down, so each rect is worked out once and handed to the level below.
+    Rect parent;
+    const RectTransform* above = parentRect();
+    if (above) {
+        parent = above->SyncWithParents();
+    } else {
+        parent = ScreenRect();
+        // No rect right above: the screen is the parent rect, but rects higher up still sync.
+        for (const Transform* t = transform().parent(); t; t = t->parent())
+            if (const auto* higher = t->gameObject()->GetComponent<RectTransform>()) {
+                higher->SyncWithParents();
+                break;
+            }
+    }
+    const Canvas* rootCanvas = RootCanvasHere();
+    SyncTo(AnchorReferenceFor(parent, rootCanvas));
+    return RectFor(parent, rootCanvas);
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
@@ -95,16 +138,27 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     sizeDelta[i] = size - (anchorMax_[i] - anchorMin_[i]) * parent.size()[i];
 }
 
+void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position) {
+    // Whatever the element's earlier position and sync state, the three steps end here.
+    anchorMin_ = min;
+    anchorMax_ = max;
+    sizeDelta = size;
+    Transform& t = transform();
+    synced_ = true;
+    lastParent_ = t.parent();
+    lastReference_ = AnchorReferenceWithin(parent);
+    t.localPosition.x = lastReference_.x + position.x;
+    t.localPosition.y = lastReference_.y + position.y;
+}
+
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
-    // Parents first, so their positions follow their own parents' rects.
-    for (const Transform* t = &transform(); t; t = t->parent())
-        if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->Sync();
-    const Rect r = rect();
-    const Transform& t = transform();
-    out[0] = t.TransformPoint({r.xMin(), r.yMin(), 0});
-    out[1] = t.TransformPoint({r.xMin(), r.yMax(), 0});
-    out[2] = t.TransformPoint({r.xMax(), r.yMax(), 0});
-    out[3] = t.TransformPoint({r.xMax(), r.yMin(), 0});
+    const Rect r = SyncWithParents();
+    const glm::mat4 m = transform().localToWorldMatrix();
+    auto toWorld = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+    out[0] = toWorld(r.xMin(), r.yMin());
+    out[1] = toWorld(r.xMin(), r.yMax());
+    out[2] = toWorld(r.xMax(), r.yMax());
+    out[3] = toWorld(r.xMax(), r.yMin());
 }
 
 Rect RectTransform::worldRect() const {

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class Canvas;
+
 class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
@@ -31,6 +33,8 @@ public:
 
     // Own rect relative to the pivot, in local units.
     Rect rect() const;
+    // The rect this element has inside the given parent rect (rect() is RectWithin(ParentRect())).
+    Rect RectWithin(const Rect& parent) const;
     glm::vec2 size() const { return rect().size(); }
     // Sets the size on one axis whatever the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -44,8 +48,22 @@ public:
     Rect ParentRect() const;
     // Brings localPosition up to date after the parent's rect changed.
     void Sync() const;
+    // Sync for this element and every rect above it; returns this element's rect.
+    Rect SyncWithParents() const;
+    // What a layout group does to a child, in one step and with the parent's rect already known:
+    // the same result as SetAnchors(min, max), then sizeDelta = size, then SetAnchoredPosition(position).
+    void Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position);
 
 private:
+    static Rect ScreenRect();
+    // The canvas on this object when it is a root canvas (its rect is the canvas size).
+    const Canvas* RootCanvasHere() const;
+    // The same values as rect() and AnchorReference() for a known parent rect and root canvas.
+    Rect RectFor(const Rect& parent, const Canvas* rootCanvas) const;
+    glm::vec2 AnchorReferenceWithin(const Rect& parent) const;
+    glm::vec2 AnchorReferenceFor(const Rect& parent, const Canvas* rootCanvas) const;
+    // Moves localPosition by the change of the anchor reference point since the last look.
+    void SyncTo(glm::vec2 reference) const;
     glm::vec2 AnchorReference() const;
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
@@ -53,6 +71,12 @@ private:
     mutable bool synced_ = false;
     mutable glm::vec2 lastReference_{0.0f};
     mutable const Transform* lastParent_ = nullptr;
+    // Component look-ups remembered with the components stamp of the object they came from.
+    mutable std::uint64_t seenOwnStamp_ = 0;
+    mutable const Canvas* seenCanvas_ = nullptr;
+    mutable const Transform* seenParent_ = nullptr;
+    mutable std::uint64_t seenParentStamp_ = 0;
+    mutable RectTransform* seenParentRect_ = nullptr;
 };
 
 }  // namespace eng

@@ -4,10 +4,11 @@
 
 namespace eng {
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 screenPoint,
-                                                              glm::vec2& local) {
-    glm::vec3 corners[4];
-    rect.GetWorldCorners(corners);   // brings the chain's positions up to date
+namespace {
+
+// The screen point's ray met with the rect's plane, in the rect's local units; the
+// rect's chain must be synced already.
+bool LocalPointOfSyncedRect(const RectTransform& rect, glm::vec2 screenPoint, glm::vec2& local) {
     const Transform& t = rect.transform();
     // The ray of a screen-space canvas runs along +z through the screen point.
     const glm::vec3 origin(screenPoint, -1000.0f), dir(0, 0, 1);
@@ -20,9 +21,18 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     return true;
 }
 
+}  // namespace
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, glm::vec2 screenPoint,
+                                                              glm::vec2& local) {
+    rect.SyncWithParents();   // brings the chain's positions up to date
+    return LocalPointOfSyncedRect(rect, screenPoint, local);
+}
+
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, glm::vec2 screenPoint) {
+    const Rect r = rect.SyncWithParents();
     glm::vec2 local;
-    return ScreenPointToLocalPointInRectangle(rect, screenPoint, local) && rect.rect().Contains(local);
+    return LocalPointOfSyncedRect(rect, screenPoint, local) && r.Contains(local);
 }
 
 }  // namespace eng
