@@ -24,10 +24,11 @@ eng::AnimationClip Clip(const char* name, float length, bool loop, std::vector<A
 std::shared_ptr<const eng::AnimatorController> CurtainController() {
     static const auto controller = [] {
         auto c = std::make_shared<eng::AnimatorController>();
-        constexpr float kOut = 1500, kIn = 4;   // half positions: off screen, just overlapping
+        // Half positions: off screen (wider than any phone's canvas), near the edges, just overlapping.
+        constexpr float kOut = 1500, kNear = 800, kIn = 4;
         c->clips = {Clip("Closing", 0.35f, false,
-                         {Track("Left", TrackProperty::LocalPosition, {V(0, -kOut), V(0.35f, kIn)}),
-                          Track("Right", TrackProperty::LocalPosition, {V(0, kOut), V(0.35f, -kIn)}),
+                         {Track("Left", TrackProperty::LocalPosition, {V(0, -kOut), V(0.05f, -kNear), V(0.35f, kIn)}),
+                          Track("Right", TrackProperty::LocalPosition, {V(0, kOut), V(0.05f, kNear), V(0.35f, -kIn)}),
                           Track("Emblem", TrackProperty::LocalScale, {S(0, 0), S(0.25f, 0), S(0.35f, 1)})}),
                     Clip("Opening", 0.45f, false,
                          {Track("Left", TrackProperty::LocalPosition, {V(0, kIn), V(0.45f, -kOut)}),

@@ -116,6 +116,12 @@ eng::GameObject* BuildCard(eng::Transform* grid, Avatar* avatar) {
                                  AvatarColor(avatar->avatar));
     portrait->raycastTarget = false;
     select->imgAvatar = portrait;
+    if (avatar->img.empty()) {
+        // No portrait picture shipped: a small still of the avatar's figure stands in.
+        eng::GameObject* still = Node(&portrait->transform(), "Figure", Box::Center({0, -22}, {10, 10}));
+        still->transform.localScale = glm::vec3(0.36f, 0.36f, 1);
+        still->AddComponent<eng::SkeletonFigure>(AvatarFigureData(avatar->avatar))->SetAnimation(0, "idle", true);
+    }
     LabelStyle style;
     style.fontSize = 22;
     style.minFontSize = 14;
@@ -251,14 +257,14 @@ eng::Ref<Ctrl_Settings> BuildSettings(eng::Transform* parent) {
     more.position.x = -280;
     back.position.x = 280;
     MakeButton(body, "MoreGames", more, colors::kBlue, bind(&Ctrl_Settings::ClickMoreGames), kTextMoreGames, 28);
-    MakeButton(body, "Rate", rate, colors::kGold, bind(&Ctrl_Settings::ClickRate), kTextRate, 28);
+    MakeButton(body, "Rate", rate, colors::kAmber, bind(&Ctrl_Settings::ClickRate), kTextRate, 28);
     MakeButton(body, "Back", back, colors::kGreen, bind(&Ctrl_Settings::ClickVolver), kTextBack, 28);
 
     LabelStyle versionStyle;
     versionStyle.fontSize = 20;
-    versionStyle.alignment = TextAnchor::LowerRight;
+    versionStyle.alignment = TextAnchor::MiddleLeft;
     versionStyle.color = eng::Color(1, 1, 1, 0.6f);
-    settings->txtVersion = Label(body, "Version", Box::At({1, 1}, {-20, -88}, {200, 30}), "", versionStyle);
+    settings->txtVersion = Label(body, "Version", Box::At({0, 1}, {20, -14}, {200, 30}), "", versionStyle);
 
     modal.root->SetActive(false);
     return settings;

@@ -134,7 +134,7 @@ void BuildMenuButtons(eng::Transform* safe, Ctrl_Menu* menu) {
                kTextTutorial, 32);
     MakeButton(safe, "SettingsButton", at(-40, {400, 76}), colors::kBlue, bind(&Ctrl_Menu::ClickSettings), kTextSettings, 32);
     MakeButton(safe, "ProfileButton", at(-136, {400, 76}), colors::kBlue, bind(&Ctrl_Menu::ClickProfile), kTextProfile, 32);
-    MakeButton(safe, "RateButton", at(-232, {400, 76}), colors::kGold, bind(&Ctrl_Menu::ClickRate), kTextRate, 32);
+    MakeButton(safe, "RateButton", at(-232, {400, 76}), colors::kAmber, bind(&Ctrl_Menu::ClickRate), kTextRate, 32);
     MakeButton(safe, "TestLobby", Box::At({1, 0}, {-16, 16}, {220, 54}), colors::kGrey, bind(&Ctrl_Menu::ClickPruebaLobby),
                kTextTestLobby, 22);
 }
@@ -204,7 +204,7 @@ void BuildMenuScene() {
 
     TitleLabel(safe, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 92}}, 72);
     menu->lAvatarSpines = BuildFigures(safe, "Menu", {0.3f, 0.5f}, {0, -10}, 1.45f);
-    eng::Image* plate = FramedPanel(safe, "NamePlate", Box::At({0.3f, 0.5f}, {0, -225}, {380, 68}), colors::kPanel);
+    eng::Image* plate = FramedPanel(safe, "NamePlate", Box::At({0.3f, 0.5f}, {0, -200}, {380, 68}), colors::kPanel);
     LabelStyle nameStyle;
     nameStyle.fontSize = 34;
     nameStyle.minFontSize = 16;
@@ -213,9 +213,14 @@ void BuildMenuScene() {
 
     BuildMenuButtons(safe, menu);
     BuildCrossPromotion(safe);
-    menu->profile = BuildProfile(safe);
-    menu->settings = BuildSettings(safe);
-    menu->goRate = BuildRatePopup(safe);
+
+    // The panels have a canvas of their own above the menu's, so the menu's figure stays under them.
+    eng::GameObject* panels = eng::GameObject::Create("MenuPanels");
+    MakeCanvas(panels, 10);
+    eng::Transform* panelsSafe = &SafeRoot(&panels->transform)->transform;
+    menu->profile = BuildProfile(panelsSafe);
+    menu->settings = BuildSettings(panelsSafe);
+    menu->goRate = BuildRatePopup(panelsSafe);
 }
 
 }  // namespace scenes

@@ -49,7 +49,9 @@ eng::Text* Label(eng::Transform* parent, const std::string& name, const Box& box
     label->fontSize = style.fontSize;
     label->alignment = style.alignment;
     label->color = style.color;
-    label->wrap = style.wrap;
+    // Labels aligned to a side lay out in their rect's width (a centred one may overflow it).
+    const int column = static_cast<int>(style.alignment) % 3;
+    label->wrap = style.wrap || column != 1;
     label->raycastTarget = false;
     go->AddComponent<BestFitText>(style.fontSize, style.minFontSize);
     if (!textCode.empty()) go->AddComponent<SetText>(textCode);

@@ -36,6 +36,7 @@ inline const eng::Color kPanel = eng::Color::FromRGBA8(36, 52, 78);
 inline const eng::Color kPanelEdge = eng::Color::FromRGBA8(214, 170, 86);
 inline const eng::Color kParchment = eng::Color::FromRGBA8(246, 232, 200);
 inline const eng::Color kGold = eng::Color::FromRGBA8(240, 186, 72);
+inline const eng::Color kAmber = eng::Color::FromRGBA8(214, 132, 36);
 inline const eng::Color kGreen = eng::Color::FromRGBA8(70, 160, 82);
 inline const eng::Color kBlue = eng::Color::FromRGBA8(52, 110, 176);
 inline const eng::Color kRed = eng::Color::FromRGBA8(190, 72, 64);
