@@ -237,3 +237,24 @@ TEST_F(ScreensTest, SplashAnimationEventsPlayTheSoundAndGoToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreensTest, OverlappingReactionsEndInTheLoopOfTheLaterWait) {
+    LaunchToMenu();
+    Ctrl_AvatarSpine* figure = Ctrl_Menu::Instance->lAvatarSpines[0].Get();
+    auto current = [figure] { return figure->skeleton->GetCurrent(0)->animation; };
+    figure->AnimGanar();
+    EXPECT_EQ(current(), "victoryReaction");
+    runner->StepSeconds(0.5f);
+    figure->AnimPerder();
+    EXPECT_EQ(current(), "defeatReaction");
+    figure->gameObject()->SetActive(false);   // hidden figures still get their loop
+    runner->StepSeconds(1.02f);
+    EXPECT_EQ(current(), "victory");
+    runner->StepSeconds(0.5f);
+    EXPECT_EQ(current(), "defeat");
+    EXPECT_TRUE(figure->skeleton->GetCurrent(0)->loop);
+}
+
+}  // namespace
