@@ -6,8 +6,8 @@
 void Ctrl_AvatarSelect::SetAvatar(Avatar* a) {
     avatar = a;
     if (!a) return;
-    imgAvatar.Show(a->img);
-    txtNombre.Show(a->sNombre);
+    if (imgAvatar) imgAvatar->sprite = a->img;
+    if (txtNombre) txtNombre->text = a->sNombre;
 }
 
 void Ctrl_AvatarSelect::ClickAvatar() {

@@ -1,9 +1,9 @@
 #include "shell/Ctrl_AvatarSpine.h"
 
 eng::Sequence Ctrl_AvatarSpine::React(std::string first, int waitMs, std::string loop) {
-    skeleton.SetAnimation(0, first, false);
+    if (skeleton) skeleton->SetAnimation(0, first, false);
     co_await eng::Delay(waitMs);
-    skeleton.SetAnimation(0, loop, true);
+    if (skeleton) skeleton->SetAnimation(0, loop, true);
 }
 
 eng::Sequence Ctrl_AvatarSpine::AnimSorprendido() { return React("idleStart", 800, "idle"); }

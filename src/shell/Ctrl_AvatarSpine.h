@@ -3,14 +3,14 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 #include "shell/Avatar.h"
-#include "shell/UiHooks.h"
+#include "engine/anim/SkeletonFigure.h"
 
 #include <string>
 
 class Ctrl_AvatarSpine : public eng::Component {
 public:
     Avatar::eAvatar idAvatar = Avatar::eAvatar::brastok;
-    SkeletonRef skeleton;
+    eng::Ref<eng::SkeletonFigure> skeleton;
 
     explicit Ctrl_AvatarSpine(Avatar::eAvatar id = Avatar::eAvatar::brastok) : idAvatar(id) {}
 

@@ -62,7 +62,7 @@ void Ctrl_BotonAnuncioRemote::SetAnuncio(int iAnuncio) {
 }
 
 void Ctrl_BotonAnuncioRemote::OnPictureLoaded(const std::string& file) {
-    imgJuego.Show(eng::Picture{file});
+    if (imgJuego) imgJuego->sprite = eng::Picture{file};
     eng::GameObject* button = goBoton ? goBoton.Get() : gameObject();
     button->SetActive(true);
 }

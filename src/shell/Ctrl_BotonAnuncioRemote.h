@@ -7,7 +7,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "shell/AnuncioRemote.h"
-#include "shell/UiHooks.h"
+#include "engine/ui/Image.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +15,7 @@
 
 class Ctrl_BotonAnuncioRemote : public eng::Component {
 public:
-    ImageRef imgJuego;
+    eng::Ref<eng::Image> imgJuego;
     std::string sJsonAndroid = "json_android";
     std::vector<AnuncioRemote> lAnuncios;
     std::optional<AnuncioRemote> anuncioSelec;

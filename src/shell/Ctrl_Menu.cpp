@@ -41,7 +41,10 @@ void Ctrl_Menu::ActualizarNombre() {
     const std::string name = platform::SecurePrefs().GetString("nombre", DefaultPlayerName());
     platform::SecurePrefs().SetString("nombre", name);
     platform::SecurePrefs().Save();
-    txtNombre.Show(name, /*readTags=*/false);   // shown as typed
+    if (txtNombre) {
+        txtNombre->richText = false;   // shown as typed
+        txtNombre->text = name;
+    }
 }
 
 void Ctrl_Menu::ComprobarRate() {

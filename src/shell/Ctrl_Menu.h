@@ -4,7 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
-#include "shell/UiHooks.h"
+#include "engine/ui/Text.h"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ public:
 
     eng::Ref<Ctrl_Settings> settings;
     eng::Ref<Ctrl_Profile> profile;
-    LabelRef txtNombre;
+    eng::Ref<eng::Text> txtNombre;
     eng::AudioClip ac_Musica;
     std::vector<eng::Ref<Ctrl_AvatarSpine>> lAvatarSpines;
     eng::Ref<eng::GameObject> goRate;

@@ -10,7 +10,7 @@
 
 void Ctrl_Profile::Awake() {
     Instance = this;
-    iName.SetText(platform::SecurePrefs().GetString("nombre", Ctrl_Menu::DefaultPlayerName()));
+    if (iName) iName->SetTextWithoutNotify(platform::SecurePrefs().GetString("nombre", Ctrl_Menu::DefaultPlayerName()));
 }
 
 void Ctrl_Profile::OnDestroy() {
@@ -27,7 +27,7 @@ void Ctrl_Profile::ActualizarAvatares() {
     if (!GameManager::Instance) return;
     const Avatar* selected = GameManager::Instance->avatarSelect;
     for (const auto& card : lTarjetasAvatar)
-        if (card) card->animator.SetBool("selected", card->avatar != nullptr && card->avatar == selected);
+        if (card && card->animator) card->animator->SetBool("selected", card->avatar != nullptr && card->avatar == selected);
 }
 
 void Ctrl_Profile::SelectAvatar(Avatar* avatar, bool inicial) {
@@ -48,14 +48,13 @@ void Ctrl_Profile::SelectAvatar(Avatar* avatar, bool inicial) {
 }
 
 void Ctrl_Profile::NombreCambiado(const std::string& text) {
-    iName.text = text;
     platform::SecurePrefs().SetString("nombre", text);
     if (Ctrl_Menu::Instance) Ctrl_Menu::Instance->ActualizarNombre();
 }
 
 eng::Sequence Ctrl_Profile::ClickCerrar() {
     PlayButtonClick();
-    animator.SetTrigger("exit");
+    if (animator) animator->SetTrigger("exit");
     co_await eng::Delay(500);
     gameObject()->SetActive(false);
 }

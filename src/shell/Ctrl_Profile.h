@@ -6,7 +6,8 @@
 #include "engine/Sequence.h"
 #include "engine/audio/AudioClip.h"
 #include "shell/Avatar.h"
-#include "shell/UiHooks.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/InputField.h"
 
 #include <vector>
 
@@ -17,13 +18,13 @@ class Ctrl_Profile : public eng::Component {
 public:
     static inline eng::Ref<Ctrl_Profile> Instance;
 
-    InputFieldRef iName;
+    eng::Ref<eng::InputField> iName;
     eng::Ref<eng::GameObject> gridAvatares;
     eng::Template pfSelectAvatar;
     std::vector<eng::Ref<Ctrl_AvatarSelect>> lTarjetasAvatar;
     eng::AudioClip ac_selectChar;
     std::vector<eng::Ref<Ctrl_AvatarSpine>> lAvatarSpines;
-    AnimatorRef animator;   // trigger "exit" closes the panel
+    eng::Ref<eng::Animator> animator;   // the panel's own; trigger "exit" closes it
 
     void Awake() override;
     void OnEnable() override;

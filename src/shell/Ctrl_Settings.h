@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "shell/LanguageCode.h"
-#include "shell/UiHooks.h"
+#include "engine/ui/Text.h"
 
 #include <array>
 #include <string>
@@ -17,8 +17,8 @@ public:
     std::vector<std::string> aIdiomas;
     std::array<eng::Ref<eng::GameObject>, 2> aSonidoOp;   // [0] shown while off, [1] while on
     std::array<eng::Ref<eng::GameObject>, 2> aMusicaOp;
-    LabelRef txtVersion;
-    LabelRef txtIdioma;
+    eng::Ref<eng::Text> txtVersion;
+    eng::Ref<eng::Text> txtIdioma;
     std::string facebookLink;
     std::string twitterLink;
     std::string instagramLink;

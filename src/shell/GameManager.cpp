@@ -6,6 +6,7 @@
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "engine/Scene.h"
+#include "engine/anim/Animator.h"
 #include "platform/EncryptedPrefs.h"
 #include "shell/AudioManager.h"
 #include "shell/RateNativo.h"
@@ -92,7 +93,8 @@ eng::Sequence GameManager::Transicion(bool activar) {
     }
     co_await eng::Delay(100);
     if (AudioManager::Instance) AudioManager::Instance->PlaySound(ac_transicionAbrir, 1.0f, true);
-    transicionAnimator.SetTrigger("exit");
+    if (eng::Animator* curtain = goTransicion ? goTransicion->GetComponent<eng::Animator>() : nullptr)
+        curtain->SetTrigger("exit");   // the opening animation
     co_await eng::Delay(500);
     if (goTransicion) goTransicion->SetActive(false);
 }

@@ -9,7 +9,6 @@
 #include "platform/ImageCache.h"
 #include "shell/Avatar.h"
 #include "shell/LanguageCode.h"
-#include "shell/UiHooks.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +31,6 @@ public:
     bool soyHost = false;
     std::shared_ptr<platform::Lobby> lobbyConectado;
     eng::Ref<eng::GameObject> goTransicion;
-    AnimatorRef transicionAnimator;   // the curtain's animator (trigger "exit" opens it)
     eng::AudioClip ac_transicionAbrir;
     eng::AudioClip ac_transicionCerrar;
     bool tuto_activo = false;

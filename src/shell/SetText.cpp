@@ -6,11 +6,12 @@
 void SetText::OnEnable() {
     if (firstEnableDone_) return;
     firstEnableDone_ = true;
-    label.Show("");
+    textComponent = GetComponent<eng::Text>();
+    Show("");
     if (!textCode.empty()) {
         Refresh();
     } else {
-        label.Show("Missing");
+        Show("Missing");
         textChanged = true;
     }
 }
@@ -24,6 +25,10 @@ void SetText::Refresh() {
     if (!manager || !manager->textsContainer_ || !manager->textsContainer_->loaded()) return;
     language_ = manager->language_;
     text_ = manager->textsContainer_->texts_.GetText(language_, textCode);
-    label.Show(text_);
+    Show(text_);
     textChanged = true;
+}
+
+void SetText::Show(const std::string& text) {
+    if (textComponent && textComponent->IsAlive()) textComponent->text = text;
 }

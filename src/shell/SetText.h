@@ -2,8 +2,8 @@
 // A label placed in a scene that shows the text of its code in the current language and
 // looks it up again whenever the language changes.
 #include "engine/Component.h"
+#include "engine/ui/Text.h"
 #include "shell/LanguageCode.h"
-#include "shell/UiHooks.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ class SetText : public eng::Component {
 public:
     std::string textCode;
     bool textChanged = false;
-    LabelRef label;   // the label widget on this object
+    eng::Text* textComponent = nullptr;   // the label on this object, found when first enabled
     std::string text_;
     LanguageCode language_ = LanguageCode::EN;
 
@@ -23,5 +23,6 @@ public:
 
 private:
     void Refresh();
+    void Show(const std::string& text);
     bool firstEnableDone_ = false;
 };

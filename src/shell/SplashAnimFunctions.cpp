@@ -4,14 +4,14 @@
 #include "engine/Scene.h"
 #include "shell/AudioManager.h"
 
+SplashAnimFunctions::SplashAnimFunctions() {
+    RegisterAnimationEvent("PlaySound", [this] { PlaySound(); });
+    RegisterAnimationEvent("GoToScene", [this] { GoToScene(); });
+}
+
 void SplashAnimFunctions::Awake() {
     AS = std::make_unique<eng::AudioSource>(AudioManager::Device());
     AS->SetClip(sound);
-}
-
-void SplashAnimFunctions::Start() {
-    if (soundAt >= 0.0f) Invoke(&SplashAnimFunctions::PlaySound, soundAt);
-    if (endAt >= 0.0f) Invoke(&SplashAnimFunctions::GoToScene, endAt);
 }
 
 // Not through the sound service: the sound switch does not silence the splash.

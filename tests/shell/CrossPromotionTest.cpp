@@ -102,7 +102,8 @@ TEST_F(CrossPromotionTest, ShowsTheDrawnEntryOnceItsPictureLoadedAndATapOpensIts
     ASSERT_TRUE(Visible()->activeSelf());
     ASSERT_TRUE(Button()->anuncioSelec);
     EXPECT_EQ(Button()->anuncioSelec->nombre, "Tactics");
-    EXPECT_EQ(Button()->imgJuego.picture.name,
+    ASSERT_TRUE(Button()->imgJuego);
+    EXPECT_EQ(Button()->imgJuego->sprite.name,
               GameManager::Instance->imageCache()->CachePathFor(Button()->anuncioSelec->img).string());
 
     analytics->Clear();
@@ -117,6 +118,7 @@ TEST_F(CrossPromotionTest, ShowsTheDrawnEntryOnceItsPictureLoadedAndATapOpensIts
 TEST_F(CrossPromotionTest, AllZeroWeightsDrawNothingAndATapDoesNothing) {
     NewServices(SuccessWith({{"json_android", R"([{"nombre":"a","link":"https://a.example/","prob":0}])"}}));
     Launch();
+    ASSERT_TRUE(runner->RunUntil([this] { return Button() != nullptr; }, 600));   // the menu is up
     WaitForServices();
     runner->StepSeconds(2.5f);
     EXPECT_EQ(Button()->lAnuncios.size(), 1u);
@@ -130,6 +132,7 @@ TEST_F(CrossPromotionTest, AllZeroWeightsDrawNothingAndATapDoesNothing) {
 TEST_F(CrossPromotionTest, UnsafeLinkIsNotOpened) {
     NewServices(SuccessWith({{"json_android", R"([{"nombre":"x","link":"file:///etc/passwd","img":"","prob":1}])"}}));
     Launch();
+    ASSERT_TRUE(runner->RunUntil([this] { return Button() != nullptr; }, 600));   // the menu is up
     WaitForServices();
     runner->StepSeconds(2.5f);
     ASSERT_TRUE(Button()->anuncioSelec);

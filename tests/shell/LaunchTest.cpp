@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "engine/GameObject.h"
+#include "engine/anim/Animator.h"
 #include "shell/Ctrl_Menu.h"
 
 namespace {
@@ -33,10 +34,14 @@ TEST_F(LaunchTest, MenuCopyOpensTheCurtainOfTheFirst) {
     Launch();
     GameManager* manager = GameManager::Instance.Get();
     manager->goTransicion->SetActive(true);
+    auto* curtain = manager->goTransicion->GetComponent<eng::Animator>();
+    ASSERT_NE(curtain, nullptr);
     runner->LoadScene("Menu");
-    EXPECT_EQ(manager->transicionAnimator.triggers.size(), 0u);
+    EXPECT_TRUE(curtain->IsInState("Closing"));   // shown: the closing animation
+    EXPECT_FALSE(curtain->IsTriggerSet("exit"));
     runner->StepSeconds(0.11f);
-    EXPECT_EQ(manager->transicionAnimator.triggers, std::vector<std::string>{"exit"});
+    runner->Step();
+    EXPECT_TRUE(curtain->IsInState("Opening"));   // the trigger "exit" opened it
     EXPECT_EQ(PlaysOf("curtain_open"), 1);
     EXPECT_TRUE(manager->goTransicion->activeSelf());
     runner->StepSeconds(0.5f);
@@ -100,10 +105,11 @@ TEST_F(LaunchTest, FirstMenuVisitFixesARandomDefaultNameShownWithoutTags) {
     Launch();
     ASSERT_TRUE(runner->RunUntil([] { return Ctrl_Menu::Instance && eng::SceneManager::activeSceneName() == "Menu"; }, 600));
     runner->Step(2);
-    const std::string name = Ctrl_Menu::Instance->txtNombre.shown;
+    ASSERT_TRUE(Ctrl_Menu::Instance->txtNombre);
+    const std::string name = Ctrl_Menu::Instance->txtNombre->text;
     ASSERT_EQ(name.size(), 10u);
     EXPECT_EQ(name.substr(0, 6), "Player");
-    EXPECT_FALSE(Ctrl_Menu::Instance->txtNombre.richText);
+    EXPECT_FALSE(Ctrl_Menu::Instance->txtNombre->richText);
     EXPECT_EQ(platform::SecurePrefs().GetString("nombre", ""), name);
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// Keeps a label's text inside its rect: whenever the text or the rect's size changes, the
+// label takes the largest font size from maxSize down to minSize at which the text fits
+// (long German or Russian captions shrink, short ones keep the designed size).
+#include "engine/Component.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace eng {
+class Text;
+}
+
+namespace scenes {
+
+class BestFitText final : public eng::Component {
+public:
+    int maxSize = 30;
+    int minSize = 14;
+
+    BestFitText(int max, int min) : maxSize(max), minSize(min) {}
+
+    void Start() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    // Refits now when the text or the rect changed since the last fit.
+    void Fit();
+
+    // Whether a label's text at its current size stays inside its rect.
+    static bool Fits(const eng::Text& label);
+
+private:
+    std::string fittedText_;
+    glm::vec2 fittedSize_{-1.0f};
+};
+
+}  // namespace scenes

@@ -1,0 +1,88 @@
+#include "scenes/UiKit.h"
+
+#include "engine/Paths.h"
+#include "scenes/BestFitText.h"
+#include "shell/SetText.h"
+
+#include <filesystem>
+
+namespace scenes::ui {
+
+eng::Picture PictureNamed(const std::string& name) {
+    if (name.empty()) return {};
+    const std::filesystem::path file = eng::AssetsDir() / "pictures" / (name + ".png");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return {};
+    return eng::Picture{file.string()};
+}
+
+eng::GameObject* Node(eng::Transform* parent, const std::string& name, const Box& box) {
+    eng::GameObject* go = eng::GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<eng::RectTransform>();
+    rt->SetAnchors(box.anchorMin, box.anchorMax);
+    rt->SetPivot(box.pivot);
+    rt->sizeDelta = box.size;
+    rt->SetAnchoredPosition(box.position);
+    return go;
+}
+
+eng::Image* Panel(eng::Transform* parent, const std::string& name, const Box& box, eng::Color color,
+                  const std::string& picture) {
+    auto* image = Node(parent, name, box)->AddComponent<eng::Image>();
+    image->color = color;
+    image->sprite = PictureNamed(picture);
+    return image;
+}
+
+eng::Image* FramedPanel(eng::Transform* parent, const std::string& name, const Box& box, eng::Color body) {
+    Box shadow = box;
+    shadow.position += glm::vec2(8, -10);
+    Panel(parent, name + " Shadow", shadow, colors::kShadow)->raycastTarget = false;
+    eng::Image* edge = Panel(parent, name, box, colors::kPanelEdge, "panel");
+    return Panel(&edge->transform(), "Body", Box::Fill(5), body);
+}
+
+eng::Text* Label(eng::Transform* parent, const std::string& name, const Box& box, const std::string& textCode,
+                 const LabelStyle& style) {
+    eng::GameObject* go = Node(parent, name, box);
+    auto* label = go->AddComponent<eng::Text>();
+    label->fontSize = style.fontSize;
+    label->alignment = style.alignment;
+    label->color = style.color;
+    // Labels aligned to a side lay out in their rect's width (a centred one may overflow it).
+    const int column = static_cast<int>(style.alignment) % 3;
+    label->wrap = style.wrap || column != 1;
+    label->raycastTarget = false;
+    go->AddComponent<BestFitText>(style.fontSize, style.minFontSize);
+    if (!textCode.empty()) go->AddComponent<SetText>(textCode);
+    return label;
+}
+
+eng::Button* MakeButton(eng::Transform* parent, const std::string& name, const Box& box, eng::Color color,
+                        std::function<void()> onClick, const std::string& textCode, int fontSize) {
+    Box shadow = box;
+    shadow.position += glm::vec2(0, -6);
+    Panel(parent, name + " Shadow", shadow, colors::kShadow)->raycastTarget = false;
+    eng::Image* body = Panel(parent, name, box, color, "button");
+    // A lighter top band gives the flat button some depth.
+    Panel(&body->transform(), "Shine", {{0, 0.55f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -4}},
+          eng::Color(1, 1, 1, 0.12f))
+        ->raycastTarget = false;
+    auto* button = body->gameObject()->AddComponent<eng::Button>();
+    button->targetGraphic = body;
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    if (!textCode.empty()) {
+        LabelStyle style;
+        style.fontSize = fontSize;
+        style.minFontSize = std::min(fontSize, 14);
+        Label(&body->transform(), "Caption", Box::Fill(10), textCode, style);
+    }
+    return button;
+}
+
+eng::Image* Blocker(eng::Transform* parent) {
+    // Larger than any screen, so it also covers the area outside the safe area.
+    return Panel(parent, "Blocker", Box::Center({0, 0}, {6000, 6000}), colors::kDim);
+}
+
+}  // namespace scenes::ui

@@ -1,0 +1,107 @@
+// Developer tool: renders every screen of the app shell (splash, menu, profile, settings,
+// rating popup, curtain) in every language to PNG files, headless, for a look at layout.
+//   shell_screens --out DIR [--size 1280x720] [--data-dir DIR]
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "scenes/ScreenPainter.h"
+#include "scenes/Scenes.h"
+#include "shell/Ctrl_Menu.h"
+#include "shell/Ctrl_Profile.h"
+#include "shell/Ctrl_Settings.h"
+#include "shell/GameManager.h"
+#include "shell/LanguageCode.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Options {
+    std::string out = "screens";
+    std::string size = "1280x720";
+    std::string dataDir;
+};
+
+int Render(const Options& options, int width, int height) {
+    eng::HeadlessRunner runner(width, height, 60);
+    scenes::ConfigureDataDir(options.dataDir);
+    scenes::RegisterAll();
+    scenes::ScreenCapture capture(width, height);
+    if (!capture.Valid()) {
+        std::fprintf(stderr, "shell_screens: no offscreen renderer or no font\n");
+        return 3;
+    }
+    std::filesystem::create_directories(options.out);
+    auto save = [&](const std::string& name) {
+        const std::string file = options.out + "/" + name + ".png";
+        if (!capture.Save(file)) eng::LogError("could not write " + file);
+    };
+    runner.LoadScene("Splash");
+    runner.StepSeconds(0.3f);
+    save("splash_early");
+    runner.StepSeconds(1.0f);
+    save("splash");
+    if (!runner.RunUntil([] { return Ctrl_Menu::Instance && eng::SceneManager::activeSceneName() == "Menu"; }, 600)) {
+        std::fprintf(stderr, "shell_screens: the menu never came\n");
+        return 4;
+    }
+    runner.StepSeconds(1.0f);
+    Ctrl_Menu* menu = Ctrl_Menu::Instance.Get();
+    if (menu->goRate) menu->goRate->SetActive(false);
+    for (LanguageCode language : kAllLanguageCodes) {
+        const std::string suffix = "_" + std::string(LanguageCodeName(language));
+        GameManager::Instance->language_ = language;
+        runner.Step(2);
+        save("menu" + suffix);
+        const struct {
+            const char* name;
+            eng::GameObject* panel;
+        } panels[] = {{"profile", menu->profile->gameObject()},
+                      {"settings", menu->settings->gameObject()},
+                      {"rate", menu->goRate.Get()}};
+        for (const auto& p : panels) {
+            p.panel->SetActive(true);
+            runner.StepSeconds(0.4f);
+            save(p.name + suffix);
+            p.panel->SetActive(false);
+            runner.Step();
+        }
+    }
+    GameManager::Instance->Transicion(true);
+    runner.StepSeconds(0.2f);
+    save("curtain_closing");
+    runner.StepSeconds(0.3f);
+    save("curtain_closed");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Renders the app shell's screens in every language to PNG files, without a display"};
+    Options options;
+    app.add_option("--out", options.out, "Folder for the PNG files");
+    app.add_option("--size", options.size, "Screen size, WIDTHxHEIGHT");
+    app.add_option("--data-dir", options.dataDir, "Folder for preferences (default: a fresh temporary folder)");
+    CLI11_PARSE(app, argc, argv);
+    int width = 0, height = 0;
+    char extra = 0;
+    if (std::sscanf(options.size.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width <= 0 || height <= 0 ||
+        width > 8192 || height > 8192) {
+        std::fprintf(stderr, "shell_screens: --size expects WIDTHxHEIGHT\n");
+        return 1;
+    }
+    if (options.dataDir.empty()) {
+        const auto dir = std::filesystem::temp_directory_path() / "ostrane-shell-screens";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        options.dataDir = dir.string();
+    }
+    return Render(options, width, height);
+}
