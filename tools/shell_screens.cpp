@@ -6,7 +6,7 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessRunner.h"
-#include "scenes/ScreenPainter.h"
+#include "engine/headless/FrameCapture.h"
 #include "scenes/Scenes.h"
 #include "shell/Ctrl_Menu.h"
 #include "shell/Ctrl_Profile.h"
@@ -32,15 +32,15 @@ int Render(const Options& options, int width, int height) {
     eng::HeadlessRunner runner(width, height, 60);
     scenes::ConfigureDataDir(options.dataDir);
     scenes::RegisterAll();
-    scenes::ScreenCapture capture(width, height);
-    if (!capture.Valid()) {
+    eng::FrameCapture capture(width, height);
+    if (!capture.Valid() || !capture.drawer().fonts().Available()) {
         std::fprintf(stderr, "shell_screens: no offscreen renderer or no font\n");
         return 3;
     }
     std::filesystem::create_directories(options.out);
     auto save = [&](const std::string& name) {
         const std::string file = options.out + "/" + name + ".png";
-        if (!capture.Save(file)) eng::LogError("could not write " + file);
+        if (!capture.Draw() || !capture.SavePng(file)) eng::LogError("could not write " + file);
     };
     runner.LoadScene("Splash");
     runner.StepSeconds(0.3f);

@@ -5,7 +5,6 @@
 #include "engine/Scene.h"
 #include "engine/sdl/WindowBackend.h"
 #include "scenes/MatchScene.h"
-#include "scenes/ScreenPainter.h"
 #include "scenes/ShellScenes.h"
 
 namespace scenes {
@@ -24,7 +23,6 @@ void ConfigureDataDir(const std::string& dataDir) {
 
 int RunWindowed(int width, int height) {
     return eng::RunWindowLoop("Ostrane", width, height, [] {
-        ScreenPainter::InstallForWindow();
         RegisterAll();
         LoadFirstScene();
     });

@@ -12,8 +12,8 @@ eng::Picture PictureNamed(const std::string& name) {
     if (name.empty()) return {};
     const std::filesystem::path file = eng::AssetsDir() / "pictures" / (name + ".png");
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return {};
-    return eng::Picture{file.string()};
+    if (!std::filesystem::is_regular_file(file, error)) return {};   // drawn as a plain rect
+    return eng::Picture{name};
 }
 
 eng::GameObject* Node(eng::Transform* parent, const std::string& name, const Box& box) {

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/BestFitText.h"
-#include "scenes/ScreenPainter.h"
+#include "engine/headless/FrameCapture.h"
 #include "scenes/Scenes.h"
 #include "shell/Ctrl_AvatarSpine.h"
 #include "shell/Ctrl_Menu.h"
@@ -69,7 +69,7 @@ class ScreensFitTest : public ScreensTest, public ::testing::WithParamInterface<
 
 TEST_P(ScreensFitTest, EveryLabelOfMenuAndPanelsFitsAndReadsARealTextInEveryLanguage) {
     const ScreenSize size = GetParam();
-    scenes::ScreenCapture fonts(size.width, size.height);   // labels measure with the real font
+    eng::FrameCapture fonts(size.width, size.height);   // labels measure with the real font
     ASSERT_TRUE(fonts.Valid());
     LaunchToMenu(size.width, size.height);
     Ctrl_Menu* menu = Ctrl_Menu::Instance.Get();
