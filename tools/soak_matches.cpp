@@ -1,10 +1,13 @@
-// Plays N seeded headless matches on the shipped map and reports hangs and broken
-// invariants. Exit code 0 when every match ended cleanly.
+// Plays N seeded headless matches on the shipped map and reports hangs, broken invariants
+// and the scripted human's wins and losses per opponent level. Exit code 0 when every match
+// ended cleanly.
 #include "engine/Log.h"
 #include "scenes/MatchScene.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 
@@ -21,6 +24,12 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     eng::Log().set_level(spdlog::level::warn);
 
+    // Per opponent level: matches, won, lost, failed, rounds.
+    struct Tally {
+        int matches = 0, won = 0, lost = 0, failed = 0;
+        long long rounds = 0;
+    };
+    std::array<Tally, 5> perLevel{};
     int failures = 0, wins = 0;
     long long rounds = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -32,13 +41,25 @@ int main(int argc, char** argv) {
         const ScriptedMatchResult r = PlayScriptedMatch(options);
         rounds += r.rounds;
         wins += r.won ? 1 : 0;
-        if (!r.ended || !r.brokenInvariant.empty()) {
+        Tally& t = perLevel[static_cast<std::size_t>(std::clamp(options.opponentLevel, 0, 4))];
+        ++t.matches;
+        t.rounds += r.rounds;
+        const bool failed = !r.ended || !r.brokenInvariant.empty();
+        if (failed) ++t.failed;
+        else (r.won ? t.won : t.lost) += 1;
+        if (failed) {
             ++failures;
             std::printf("seed %u level %d: %s after %d rounds (%lld frames)\n", options.seed, options.opponentLevel,
                         r.brokenInvariant.empty() ? "HANG" : r.brokenInvariant.c_str(), r.rounds, r.frames);
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (std::size_t l = 0; l < perLevel.size(); ++l) {
+        const Tally& t = perLevel[l];
+        if (t.matches == 0) continue;
+        std::printf("level %zu: %d matches, %d won, %d lost, %d failed, %.1f rounds per match\n", l, t.matches, t.won,
+                    t.lost, t.failed, static_cast<double>(t.rounds) / t.matches);
+    }
     std::printf("%d matches, %d won, %d failed, %lld rounds, %.2f s\n", count, wins, failures, rounds, seconds);
     return failures == 0 ? 0 : 1;
 }

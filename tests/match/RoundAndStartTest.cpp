@@ -4,6 +4,9 @@
 #include "MatchFixture.h"
 
 #include "engine/Random.h"
+#include "match/ui/ScriptedHuman.h"
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +240,7 @@ TEST(Opponent, PropertyOverRandomBoards) {
 
 TEST(WholeMatch, SeededMatchesOnShippedMapEndCleanly) {
     eng::Log().set_level(spdlog::level::warn);
+    int wins = 0, losses = 0;
     for (unsigned seed : {3u, 11u, 42u}) {
         for (int level : {0, 2, 4}) {
             ScriptedMatchOptions options;
@@ -246,10 +250,77 @@ TEST(WholeMatch, SeededMatchesOnShippedMapEndCleanly) {
             EXPECT_TRUE(r.ended) << "seed " << seed << " level " << level << " hung after " << r.rounds << " rounds";
             EXPECT_EQ(r.brokenInvariant, "") << "seed " << seed;
             EXPECT_GE(r.playerPosition, 1);
+            EXPECT_EQ(r.playerPosition == 1, r.won) << "seed " << seed << " level " << level;
+            (r.won ? wins : losses) += 1;
             const ScriptedMatchResult again = PlayScriptedMatch(options);
             EXPECT_EQ(again.rounds, r.rounds);
             EXPECT_EQ(again.frames, r.frames);
             EXPECT_EQ(again.won, r.won);
         }
     }
+    // The table covers both ends of a match.
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(losses, 0);
+}
+
+TEST(WholeMatch, ScriptedPlayerWinsAtLowestLevel) {
+    eng::Log().set_level(spdlog::level::warn);
+    for (unsigned seed : {3u, 11u}) {
+        ScriptedMatchOptions options;
+        options.seed = seed;
+        options.opponentLevel = 0;
+        const ScriptedMatchResult r = PlayScriptedMatch(options);
+        EXPECT_TRUE(r.ended) << "seed " << seed;
+        EXPECT_EQ(r.brokenInvariant, "") << "seed " << seed;
+        EXPECT_TRUE(r.won) << "seed " << seed << " lost after " << r.rounds << " rounds";
+        EXPECT_EQ(r.playerPosition, 1) << "seed " << seed;
+    }
+}
+
+namespace {
+// Starts the round routine on a fixture whose owners and troops the test set, then lets the
+// scripted player take the human seat.
+void StartWithScriptedHuman(MatchFixture& f) {
+    f.loop().turnPhase = TurnPhases::SetupGame;
+    f.loop().StartGame();
+    eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
+}
+// Orders of the human executed so far, as (origin land, target land, troops).
+std::vector<std::tuple<LandOstrane*, LandOstrane*, int>> HumanOrders(MatchFixture& f) {
+    std::vector<std::tuple<LandOstrane*, LandOstrane*, int>> out;
+    for (const CombatRef& o : f.loop().previousCombats)
+        out.emplace_back(o->fromLand->landData, o->toLand->landData, o->moveSoldiers);
+    return out;
+}
+}  // namespace
+
+TEST(ScriptedPlayer, KeepsThreatenedCapitalGuarded) {
+    // Human capital 0 (6) borders seat 1's capital 1 (5) and a neutral land 2 with 1 troop.
+    MatchFixture f(MakeFixtureMap({{0, 6}, {1, 5}, {-1, 1}}, {{0, 1}, {0, 2}}, 2, {0, 1}));
+    f.land(0)->currentTroops = 6;
+    f.land(1)->currentTroops = 5;
+    StartWithScriptedHuman(f);
+    f.runner().RunUntil([&] { return f.loop().turnPhase == TurnPhases::Reinforcements; }, 600);
+    ASSERT_EQ(f.loop().turnPhase, TurnPhases::Reinforcements);
+    // Whatever seat 1 placed, its land can send all but one troop: the capital keeps more.
+    EXPECT_GE(f.land(0)->provisionalTroop, f.land(1)->currentTroops);
+    EXPECT_GE(f.land(0)->provisionalTroop, 9);   // all three recruits went to the capital
+}
+
+TEST(ScriptedPlayer, TakesNeutralCandidateBeforeCheaperLand) {
+    // Human capital 0 (4 + 3 recruits) touches a neutral land 1 (1 troop) and the neutral
+    // candidate 2 (5 after the deal); seat 1 sits behind the candidate.
+    MatchFixture f(MakeFixtureMap({{0, 4}, {-1, 1}, {-1, 5}, {1, 3}}, {{0, 1}, {0, 2}, {2, 3}}, 2, {0, 2, 3}));
+    f.land(0)->currentTroops = 4;
+    f.land(2)->SetTeam(-1);
+    f.land(3)->currentTroops = 3;
+    StartWithScriptedHuman(f);
+    f.runner().RunUntil([&] { return f.loop().roundsStarted() >= 2; }, 2000);
+    const auto orders = HumanOrders(f);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(std::get<0>(orders[0]), f.land(0));
+    EXPECT_EQ(std::get<1>(orders[0]), f.land(2));
+    EXPECT_EQ(std::get<2>(orders[0]), 6);
+    EXPECT_EQ(f.land(2)->currentTeamId, 0);
+    EXPECT_EQ(f.land(2)->currentTroops, 1);
 }

@@ -3,6 +3,12 @@
 // only through the operations the match interface calls: a capital tap and its confirmation,
 // recruit drops on own lands, order entry by taps and the troop count, end of turn, and the
 // close of every elimination notice.
+//
+// It plays a plain, deterministic game: it keeps every capital candidate it holds stronger
+// than the largest force one seat can bring against it, masses recruits where they are needed
+// or where the next capture is prepared, takes candidates first (neutral ones and enemy
+// capitals) and otherwise the cheapest lands on the way to them, and pushes the troops of
+// quiet lands toward the front.
 #include "engine/Component.h"
 #include "match/rules/TrevaskStructs.h"
 
@@ -22,7 +28,6 @@ private:
     void PickCapital();
     void PlaceRecruits();
     void DrawOrders();
-    LandOstrane* BestFrontierLand() const;
 
     bool capitalClicked_ = false;
     bool confirmed_ = false;
