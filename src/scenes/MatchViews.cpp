@@ -308,8 +308,11 @@ eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo) {
         const Role role = tipo == Ctrl_PoolSoldados::eTipo::caballo ? Role::Horse
                           : tipo == Ctrl_PoolSoldados::eTipo::canon ? Role::Cannon
                                                                      : Role::Soldier;
-        const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.42f : 0.6f;
+        const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.55f : 0.75f;
         figure->srFigura = AddSprite(go, role, size, eng::Color::White(), kFigure);
+        // A dark token under the figure keeps it readable on its own seat's colour.
+        AddSprite(Child("Token", &go->transform), Role::Circle, size * 1.05f, eng::Color(0.1f, 0.1f, 0.12f, 0.8f),
+                  kFigure - 1);
         return go;
     };
 }

@@ -49,6 +49,8 @@ void Ctrl_SoldierOstrane::StartToUpdate() {
 void Ctrl_SoldierOstrane::ShowMeshes(bool shown) {
     meshesShown = shown;
     if (srFigura) srFigura->SetEnabled(shown);
+    for (eng::Transform* part : transform().children())
+        if (part->gameObject()->activeSelf() != shown) part->gameObject()->SetActive(shown);
 }
 
 void Ctrl_SoldierOstrane::CancelPendingStart() {

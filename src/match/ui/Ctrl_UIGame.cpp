@@ -106,6 +106,12 @@ void Ctrl_UIGame::Update() {
         Show(elimPlayerScreen, shownElim_ != nullptr);
         if (shownElim_) Write(elimText, shownElim_->ObtNombre() + "\n" + Texto(kTextPlayerEliminated));
     }
+    if (battleAnim && Ctrl_GamePlayLoop::Instance) {
+        const TurnPhases phase = Ctrl_GamePlayLoop::Instance->turnPhase;
+        const bool battle = !Ctrl_GamePlayLoop::Instance->matchEnded() &&
+                            (phase == TurnPhases::Reinforcements || phase == TurnPhases::Combat);
+        if (battleAnim->activeSelf() != battle) battleAnim->SetActive(battle);
+    }
     // The end-turn button stands through the order phase while no count is being chosen.
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Ctrl_Map* map = Ctrl_Map::Instance;
@@ -140,7 +146,7 @@ void Ctrl_UIGame::RefreshPhaseLine() {
             Show(bannerNumberText ? bannerNumberText->gameObject() : nullptr, false);
             break;
         default:
-            Write(bannerNoNumberText, Texto(kTextBattle));
+            Write(bannerNoNumberText, "");
             Show(bannerNumberText ? bannerNumberText->gameObject() : nullptr, false);
             break;
     }
