@@ -18,6 +18,9 @@
 #include "shell/AudioManager.h"
 #include "shell/Avatar.h"
 #include "shell/GameManager.h"
+#include "shell/SoundClips.h"
+#include "scenes/MatchPictures.h"
+#include "scenes/MatchViews.h"
 
 #include <algorithm>
 #include <map>
@@ -74,6 +77,7 @@ std::vector<Ctrl_MapLand*> BuildLands(const MapData& map, eng::Transform* parent
         badge->transform.SetPosition({b.x, b.y, 0.0f});
         view->numDetector = badge->AddComponent<Ctrl_CNumDetector>();
         view->numDetector->mapLand = view;
+        matchviews::DecorateView(map, mv.id, *view);
         for (int link : mv.links) view->lConexiones.push_back({views[static_cast<std::size_t>(link)]});
     }
     return views;
@@ -164,10 +168,21 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     eng::GameObject* mapObject = eng::GameObject::Create("Map", &root->transform);
     auto* ctrlMap = mapObject->AddComponent<Ctrl_Map>();
     ctrlMap->lPlayers = seats;
-    ctrlMap->ac_soldados = {"soldados", 0.0f};
-    ctrlMap->ac_pelea = {{"pelea1", 0.0f}, {"pelea2", 0.0f}};
-    ctrlMap->ac_startCapital = {"startCapital", 0.0f};
-    ctrlMap->ac_musica = {"musica_partida", 0.0f};
+    ctrlMap->ac_soldados = {kClipTroopsMarch, 0.0f};
+    ctrlMap->ac_pelea = {{kClipFight1, 0.0f}, {kClipFight2, 0.0f}, {kClipFight3, 0.0f}};
+    ctrlMap->ac_startCapital = {kClipCapitalConfirm, 0.0f};
+    ctrlMap->ac_musica = {kClipMatchMusic, 0.0f};
+    ctrlMap->ac_selecLand = {kClipLandSelect, 0.0f};
+    ctrlMap->ac_scroll = {kClipSelectorTick, 0.0f};
+    ctrlMap->ac_horn = {kClipEndTurnHorn, 0.0f};
+    ctrlMap->ac_avatar = {kClipInfoBanner, 0.0f};
+    ctrlMap->ac_jugadorEliminado = {kClipPlayerEliminated, 0.0f};
+    ctrlMap->colorCapital = ToColor(map->capitalColor);
+    ctrlMap->pfMovTropas = matchviews::OrderArrowTemplate();
+    ctrlMap->pfParConexion = matchviews::NeighbourArrowTemplate();
+    matchpics::DefineShapes();
+    matchviews::InstallInput();
+    matchviews::BuildMapCamera(*map, *ctrlMap, &root->transform);
 
     eng::GameObject* hud = eng::GameObject::Create("HUD", &root->transform);
     auto* ui = hud->AddComponent<Ctrl_UIGame>();
@@ -181,9 +196,15 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
         bar->lPlayerIcons.push_back(icon);
     }
     loop->zonaPlayers = bar;
+    matchviews::BuildHud(*ui, *bar, *ctrlMap, seats, &hud->transform);
 
     eng::GameObject* pool = eng::GameObject::Create("SoldierPool", &root->transform);
-    pool->AddComponent<Ctrl_PoolSoldados>();
+    auto* figures = pool->AddComponent<Ctrl_PoolSoldados>();
+    figures->pfSoldado = matchviews::FigureTemplate(Ctrl_PoolSoldados::eTipo::soldado);
+    figures->pfCaballo = matchviews::FigureTemplate(Ctrl_PoolSoldados::eTipo::caballo);
+    figures->pfCanon = matchviews::FigureTemplate(Ctrl_PoolSoldados::eTipo::canon);
+    loop->particlesPeleaPf = matchviews::FightSparksTemplate();
+    loop->particlesPeleaSpwanZon = &eng::GameObject::Create("Peleas", &root->transform)->transform;
     loop->soliderSpawnPosition = &eng::GameObject::Create("Soldiers", &root->transform)->transform;
     loop->soldierPosPointParentsSpawnPoint = &eng::GameObject::Create("MarchPoints", &root->transform)->transform;
     loop->soldierPosPointParentsPf = MarchPointTemplate(map->lands.front());

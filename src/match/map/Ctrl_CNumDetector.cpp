@@ -2,16 +2,53 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/anim/Tween.h"
+#include "engine/anim/Tweens.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/TextMesh.h"
+#include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
 #include "match/rules/LandOstrane.h"
+#include "match/rules/Player.h"
+#include "shell/Avatar.h"
+
+#include <string>
 
 void Ctrl_CNumDetector::Awake() {
     if (!mapLand) mapLand = gameObject()->GetComponentInParent<Ctrl_MapLand>();
+    if (srFondo) colorFondoIni = srFondo->color;
 }
 
 void Ctrl_CNumDetector::SetNum(int num) {
-    if (num != shownNumber_ && shownNumber_ >= 0) AnimacionEscala();
+    const bool changed = num != shownNumber_;
+    const bool wasShown = shownNumber_ >= 0;
     shownNumber_ = num;
+    const Player* owner = mapLand && !mapLand->Neutral() ? mapLand->player : nullptr;
+    for (eng::TextMesh* text : lTxts) text->text = std::to_string(num);
+    if (goNeutral) goNeutral->SetActive(true);
+    if (goPlayer) goPlayer->SetActive(false);
+    ShowOwnerLook(owner);
+    if (changed && wasShown) AnimacionEscala();
+}
+
+void Ctrl_CNumDetector::ShowOwnerLook(const Player* owner) {
+    if (srFondo) srFondo->color = owner ? eng::Color::White() : colorFondoIni;
+    for (eng::TextMesh* text : lTxts) text->color = owner ? owner->color : eng::Color::White();
+    ShowCapitalMark();
+}
+
+void Ctrl_CNumDetector::ShowCapitalMark() {
+    if (!srCapital) return;
+    const bool capital = mapLand && mapLand->landData && mapLand->landData->isCapital && !mapLand->Neutral();
+    srCapital->gameObject()->SetActive(capital);
+    if (capital && mapLand->player) srCapital->color = mapLand->player->colorBordes;
+}
+
+void Ctrl_CNumDetector::ShowTargetMark(bool on, bool capitalColour) {
+    if (!srFlechaObjAct) return;
+    srFlechaObjAct->gameObject()->SetActive(on);
+    const Ctrl_Map* map = Ctrl_Map::Instance;
+    srFlechaObjAct->color = capitalColour && map ? map->colorCapital : eng::Color::White();
 }
 
 bool Ctrl_CNumDetector::LandObjetivoValido(const Ctrl_MapLand* lObj) const {
@@ -26,4 +63,35 @@ bool Ctrl_CNumDetector::LandObjetivoValido(const Ctrl_MapLand* lObj) const {
     for (const auto& link : mapLand->lConexiones)
         if (link.land == lObj) return true;
     return false;
+}
+
+void Ctrl_CNumDetector::ShowCapitalPlayer(Player* p) {
+    capitalPlayer_ = p;
+    if (!p) return;
+    if (startingCapitalPlayer) startingCapitalPlayer->SetActive(true);
+    if (playerSprite && p->avatar) playerSprite->sprite = p->avatar->img;
+    if (borderSprite) borderSprite->color = p->colorBordes;
+    if (bgSprite) bgSprite->color = p->colorBgIcono;
+}
+
+void Ctrl_CNumDetector::HideCapital() {
+    capitalPlayer_ = nullptr;
+    if (startingCapitalPlayer) startingCapitalPlayer->SetActive(false);
+    ShowCapitalMark();
+}
+
+void Ctrl_CNumDetector::AnimacionEscala() {
+    ++pops_;
+    if (!goNeutral) return;
+    eng::Transform& body = goNeutral->transform;
+    eng::DOKill(body);
+    body.localScale = glm::vec3(1.3f);
+    eng::DOScale(body, 1.0f, 0.25f)->SetEase(eng::Ease::OutBack);
+}
+
+void Ctrl_CNumDetector::ParticulasSelectCapital() {
+    if (!goPartSelectCapital) return;
+    goPartSelectCapital->SetActive(true);
+    eng::GameObject* particles = goPartSelectCapital;
+    Invoke([particles] { particles->SetActive(false); }, 2.0f);
 }

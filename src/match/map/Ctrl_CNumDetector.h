@@ -1,29 +1,55 @@
 #pragma once
-// The number badge of one land view: the shown troop count, the capital avatar shown
-// during the capital choice, and the target test for orders drawn from its view.
+// The number badge of one land view: the shown troop count on a round badge, the capital
+// mark, the target marker, the capital avatar shown during the capital choice, and the
+// target test for orders drawn from its view. The drawn parts are optional (headless rule
+// tests build badges without them).
 #include "engine/Component.h"
+#include "engine/Records.h"
+
+#include <vector>
 
 class Ctrl_MapLand;
 class Player;
+namespace eng {
+class SpriteRenderer;
+class TextMesh;
+}
 
 class Ctrl_CNumDetector : public eng::Component {
 public:
     Ctrl_MapLand* mapLand = nullptr;
     bool dragging = false;
+    eng::GameObject* goPlayer = nullptr;
+    eng::GameObject* goNeutral = nullptr;          // the badge body, it pops
+    std::vector<eng::TextMesh*> lTxts;             // the number texts, entry 1 anchors order arrows
+    eng::SpriteRenderer* srFondo = nullptr;        // badge background
+    eng::Color colorFondoIni;                      // background as placed: the neutral look
+    eng::SpriteRenderer* srFlechaObjAct = nullptr; // target marker
+    eng::SpriteRenderer* srCapital = nullptr;      // capital mark, shown on capitals
+    eng::GameObject* startingCapitalPlayer = nullptr;
+    eng::SpriteRenderer* playerSprite = nullptr;
+    eng::SpriteRenderer* borderSprite = nullptr;
+    eng::SpriteRenderer* bgSprite = nullptr;
+    eng::GameObject* goPartSelectCapital = nullptr;
 
     void Awake() override;
 
     void SetNum(int num);
     bool LandObjetivoValido(const Ctrl_MapLand* lObj) const;
-    void ShowCapitalPlayer(Player* p) { capitalPlayer_ = p; }
-    void HideCapital() { capitalPlayer_ = nullptr; }
-    void AnimacionEscala() { ++pops_; }
+    void ShowCapitalPlayer(Player* p);
+    void HideCapital();
+    void AnimacionEscala();
+    void ParticulasSelectCapital();
+    // The owner's look: white badge and owner-coloured numbers, or the neutral look.
+    void ShowOwnerLook(const Player* owner);
+    void ShowTargetMark(bool on, bool capitalColour);
 
     int shownNumber() const { return shownNumber_; }
     Player* capitalPlayer() const { return capitalPlayer_; }
     int pops() const { return pops_; }
 
 private:
+    void ShowCapitalMark();
     int shownNumber_ = -1;
     Player* capitalPlayer_ = nullptr;
     int pops_ = 0;

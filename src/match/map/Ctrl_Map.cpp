@@ -2,11 +2,16 @@
 
 #include "ads/AdsManager.h"
 #include "engine/Log.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/anim/Tween.h"
+#include "engine/anim/Tweens.h"
+#include "engine/scene/SceneCamera.h"
 #include "match/map/Ctrl_AssetTerritorio.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_MapLand.h"
 #include "match/map/Ctrl_MovTropas.h"
+#include "match/map/Ctrl_SelectTropas.h"
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
 #include "match/rules/Player.h"
@@ -17,6 +22,7 @@
 #include "shell/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 Ctrl_Map* Ctrl_Map::Instance = nullptr;
 
@@ -96,6 +102,7 @@ void Ctrl_Map::OnStartReinforcementsPhase() { HideEndTurn(); }
 void Ctrl_Map::OnStartCombatPhase() { HideEndTurn(); }
 
 void Ctrl_Map::OnStartCleanupPhase() {
+    ZoomTerminarBatalla();
     HideEndTurn();
     RemoveAllAtackArrows();
     if (Ctrl_ZonaPlayers::Instance) Ctrl_ZonaPlayers::Instance->ActualizarNumPiases();
@@ -125,6 +132,17 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
         const bool candidate =
             std::find(loop->startingLands.begin(), loop->startingLands.end(), land) != loop->startingLands.end();
         if (candidate && landSelect != mapLand) SelectCapital(mapLand);
+        return;
+    }
+    if (loop->turnPhase == TurnPhases::AddTroops) {
+        // Recruits by the selector: a tap on an own land offers the recruits left.
+        Player* human = loop->HumanPlayer();
+        if (mapLand->LocalPlayerOwned() && human && human->rechargeTroops > 0) {
+            if (landSelect) landSelect->SetSeleccionado(false);
+            landSelect = mapLand;
+            mapLand->SetSeleccionado(true);
+            CrearRecarga();
+        }
         return;
     }
     if (loop->turnPhase != TurnPhases::Attacking) return;
@@ -161,16 +179,72 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
     }
 }
 
+void Ctrl_Map::OpenSelector(int maximum) {
+    selectorAbierto = true;
+    iMaxSelector = maximum;
+    if (pNumTropas) pNumTropas->IniciarConNum(maximum);
+}
+
+void Ctrl_Map::CloseSelector(bool ok) {
+    selectorAbierto = false;
+    if (pNumTropas) pNumTropas->Ocultar(ok);
+}
+
 void Ctrl_Map::CreandoAtaque(Ctrl_MapLand* mlDesde, Ctrl_MapLand* mlObjetivo) {
     landSelect = mlDesde;
     mlObj = mlObjetivo;
+    if (pNumTropas) pNumTropas->editandoMovTropas = nullptr;
+    OpenSelector(mlDesde->landData->provisionalTroop - 1);
+    for (std::size_t i = 0; i < mlDesde->lConexiones.size() && i < mlDesde->lGoFlechas.size(); ++i)
+        if (mlDesde->lConexiones[i].land != mlObjetivo)
+            if (eng::GameObject* arrow = mlDesde->lGoFlechas[i].Get()) arrow->SetActive(false);
+}
+
+void Ctrl_Map::CrearRecarga() {
+    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+    Player* human = loop ? loop->HumanPlayer() : nullptr;
+    if (!human) return;
+    mlObj = nullptr;
+    if (pNumTropas) pNumTropas->editandoMovTropas = nullptr;
+    OpenSelector(human->rechargeTroops);
+}
+
+void Ctrl_Map::EditarMovFlecha(Ctrl_MovTropas* movTropas) {
+    if (!movTropas || !movTropas->landOrigen) return;
+    landSelect = movTropas->landOrigen;
+    mlObj = movTropas->landDestino;
     selectorAbierto = true;
-    iMaxSelector = mlDesde->landData->provisionalTroop - 1;
+    iMaxSelector = movTropas->numTropas + movTropas->landOrigen->landData->provisionalTroop - 1;
+    if (pNumTropas) pNumTropas->EditarMovTropas(movTropas);
+}
+
+void Ctrl_Map::EditarNumTropas(Ctrl_MovTropas* movTropas, int iNumEditado) {
+    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+    CloseSelector(true);
+    if (!loop || !movTropas || !movTropas->landOrigen) return;
+    LandOstrane* origin = movTropas->landOrigen->landData;
+    iNumEditado = std::clamp(iNumEditado, 1, std::max(1, movTropas->numTropas + origin->provisionalTroop - 1));
+    origin->provisionalTroop = movTropas->numTropas + origin->provisionalTroop - iNumEditado;
+    origin->SetTextTroops(origin->provisionalTroop);
+    loop->AddMoveToPlayer(movTropas->landOrigen, mlObj, iNumEditado);
+    movTropas->ActualizarNum(iNumEditado);
+}
+
+void Ctrl_Map::BorrarMovTropas(Ctrl_MovTropas* movTropas) {
+    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+    auto it = std::find(lMovTropas.begin(), lMovTropas.end(), movTropas);
+    if (!loop || it == lMovTropas.end()) return;
+    LandOstrane* origin = movTropas->landOrigen->landData;
+    origin->provisionalTroop += movTropas->numTropas;
+    origin->SetTextTroops(origin->provisionalTroop);
+    loop->RemoveMovFromPlayer(movTropas->landOrigen, movTropas->landDestino);
+    lMovTropas.erase(it);
+    eng::Destroy(movTropas->gameObject());
 }
 
 void Ctrl_Map::SetNumTropas(int iNum) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    selectorAbierto = false;
+    CloseSelector(true);
     if (!loop || !landSelect) return;
     LandOstrane* origin = landSelect->landData;
     if (loop->turnPhase == TurnPhases::AddTroops) {
@@ -180,6 +254,7 @@ void Ctrl_Map::SetNumTropas(int iNum) {
             origin->provisionalTroop += iNum;
             origin->SetTextTroops(origin->provisionalTroop);
             human->rechargeTroops -= iNum;
+            if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->UpdateCurrentTroops();
             if (human->rechargeTroops == 0) loop->PassPhase();
         }
         pTouch = false;
@@ -198,7 +273,7 @@ void Ctrl_Map::SetNumTropas(int iNum) {
 
 void Ctrl_Map::CancelarTropas() {
     pTouch = false;
-    selectorAbierto = false;
+    CloseSelector(false);
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     if (loop && (loop->turnPhase == TurnPhases::AddTroops || loop->turnPhase == TurnPhases::Attacking) && landSelect) {
         landSelect->SetSeleccionado(false);
@@ -219,6 +294,7 @@ void Ctrl_Map::CrearMoveTropas(Ctrl_MapLand* landFrom, Ctrl_MapLand* landTo, int
 void Ctrl_Map::RemoveAllAtackArrows() {
     for (Ctrl_MovTropas* arrow : lMovTropas) eng::Destroy(arrow->gameObject());
     lMovTropas = {};
+    if (pNumTropas) pNumTropas->editandoMovTropas = nullptr;
 }
 
 void Ctrl_Map::DeseleccionarLands() {
@@ -232,9 +308,12 @@ void Ctrl_Map::ConfirmCapital() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     if (!loop) return;
     if (AudioManager::Instance) AudioManager::Instance->PlaySound(ac_startCapital, 1.0f, true);
-    for (Ctrl_MapLand* view : lLands)
-        if (view->LocalPlayerOwned() && FirebaseManager::Instance)
+    for (Ctrl_MapLand* view : lLands) {
+        if (!view->LocalPlayerOwned()) continue;
+        if (view->numDetector) view->numDetector->ParticulasSelectCapital();
+        if (FirebaseManager::Instance)
             FirebaseManager::Instance->FirebaseEvent("capital_selected", "capital", view->gameObject()->name);
+    }
     loop->StartGame();
 }
 
@@ -267,4 +346,118 @@ int Ctrl_Map::ObtNumCapitales(const Player& player) const {
     for (const Ctrl_MapLand* view : lLands)
         if (!view->IS_CLONE && view->player && view->player->playerId == player.playerId && view->landData->isCapital) ++n;
     return n;
+}
+
+// ---- The map camera ----
+
+float Ctrl_Map::Pitch() const {
+    eng::SceneCamera* main = eng::SceneCamera::main();
+    return main ? main->transform().eulerAngles().x : 0.0f;
+}
+
+void Ctrl_Map::Update() {
+    if (!camera) return;
+    if (draggingFromNumber) {
+        pTouch = false;
+        return;
+    }
+    if (!mapLandMoving) {
+        PinchCheck();
+        PanCheck();
+    } else if (!moviendo) {
+        mapLandMoving = nullptr;
+    }
+}
+
+void Ctrl_Map::PinchCheck() {
+    if (eng::Input::touchCount() == 2) {
+        const float d = glm::length(eng::Input::GetTouch(0).position - eng::Input::GetTouch(1).position);
+        if (dist2TouchP != 0.0f) Zoom((d - dist2TouchP) * 0.02f);
+        dist2TouchP = d;
+    } else {
+        dist2TouchP = 0.0f;
+    }
+}
+
+void Ctrl_Map::PanCheck() {
+    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+    if (draggingUnit || (loop && loop->turnPhase == TurnPhases::SetupGame)) return;
+    const int count = eng::Input::touchCount();
+    if (count == 0) {
+        pTouch = false;
+    } else {
+        if (count != contTouchPrevio) pTouch = false;
+        glm::vec2 p(0.0f);
+        for (int i = 0; i < count; ++i) p += eng::Input::GetTouch(i).position;
+        p /= static_cast<float>(count);
+        if (pTouch) Mover((p - touchAnt) * -0.0025f);
+        pTouch = true;
+        touchAnt = p;
+    }
+    contTouchPrevio = count;
+}
+
+void Ctrl_Map::Mover(glm::vec2 vMov) {
+    if (lockDrag || !camera) return;
+    eng::Transform& t = camera->transform();
+    glm::vec3 pos = t.position();
+    const float f = pos.z * -0.3f;
+    pos.x = std::clamp(pos.x + vMov.x * f, minX, maxX);
+    pos.y = std::clamp(pos.y + vMov.y * f, minY, maxY);
+    t.SetPosition(pos);
+}
+
+void Ctrl_Map::Zoom(float fZoom) {
+    if (lockDrag || !camera) return;
+    eng::Transform& t = camera->transform();
+    glm::vec3 pos = t.position();
+    pos.z = std::clamp(pos.z + fZoom, minZ, maxZ);
+    t.SetPosition(pos);
+}
+
+void Ctrl_Map::TweenCameraTo(glm::vec3 target, float seconds, bool endsMove) {
+    eng::TweenPtr tween = eng::DOMove(camera->transform(), target, seconds);
+    tween->OnComplete([this, endsMove] {
+        moviendo = false;
+        if (endsMove) lockDrag = false;
+    });
+}
+
+void Ctrl_Map::MoverALand(Ctrl_MapLand* land, bool lock) {
+    if (!camera || !land) return;
+    mapLandMoving = land;
+    lockDrag = lock;
+    moviendo = true;
+    const glm::vec3 c = land->goCentro ? land->goCentro->transform.position() : land->transform().position();
+    const float z = camera->transform().position().z;
+    TweenCameraTo({c.x, c.y - std::sin(Pitch() * 0.017453292f) * z, z}, 0.7f, true);
+}
+
+void Ctrl_Map::ZoomBatalla() {
+    if (!camera) return;
+    const float k = std::tan((90.0f - Pitch()) * 0.017453292f);
+    const glm::vec3 pos = camera->transform().position();
+    glm::vec3 target(pos.x, pos.y - (minZ - pos.z) / k, minZ);
+    target.x = std::clamp(target.x, minX, maxX);
+    target.y = std::clamp(target.y, minY, maxY);
+    TweenCameraTo(target, 1.0f, false);
+}
+
+void Ctrl_Map::ZoomTerminarBatalla() {
+    if (!camera) return;
+    const float k = std::tan((90.0f - Pitch()) * 0.017453292f);
+    const glm::vec3 pos = camera->transform().position();
+    glm::vec3 target(pos.x, pos.y - (kPlayDepth - pos.z) / k, kPlayDepth);
+    target.x = std::clamp(target.x, minX, maxX);
+    target.y = std::clamp(target.y, minY, maxY);
+    TweenCameraTo(target, 1.0f, false);
+}
+
+void Ctrl_Map::IniciarCamara() {
+    if (cameraInit) return;
+    cameraInit = true;
+    DeseleccionarLands();
+    for (Ctrl_MapLand* view : lLands)
+        if (view->LocalPlayerOwned()) ClickMapLand(view, false);
+    DeseleccionarLands();
 }

@@ -1,16 +1,24 @@
 #pragma once
 // One drawn view of a land (a land near the wrap-around edge has copies): its links to
-// neighbouring views, its number badge, its march points and its selection and target
-// marks. Keeps state only; drawing reads it.
+// neighbouring views, its filled polygons, its number badge, its march points, its selection
+// outline and target mark, and the taps on its touch area. The drawn parts are optional:
+// headless rule tests build views without them and the view only keeps its state.
 #include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/input/PointerEvents.h"
+
+#include <glm/glm.hpp>
 
 #include <vector>
 
 class LandOstrane;
 class Player;
 class Ctrl_CNumDetector;
+namespace eng {
+class OutlineRenderer;
+}
 
-class Ctrl_MapLand : public eng::Component {
+class Ctrl_MapLand : public eng::Component, public eng::PointerDownHandler, public eng::PointerUpHandler {
 public:
     // A link to a neighbouring view (a main view or a copy).
     struct Conexion {
@@ -19,13 +27,15 @@ public:
 
     bool IS_CLONE = false;
     Player* player = nullptr;
-    std::vector<eng::GameObject*> lGoPoligonos;
+    std::vector<eng::GameObject*> lGoPoligonos;   // owner fill polygons (mesh renderer each)
     int taps = 0;
     std::vector<Conexion> lConexiones;
-    std::vector<eng::GameObject*> lGoFlechas;
+    std::vector<eng::Ref<eng::GameObject>> lGoFlechas;
     eng::GameObject* goCentro = nullptr;
     LandOstrane* landData = nullptr;
     Ctrl_CNumDetector* numDetector = nullptr;
+    glm::vec3 v3ClickIni{0.0f};
+    std::vector<eng::OutlineRenderer*> lContornos;   // selection outline segments
     std::vector<eng::Transform*> soldierPosPoints;
     eng::Transform* soldierPosPointsParent = nullptr;
 
@@ -36,16 +46,27 @@ public:
     void SetTeamColor(int team);
     bool Neutral() const;
     bool LocalPlayerOwned() const;
-    void SetSeleccionado(bool seleccionado) { seleccionado_ = seleccionado; }
+    void SetSeleccionado(bool seleccionado);
     void SetObjetivoAct(bool objetivo, bool colorCapital);
     void ShowCapitalPlayer(Player* p);
     void HideCapital();
     bool AlreadyExistsMovementToLand(const Ctrl_MapLand* landObj) const;
-    void ActualizarFlechasPorMovimiento() {}
+    void CrearFlechasConexiones();
+    void CrearFlechaALand(Ctrl_MapLand* landObj);
+    void ActualizarFlechasPorMovimiento();
+    void BorrarConexiones();
+
+    void OnPointerDown(eng::PointerEventData& e) override;
+    void OnPointerUp(eng::PointerEventData& e) override;
 
     bool seleccionado() const { return seleccionado_; }
     bool objetivoActivo() const { return objetivo_; }
     bool objetivoColorCapital() const { return objetivoCapital_; }
+
+    // Presses within this many seconds of each other make a double tap.
+    static constexpr float kDoubleTapWindow = 0.3f;
+    // A release closer than this (pixels) to its press is a tap.
+    static constexpr float kTapDistance = 20.0f;
 
 private:
     bool seleccionado_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
@@ -12,11 +13,16 @@
 void Ctrl_SoldierOstrane::SetupSoldier(const glm::vec3& moveToTargetIn, const eng::Material& matSoldados,
                                        float timeToAwake, int teamIn, int soldierIdIn, LandOstrane* targetLandIn,
                                        bool addToLandIn) {
-    meshesShown = false;
+    ShowMeshes(false);
     startingPos = transform().position();
     soldierId = soldierIdIn;
     moveToTarget = moveToTargetIn;
     material = matSoldados;
+    if (srFigura) {
+        srFigura->color = matSoldados.color;
+        // The figure faces its march direction.
+        srFigura->flipX = moveToTarget.x < startingPos.x;
+    }
     targetLand = targetLandIn;
     team = teamIn;
     addToLand = addToLandIn;
@@ -36,8 +42,15 @@ void Ctrl_SoldierOstrane::SetupSoldier(const glm::vec3& moveToTargetIn, const en
 
 void Ctrl_SoldierOstrane::StartToUpdate() {
     waitingToStart_ = false;
-    meshesShown = true;
+    ShowMeshes(true);
     hasToUpdate_ = true;
+}
+
+void Ctrl_SoldierOstrane::ShowMeshes(bool shown) {
+    meshesShown = shown;
+    if (srFigura) srFigura->SetEnabled(shown);
+    for (eng::Transform* part : transform().children())
+        if (part->gameObject()->activeSelf() != shown) part->gameObject()->SetActive(shown);
 }
 
 void Ctrl_SoldierOstrane::CancelPendingStart() {

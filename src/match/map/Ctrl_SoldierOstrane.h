@@ -9,10 +9,14 @@
 #include <cstdint>
 
 class LandOstrane;
+namespace eng {
+class SpriteRenderer;
+}
 
 class Ctrl_SoldierOstrane : public eng::Component {
 public:
-    bool meshesShown = false;   // stands for the figure's visible parts
+    bool meshesShown = false;   // the figure's visible parts are shown
+    eng::SpriteRenderer* srFigura = nullptr;   // the figure's picture (none headless in rule tests)
     eng::Material material;
     glm::vec3 moveToTarget{0.0f};
     int team = -1;
@@ -38,6 +42,7 @@ public:
     void CancelPendingStart();
 
 private:
+    void ShowMeshes(bool shown);
     bool hasToUpdate_ = false;
     bool waitingToStart_ = false;
     std::uint32_t startToken_ = 0;

@@ -1,12 +1,17 @@
 #pragma once
-// The standings bar and its seat icons as the rules see them: an icon greys out when its
-// seat is eliminated, and the bar refreshes at the start of every round. State only.
+// The standings bar and its seat icons: each icon shows its seat's name and number of lands
+// on the seat's colour, greys out when its seat is eliminated, and the bar refreshes at the
+// start of every round. The widgets are optional (headless rule tests build none).
 #include "engine/Component.h"
 #include "engine/Records.h"
 
 #include <vector>
 
 class Player;
+namespace eng {
+class Image;
+class Text;
+}
 
 class Ctrl_PlayerIcon : public eng::Component {
 public:
@@ -14,8 +19,12 @@ public:
     float effectFactor = 0.0f;
     eng::Color bgColor;
     bool playerDeadShown = false;
+    eng::Image* imgFondo = nullptr;
+    eng::Text* txtNombre = nullptr;
+    eng::Text* txtNum = nullptr;
 
     void DisablePlayer();
+    void Actualizar();
 };
 
 class Ctrl_ZonaPlayers : public eng::Component {
@@ -25,8 +34,9 @@ public:
     std::vector<Ctrl_PlayerIcon*> lPlayerIcons;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
-    void ActualizarNumPiases() { ++refreshes_; }
+    void ActualizarNumPiases();
     int refreshes() const { return refreshes_; }
 
 private:

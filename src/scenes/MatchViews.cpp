@@ -1,0 +1,419 @@
+#include "scenes/MatchViews.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/input/Physics.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/OutlineRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/SceneCamera.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/map/Ctrl_CNumDetector.h"
+#include "match/map/Ctrl_Map.h"
+#include "match/map/Ctrl_MapLand.h"
+#include "match/map/Ctrl_MovTropas.h"
+#include "match/map/Ctrl_SelectTropas.h"
+#include "match/map/Ctrl_SoldierOstrane.h"
+#include "match/rules/Player.h"
+#include "match/ui/Ctrl_UIGame.h"
+#include "match/ui/Ctrl_ZonaPlayers.h"
+#include "scenes/MatchPictures.h"
+#include "shell/TextCodes.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace matchviews {
+
+namespace {
+
+using matchpics::Role;
+
+// Drawing order of the map's layers (lower first).
+enum Order : int {
+    kBase = 0, kFill = 1, kBorder = 2, kSelection = 3, kNeighbourArrow = 4, kArrow = 5, kFigure = 6,
+    kBadge = 8, kBadgeText = 9, kSparks = 10
+};
+
+const eng::Color kBorderColour(0.22f, 0.17f, 0.12f, 0.85f);
+const eng::Color kBadgeNeutral(0.36f, 0.30f, 0.24f, 1.0f);
+const eng::Color kSea(0.17f, 0.38f, 0.56f, 1.0f);
+
+eng::GameObject* Child(const std::string& name, eng::Transform* parent, glm::vec3 local = glm::vec3(0.0f)) {
+    eng::GameObject* go = eng::GameObject::Create(name, parent);
+    go->transform.localPosition = local;
+    return go;
+}
+
+eng::SpriteRenderer* AddSprite(eng::GameObject* go, Role role, float size, const eng::Color& colour, int order) {
+    auto* sprite = go->AddComponent<eng::SpriteRenderer>(matchpics::For(role));
+    sprite->size = {size, size};
+    sprite->color = colour;
+    sprite->sortingOrder = order;
+    return sprite;
+}
+
+std::vector<glm::vec2> LocalOutline(const MapData& map, int viewId, glm::vec2 centre) {
+    std::vector<glm::vec2> outline = map.ViewPolygon(viewId);
+    for (glm::vec2& p : outline) p -= centre;
+    return outline;
+}
+
+eng::MeshRenderer* AddFill(eng::GameObject* go, const std::vector<glm::vec2>& outline, const eng::Color& colour, int order) {
+    auto* fill = go->AddComponent<eng::MeshRenderer>();
+    fill->SetOutline(outline);
+    fill->materials.main().color = colour;
+    fill->sortingOrder = order;
+    return fill;
+}
+
+eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec2>& outline, float width,
+                                 const eng::Color& colour, int order) {
+    auto* line = go->AddComponent<eng::OutlineRenderer>();
+    for (const glm::vec2& p : outline) line->points.emplace_back(p.x, p.y, 0.0f);
+    line->width = width;
+    line->join = eng::LineJoin::Round;
+    line->SetAllSegments(true, colour);
+    line->sortingOrder = order;
+    return line;
+}
+
+void DecorateBadge(Ctrl_CNumDetector& badge) {
+    eng::Transform* at = &badge.transform();
+    // The badge stands up toward the camera.
+    at->SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    badge.goNeutral = Child("Neutral", at);
+    badge.srFondo = AddSprite(badge.goNeutral, Role::Circle, 0.95f, kBadgeNeutral, kBadge);
+    badge.colorFondoIni = kBadgeNeutral;
+    eng::GameObject* number = Child("Num", &badge.goNeutral->transform, {0.0f, 0.02f, 0.0f});
+    auto* text = number->AddComponent<eng::TextMesh>("");
+    text->fontSize = 48;
+    text->characterSize = 0.0105f;
+    text->sortingOrder = kBadgeText;
+    badge.lTxts.push_back(text);
+    eng::GameObject* marker = Child("Objetivo", &badge.goNeutral->transform);
+    badge.srFlechaObjAct = AddSprite(marker, Role::Ring, 1.35f, eng::Color::White(), kBadge - 1);
+    marker->SetActive(false);
+    eng::GameObject* castle = Child("Capital", at, {0.0f, 0.68f, 0.0f});
+    badge.srCapital = AddSprite(castle, Role::Castle, 0.6f, eng::Color::White(), kBadge);
+    castle->SetActive(false);
+
+    badge.goPlayer = Child("Player", at);
+    badge.goPlayer->SetActive(false);
+    // The seat holding a capital candidate during the capital choice: its colours above the badge.
+    badge.startingCapitalPlayer = Child("StartingCapital", at, {0.0f, 0.78f, 0.0f});
+    badge.bgSprite = AddSprite(badge.startingCapitalPlayer, Role::Castle, 0.62f, eng::Color::White(), kBadge + 1);
+    eng::GameObject* ring = Child("Border", &badge.startingCapitalPlayer->transform);
+    badge.borderSprite = AddSprite(ring, Role::Ring, 0.95f, eng::Color::White(), kBadge);
+    badge.startingCapitalPlayer->SetActive(false);
+
+    eng::GameObject* sparks = Child("CapitalSparks", at);
+    auto* ps = sparks->AddComponent<eng::ParticleSystem>();
+    ps->duration = 1.0f;
+    ps->looping = true;
+    ps->startLifetime = 0.8f;
+    ps->startSpeed = 1.6f;
+    ps->startSize = 0.22f;
+    ps->startColor = eng::Color(1.0f, 0.86f, 0.35f, 1.0f);
+    ps->burstCount = 14;
+    ps->rateOverTime = 10.0f;
+    ps->coneAngle = 90.0f;
+    ps->materials.main().pattern = matchpics::For(Role::Spark);
+    ps->sortingOrder = kSparks;
+    sparks->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
+    badge.goPartSelectCapital = sparks;
+    sparks->SetActive(false);
+}
+
+eng::GameObject* CanvasChild(const std::string& name, eng::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                             glm::vec2 size) {
+    eng::GameObject* go = eng::GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<eng::RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(anchor);
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return go;
+}
+
+eng::Text* AddLabel(eng::GameObject* go, const std::string& text, int size, eng::TextAnchor align,
+                    const eng::Color& colour = eng::Color::White()) {
+    auto* label = go->AddComponent<eng::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = align;
+    label->color = colour;
+    label->raycastTarget = false;
+    return label;
+}
+
+eng::Image* AddPanel(eng::GameObject* go, const eng::Color& colour) {
+    auto* image = go->AddComponent<eng::Image>();
+    image->color = colour;
+    return image;
+}
+
+// A filled label whose label fills its rect.
+eng::Text* Fill(eng::GameObject* go, const std::string& text, int size) {
+    eng::GameObject* label = CanvasChild("Label", &go->transform, {0.5f, 0.5f}, {0, 0},
+                                         go->GetComponent<eng::RectTransform>()->sizeDelta);
+    return AddLabel(label, text, size, eng::TextAnchor::MiddleCenter);
+}
+
+eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                            glm::vec2 size, const std::string& text, const eng::Color& colour,
+                            std::function<void()> onClick) {
+    eng::GameObject* go = CanvasChild(name, parent, anchor, pos, size);
+    auto* image = AddPanel(go, colour);
+    auto* button = go->AddComponent<eng::Button>();
+    button->targetGraphic = image;
+    button->onClick.AddListener(std::move(onClick));
+    Fill(go, text, 24);
+    return go;
+}
+
+const eng::Color kPanel(0.08f, 0.10f, 0.14f, 0.82f);
+const eng::Color kGreen(0.20f, 0.58f, 0.30f, 1.0f);
+const eng::Color kRed(0.70f, 0.22f, 0.20f, 1.0f);
+const eng::Color kBlue(0.22f, 0.40f, 0.66f, 1.0f);
+const eng::Color kGrey(0.30f, 0.32f, 0.36f, 1.0f);
+
+void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
+    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 110}, {420, 190});
+    AddPanel(popup, kPanel);
+    auto* selector = popup->AddComponent<Ctrl_SelectTropas>();
+    eng::Transform* at = &popup->transform;
+    AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -10}, {400, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
+             eng::TextAnchor::MiddleCenter);
+    selector->txtNum = AddLabel(CanvasChild("Num", at, {0.5f, 0.5f}, {0, 14}, {200, 60}), "1", 44,
+                                eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.9f, 0.5f, 1.0f));
+    MakeButton("Menos", at, {0.5f, 0.5f}, {-150, 14}, {70, 60}, "-", kGrey, [selector] { selector->Menos(); });
+    MakeButton("Mas", at, {0.5f, 0.5f}, {150, 14}, {70, 60}, "+", kGrey, [selector] { selector->Mas(); });
+    MakeButton("Min", at, {0.5f, 0.5f}, {-150, -50}, {70, 40}, "1", kGrey, [selector] { selector->MovInsta(1); });
+    MakeButton("Max", at, {0.5f, 0.5f}, {150, -50}, {70, 40}, Ctrl_UIGame::Texto(kTextAll), kGrey,
+               [selector] { selector->MovInsta(selector->iNumeroMax); });
+    MakeButton("Ok", at, {0.5f, 0.0f}, {70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextOk), kGreen,
+               [selector] { selector->ClickOk(); });
+    MakeButton("Cancel", at, {0.5f, 0.0f}, {-70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextCancel), kRed,
+               [selector] { selector->ClickCancel(); });
+    ctrlMap.pNumTropas = selector;
+    popup->SetActive(false);
+}
+
+}  // namespace
+
+void InstallInput() {
+    eng::EventSystem::Install();
+    eng::EventSystem::Get().screenPointToRay = [](glm::vec2 screenPoint, eng::Ray& ray) {
+        const eng::SceneCamera* camera = eng::SceneCamera::main();
+        if (!camera) return false;
+        ray = camera->ScreenPointToRay(screenPoint);
+        return true;
+    };
+}
+
+void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent) {
+    eng::GameObject* go = Child("Main Camera", parent);
+    auto* camera = go->AddComponent<eng::SceneCamera>();
+    camera->fieldOfView = 50.0f;
+    camera->backgroundColor = kSea;
+    camera->farClipPlane = 500.0f;
+    const float lift = std::sin(glm::radians(kPitch));
+    // At depth z the camera stands -sin(pitch) * z from the point it looks at, in y.
+    auto standY = [lift](float lookY, float z) { return lookY - lift * z; };
+    ctrlMap.camera = camera;
+    ctrlMap.minX = map.bounds.min.x + 2.0f;
+    ctrlMap.maxX = map.bounds.max.x - 2.0f;
+    ctrlMap.minY = standY(map.bounds.min.y, Ctrl_Map::kPlayDepth);
+    ctrlMap.maxY = standY(map.bounds.max.y, Ctrl_Map::kPlayDepth);
+    ctrlMap.minZ = -30.0f;
+    ctrlMap.maxZ = -6.0f;
+    const float width = map.worldWidth > 0.0f ? map.worldWidth : map.bounds.max.x - map.bounds.min.x;
+    const glm::vec2 centre(map.bounds.min.x + (map.bounds.max.x - map.bounds.min.x) * 0.5f,
+                           map.bounds.min.y + (map.bounds.max.y - map.bounds.min.y) * 0.5f);
+    (void)width;
+    const float z = -26.0f;
+    go->transform.SetPosition({centre.x, standY(centre.y, z), z});
+    go->transform.SetEulerAngles({kPitch, 0.0f, 0.0f});
+}
+
+void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
+    const glm::vec2 centre = map.ViewCentre(viewId);
+    const std::vector<glm::vec2> outline = LocalOutline(map, viewId, centre);
+    eng::Transform* at = &view.transform();
+    const MapColor& n = map.neutralColor;
+    AddFill(Child("Base", at), outline, eng::Color(n.r, n.g, n.b, n.a), kBase);
+    eng::GameObject* polygon = Child("Poligono", at);
+    AddFill(polygon, outline, eng::Color::White(), kFill)->SetEnabled(false);
+    view.lGoPoligonos.push_back(polygon);
+    AddOutline(Child("Borde", at), outline, 0.07f, kBorderColour, kBorder);
+    eng::GameObject* selection = Child("Contorno", at, {0.0f, 0.0f, -0.01f});
+    view.lContornos.push_back(AddOutline(selection, outline, 0.2f, eng::Color::White(), kSelection));
+    selection->SetActive(false);
+    view.goCentro = Child("Centro", at);
+    auto* area = view.gameObject()->AddComponent<eng::PolygonCollider>();
+    area->paths.push_back(outline);
+    view.gameObject()->layer = kLandLayer;
+    if (view.numDetector) DecorateBadge(*view.numDetector);
+}
+
+eng::Template OrderArrowTemplate() {
+    return [](eng::Transform* parent) {
+        eng::GameObject* go = eng::GameObject::Create("MovTropas", parent);
+        auto* arrow = go->AddComponent<Ctrl_MovTropas>();
+        arrow->worldHeight = 1.2f;
+        arrow->circleRadius = 0.55f;
+        eng::GameObject* shaft = Child("Shaft", &go->transform);
+        arrow->lr_flecha = shaft->AddComponent<eng::LineRenderer>();
+        arrow->lr_flecha->width = 0.16f;
+        arrow->lr_flecha->sortingOrder = kArrow;
+        eng::GameObject* head = Child("Head", &go->transform);
+        arrow->flechaParent = &head->transform;
+        arrow->sr_flecha = AddSprite(head, Role::ArrowHead, 0.6f, eng::Color::White(), kArrow);
+        eng::GameObject* label = Child("Num", &go->transform);
+        AddSprite(Child("Back", &label->transform), Role::Circle, 0.62f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
+        arrow->txtNum = label->AddComponent<eng::TextMesh>("");
+        arrow->txtNum->characterSize = 0.0075f;
+        arrow->txtNum->sortingOrder = kArrow + 2;
+        auto* area = go->AddComponent<eng::PolygonCollider>();
+        area->paths.push_back({{-0.35f, -0.35f}, {0.35f, -0.35f}, {0.35f, 0.35f}, {-0.35f, 0.35f}});
+        return go;
+    };
+}
+
+eng::Template NeighbourArrowTemplate() {
+    return [](eng::Transform* parent) {
+        eng::GameObject* go = eng::GameObject::Create("ParConexion", parent);
+        auto* line = go->AddComponent<eng::LineRenderer>();
+        line->width = 0.09f;
+        line->startColor = eng::Color(1.0f, 1.0f, 1.0f, 0.85f);
+        line->endColor = eng::Color(1.0f, 1.0f, 1.0f, 0.15f);
+        line->sortingOrder = kNeighbourArrow;
+        return go;
+    };
+}
+
+eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo) {
+    return [tipo](eng::Transform* parent) {
+        eng::GameObject* go = eng::GameObject::Create("Soldier", parent);
+        auto* figure = go->AddComponent<Ctrl_SoldierOstrane>();
+        figure->tipo = tipo;
+        const Role role = tipo == Ctrl_PoolSoldados::eTipo::caballo ? Role::Horse
+                          : tipo == Ctrl_PoolSoldados::eTipo::canon ? Role::Cannon
+                                                                     : Role::Soldier;
+        const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.55f : 0.75f;
+        figure->srFigura = AddSprite(go, role, size, eng::Color::White(), kFigure);
+        // A dark token under the figure keeps it readable on its own seat's colour.
+        AddSprite(Child("Token", &go->transform), Role::Circle, size * 1.05f, eng::Color(0.1f, 0.1f, 0.12f, 0.8f),
+                  kFigure - 1);
+        return go;
+    };
+}
+
+eng::Template FightSparksTemplate() {
+    return [](eng::Transform* parent) {
+        eng::GameObject* go = eng::GameObject::Create("Pelea", parent);
+        auto* ps = go->AddComponent<eng::ParticleSystem>();
+        ps->duration = 0.3f;
+        ps->looping = false;
+        ps->startLifetime = 0.45f;
+        ps->startSpeed = 2.2f;
+        ps->startSize = 0.28f;
+        ps->startColor = eng::Color(1.0f, 0.72f, 0.25f, 1.0f);
+        ps->burstCount = 10;
+        ps->rateOverTime = 0.0f;
+        ps->coneAngle = 80.0f;
+        ps->materials.main().pattern = matchpics::For(Role::Spark);
+        ps->sortingOrder = kSparks;
+        go->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
+        eng::Destroy(go, 1.0f);
+        return go;
+    };
+}
+
+void BuildHud(Ctrl_UIGame& ui, Ctrl_ZonaPlayers& bar, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
+              eng::Transform* parent) {
+    eng::GameObject* canvasObject = eng::GameObject::Create("Canvas", parent);
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    eng::Transform* at = &canvasObject->transform;
+
+    // Phase line and status strip, top centre.
+    eng::GameObject* strip = CanvasChild("BannerWarnings", at, {0.5f, 1.0f}, {0, -8}, {560, 96});
+    AddPanel(strip, kPanel)->raycastTarget = false;
+    ui.bannerWarnings = strip;
+    ui.infoText = AddLabel(CanvasChild("Phase", &strip->transform, {0.5f, 1.0f}, {0, -4}, {540, 34}), "", 26,
+                           eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.88f, 0.45f, 1.0f));
+    ui.bannerNoNumberText = AddLabel(CanvasChild("Hint", &strip->transform, {0.5f, 1.0f}, {0, -38}, {540, 30}), "",
+                                     19, eng::TextAnchor::MiddleCenter);
+    ui.bannerNumberText = AddLabel(CanvasChild("Recruits", &strip->transform, {0.5f, 0.0f}, {0, 2}, {540, 26}), "",
+                                   20, eng::TextAnchor::MiddleCenter, eng::Color(0.6f, 1.0f, 0.6f, 1.0f));
+
+    // Capital choice, bottom centre.
+    ui.moveLeft = MakeButton("Previous", at, {0.5f, 0.0f}, {-250, 24}, {70, 56}, "<", kGrey, [&ui] { ui.ShowPreviousCapital(); });
+    ui.moveRight = MakeButton("Next", at, {0.5f, 0.0f}, {250, 24}, {70, 56}, ">", kGrey, [&ui] { ui.ShowNextCapital(); });
+    ui.randomizeStartButton = MakeButton("Random", at, {0.5f, 0.0f}, {-110, 24}, {180, 56},
+                                         Ctrl_UIGame::Texto(kTextRandom), kBlue, [&ui] { ui.RandomizeCapital(); });
+    ui.confirmCapitalButton = MakeButton("Confirm", at, {0.5f, 0.0f}, {110, 24}, {180, 56},
+                                         Ctrl_UIGame::Texto(kTextConfirm), kGreen, [&ui] { ui.ConfirmCapital(); });
+    ui.capitalNotSelectedButton = MakeButton("ConfirmOff", at, {0.5f, 0.0f}, {110, 24}, {180, 56},
+                                             Ctrl_UIGame::Texto(kTextConfirm), kGrey, [] {});
+
+    // End turn, bottom right; zoom buttons above it.
+    ctrlMap.btnEndTurn = MakeButton("EndTurn", at, {1.0f, 0.0f}, {-24, 24}, {200, 64},
+                                    Ctrl_UIGame::Texto(kTextEndTurn), kRed, [&ui] { ui.EndMovesBtn(); });
+    ctrlMap.btnEndTurn->SetActive(false);
+    MakeButton("ZoomIn", at, {1.0f, 0.0f}, {-24, 100}, {56, 56}, "+", kGrey, [&ui] { ui.MapZoomIn(); });
+    MakeButton("ZoomOut", at, {1.0f, 0.0f}, {-90, 100}, {56, 56}, "-", kGrey, [&ui] { ui.MapZoomOut(); });
+
+    // Battle label while the orders run.
+    ui.battleAnim = CanvasChild("Battle", at, {0.5f, 0.5f}, {0, 200}, {400, 70});
+    AddLabel(ui.battleAnim, Ctrl_UIGame::Texto(kTextBattle), 52, eng::TextAnchor::MiddleCenter,
+             eng::Color(1.0f, 0.85f, 0.3f, 1.0f));
+
+    // Standings, top left.
+    eng::GameObject* standings = CanvasChild("ZonaPlayers", at, {0.0f, 1.0f}, {10, -10}, {210, 40.0f + 44.0f * seats.size()});
+    AddPanel(standings, kPanel)->raycastTarget = false;
+    AddLabel(CanvasChild("Title", &standings->transform, {0.5f, 1.0f}, {0, -4}, {200, 30}),
+             Ctrl_UIGame::Texto(kTextStandings), 20, eng::TextAnchor::MiddleCenter);
+    for (std::size_t i = 0; i < bar.lPlayerIcons.size(); ++i) {
+        Ctrl_PlayerIcon* icon = bar.lPlayerIcons[i];
+        eng::GameObject* row = CanvasChild("Seat", &standings->transform, {0.0f, 1.0f},
+                                           {8, -38.0f - 44.0f * static_cast<float>(i)}, {194, 38});
+        icon->imgFondo = AddPanel(row, icon->bgColor);
+        icon->imgFondo->raycastTarget = false;
+        const eng::Color ink(0.1f, 0.1f, 0.12f, 1.0f);
+        icon->txtNombre = AddLabel(CanvasChild("Name", &row->transform, {0.0f, 0.5f}, {10, 0}, {130, 34}), "", 20,
+                                   eng::TextAnchor::MiddleLeft, ink);
+        icon->txtNum = AddLabel(CanvasChild("Lands", &row->transform, {1.0f, 0.5f}, {-10, 0}, {50, 34}), "", 22,
+                                eng::TextAnchor::MiddleRight, ink);
+    }
+
+    BuildSelector(at, ctrlMap);
+
+    // Elimination notice and end of match, centre.
+    ui.elimPlayerScreen = CanvasChild("ElimPlayer", at, {0.5f, 0.5f}, {0, 0}, {460, 220});
+    AddPanel(ui.elimPlayerScreen, kPanel);
+    ui.elimText = AddLabel(CanvasChild("Text", &ui.elimPlayerScreen->transform, {0.5f, 1.0f}, {0, -20}, {440, 110}),
+                           "", 34, eng::TextAnchor::MiddleCenter);
+    MakeButton("Next", &ui.elimPlayerScreen->transform, {0.5f, 0.0f}, {0, 20}, {200, 56}, Ctrl_UIGame::Texto(kTextNext),
+               kBlue, [&ui] { ui.ShowNextElim(); });
+    ui.elimPlayerScreen->SetActive(false);
+
+    ui.endGameScreen = CanvasChild("FinPartida", at, {0.5f, 0.5f}, {0, 0}, {520, 260});
+    AddPanel(ui.endGameScreen, kPanel);
+    ui.endGameText = AddLabel(CanvasChild("Text", &ui.endGameScreen->transform, {0.5f, 1.0f}, {0, -20}, {500, 140}),
+                              "", 40, eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.88f, 0.45f, 1.0f));
+    MakeButton("Menu", &ui.endGameScreen->transform, {0.5f, 0.0f}, {0, 24}, {240, 60}, Ctrl_UIGame::Texto(kTextMainMenu),
+               kGreen, [&ui] { ui.UseExit(); });
+    ui.endGameScreen->SetActive(false);
+}
+
+}  // namespace matchviews

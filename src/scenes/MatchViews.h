@@ -1,0 +1,37 @@
+#pragma once
+// The drawn and touchable parts of the match scene: the map camera, each land view's polygons,
+// outlines, touch area and number badge, the templates of order arrows, neighbour arrows, unit
+// figures and fight sparks, and the HUD canvas with the troop-count pop-up and the standings.
+// The match scene builder adds them to the state objects the rules use.
+#include "match/map/Ctrl_PoolSoldados.h"
+#include "match/rules/MapData.h"
+
+#include "engine/GameObject.h"
+
+#include <vector>
+
+class Ctrl_Map;
+class Ctrl_MapLand;
+class Ctrl_UIGame;
+class Ctrl_ZonaPlayers;
+class Player;
+
+namespace matchviews {
+
+// Layer of the land views' touch areas.
+inline constexpr int kLandLayer = 6;
+// Camera pitch (degrees about x; negative: the camera stands south of what it looks at).
+inline constexpr float kPitch = -28.0f;
+
+void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent);
+void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view);
+eng::Template OrderArrowTemplate();
+eng::Template NeighbourArrowTemplate();
+eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo);
+eng::Template FightSparksTemplate();
+void BuildHud(Ctrl_UIGame& ui, Ctrl_ZonaPlayers& bar, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
+              eng::Transform* parent);
+// Lets taps reach the scene's colliders through the main camera (once per run).
+void InstallInput();
+
+}  // namespace matchviews

@@ -1,0 +1,191 @@
+// The match as a player meets it: taps on the drawn lands through the camera and the event
+// system, the troop-count pop-up and the HUD buttons, on the shipped map, headless.
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/SceneCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "match/map/Ctrl_Map.h"
+#include "match/map/Ctrl_MapLand.h"
+#include "match/map/Ctrl_MovTropas.h"
+#include "match/map/Ctrl_SelectTropas.h"
+#include "match/rules/Ctrl_GamePlayLoop.h"
+#include "match/rules/LandOstrane.h"
+#include "match/rules/MatchPrefs.h"
+#include "match/ui/Ctrl_UIGame.h"
+#include "scenes/MatchScene.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class MatchViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MatchPrefs::Install(&prefs);
+        runner.BuildScene([] { ASSERT_TRUE(BuildMatchScene({})); }, kMatchSceneName);
+        runner.Step(2);
+        loop = Ctrl_GamePlayLoop::Instance;
+        map = Ctrl_Map::Instance;
+        ASSERT_NE(loop, nullptr);
+        ASSERT_NE(map, nullptr);
+    }
+    void TearDown() override { MatchPrefs::Install(nullptr); }
+
+    // Where a view's centre is on screen, when it is visible and no HUD element covers it.
+    std::optional<glm::vec2> ScreenPoint(const Ctrl_MapLand* view) {
+        const auto p = eng::SceneCamera::main()->WorldToScreenPoint(view->transform().position());
+        if (!p || p->x < 5 || p->y < 5 || p->x > 1275 || p->y > 715) return std::nullopt;
+        const glm::vec2 point(p->x, p->y);
+        if (auto ui = eng::EventSystem::Get().RaycastUi(point); ui.valid()) {
+            last = ui.gameObject->name;
+            return std::nullopt;
+        }
+        return point;
+    }
+    // Lets a running camera move end, so that projected points stay put.
+    void Settle() { runner.RunUntil([this] { return !map->moviendo; }, 120); }
+    void TapView(const Ctrl_MapLand* view) {
+        Settle();
+        const auto p = ScreenPoint(view);
+        ASSERT_TRUE(p) << view->gameObject()->name << " is not on screen " << last;
+        runner.Tap(p->x, p->y);
+    }
+    std::string last;
+    void DoubleTapView(const Ctrl_MapLand* view) {
+        Settle();
+        const auto p = ScreenPoint(view);
+        ASSERT_TRUE(p) << view->gameObject()->name << " is not on screen";
+        runner.Tap(p->x, p->y);
+        runner.Tap(p->x, p->y);
+    }
+    void TapButton(eng::GameObject* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy()) << button->name << " is hidden";
+        eng::Canvas::ForceUpdateCanvases();
+        const glm::vec2 c = button->GetComponent<eng::RectTransform>()->worldRect().center();
+        runner.Tap(c.x, c.y);
+    }
+    eng::GameObject* SelectorButton(const char* name) {
+        for (eng::Transform* child : map->pNumTropas->transform().children())
+            if (child->gameObject()->name == name) return child->gameObject();
+        return nullptr;
+    }
+    Ctrl_MapLand* VisibleCandidate() {
+        for (LandOstrane* land : loop->startingLands)
+            if (ScreenPoint(land->mainView())) return land->mainView();
+        return nullptr;
+    }
+
+    MemoryMatchPrefs prefs;
+    eng::HeadlessRunner runner{1280, 720, 60, 7};
+    Ctrl_GamePlayLoop* loop = nullptr;
+    Ctrl_Map* map = nullptr;
+};
+
+TEST_F(MatchViewTest, DoubleTapOnCandidateSelectsItAsCapital) {
+    ASSERT_EQ(loop->turnPhase, TurnPhases::SetupGame);
+    Ctrl_MapLand* candidate = VisibleCandidate();
+    ASSERT_NE(candidate, nullptr);
+    // A single tap does nothing during the capital choice.
+    TapView(candidate);
+    EXPECT_EQ(map->landSelect, nullptr);
+    runner.StepSeconds(0.5f);
+    DoubleTapView(candidate);
+    EXPECT_EQ(map->landSelect, candidate);
+    EXPECT_TRUE(candidate->seleccionado());
+    EXPECT_TRUE(candidate->LocalPlayerOwned());
+    EXPECT_TRUE(Ctrl_UIGame::Instance->confirmVisible());
+}
+
+TEST_F(MatchViewTest, CapitalRecruitsOneOrderAndEndTurnByTaps) {
+    Ctrl_MapLand* capital = VisibleCandidate();
+    ASSERT_NE(capital, nullptr);
+    DoubleTapView(capital);
+    ASSERT_EQ(map->landSelect, capital);
+    Settle();
+    TapButton(Ctrl_UIGame::Instance->confirmCapitalButton);
+    ASSERT_TRUE(runner.RunUntil(
+        [&] { return loop->turnPhase == TurnPhases::AddTroops && loop->HumanPlayer()->rechargeTroops > 0; }, 600));
+    Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+    runner.RunUntil([&] { return !hud->shownElimination(); }, 60);
+    runner.StepSeconds(1.1f);  // the zoom back to the playing depth
+
+    // Recruits: a tap on the capital offers them all, OK places them and the orders open.
+    Player* human = loop->HumanPlayer();
+    const int recruits = human->rechargeTroops;
+    ASSERT_GT(recruits, 0);
+    const int before = capital->landData->provisionalTroop;
+    TapView(capital);
+    ASSERT_TRUE(map->pNumTropas->gameObject()->activeSelf());
+    EXPECT_EQ(map->pNumTropas->iNumeroMax, recruits);
+    TapButton(SelectorButton("Max"));
+    TapButton(SelectorButton("Ok"));
+    EXPECT_EQ(capital->landData->provisionalTroop, before + recruits);
+    EXPECT_EQ(human->rechargeTroops, 0);
+    ASSERT_TRUE(runner.RunUntil([&] { return loop->turnPhase == TurnPhases::Attacking; }, 600));
+    Settle();
+
+    // One order: origin (the capital's view the camera went to), then a neighbour on screen,
+    // then 3 troops in the pop-up.
+    Ctrl_MapLand* origin = nullptr;
+    for (Ctrl_MapLand* view : capital->landData->landRepresentationList)
+        if (ScreenPoint(view)) origin = view;
+    ASSERT_NE(origin, nullptr);
+    Ctrl_MapLand* target = nullptr;
+    for (const auto& link : origin->lConexiones)
+        if (ScreenPoint(link.land)) target = link.land;
+    ASSERT_NE(target, nullptr);
+    TapView(origin);
+    ASSERT_EQ(map->landSelect, origin);
+    TapView(target);
+    ASSERT_TRUE(map->selectorAbierto);
+    TapButton(SelectorButton("Min"));
+    TapButton(SelectorButton("Mas"));
+    TapButton(SelectorButton("Mas"));
+    EXPECT_EQ(map->pNumTropas->chosen(), 3);
+    const int troops = capital->landData->provisionalTroop;
+    TapButton(SelectorButton("Ok"));
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_EQ(map->lMovTropas.front()->numTropas, 3);
+    EXPECT_EQ(capital->landData->provisionalTroop, troops - 3);
+    EXPECT_TRUE(loop->IsThereAnAttack());
+
+    runner.Step();
+    TapButton(map->btnEndTurn);
+    EXPECT_NE(loop->turnPhase, TurnPhases::Attacking);
+}
+
+TEST_F(MatchViewTest, TapOnOwnArrowEditsItsCount) {
+    Ctrl_MapLand* capital = VisibleCandidate();
+    ASSERT_NE(capital, nullptr);
+    DoubleTapView(capital);
+    map->ConfirmCapital();
+    ASSERT_TRUE(runner.RunUntil(
+        [&] { return loop->turnPhase == TurnPhases::AddTroops && loop->HumanPlayer()->rechargeTroops > 0; }, 600));
+    map->landSelect = capital;
+    map->SetNumTropas(loop->HumanPlayer()->rechargeTroops);
+    ASSERT_TRUE(runner.RunUntil([&] { return loop->turnPhase == TurnPhases::Attacking; }, 600));
+    Ctrl_MapLand* target = capital->lConexiones.front().land;
+    map->ClickMapLand(capital, false);
+    map->ClickMapLand(target, false);
+    const int start = capital->landData->provisionalTroop;
+    map->SetNumTropas(4);
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    Ctrl_MovTropas* arrow = map->lMovTropas.front();
+    Settle();
+    const auto p = eng::SceneCamera::main()->WorldToScreenPoint(arrow->transform().position());
+    ASSERT_TRUE(p);
+    runner.Tap(p->x, p->y);
+    ASSERT_TRUE(map->selectorAbierto);
+    EXPECT_EQ(map->pNumTropas->editandoMovTropas, arrow);
+    EXPECT_EQ(map->pNumTropas->chosen(), 4);
+    TapButton(SelectorButton("Menos"));
+    TapButton(SelectorButton("Ok"));
+    EXPECT_EQ(arrow->numTropas, 3);
+    EXPECT_EQ(capital->landData->provisionalTroop, start - 3);
+}
+
+}  // namespace
