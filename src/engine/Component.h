@@ -47,9 +47,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The frame handlers a component does not override mark themselves unused the first
+    // time they run, so the frame loop stops calling them.
+    virtual void Update() { unusedHandlers_ |= kUpdateHandler; }
+    virtual void LateUpdate() { unusedHandlers_ |= kLateHandler; }
+    virtual void FixedUpdate() { unusedHandlers_ |= kFixedHandler; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -72,6 +74,8 @@ private:
     bool startQueued_ = false;
     bool dead_ = false;
     std::uint32_t routineEpoch_ = 0;
+    static constexpr std::uint8_t kUpdateHandler = 1, kLateHandler = 2, kFixedHandler = 4;
+    std::uint8_t unusedHandlers_ = 0;
 };
 
 }  // namespace eng

@@ -137,19 +137,19 @@ void World::RunStarts() {
 }
 
 template <class F>
-void World::ForEachLiveBehaviour(F&& f) {
+void World::ForEachLiveBehaviour(F&& f, std::uint8_t handler) {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i];
-        if (c->dead_ || !c->started_ || !c->enableCalled_) continue;
+        if ((c->unusedHandlers_ & handler) || c->dead_ || !c->started_ || !c->enableCalled_) continue;
         if (!c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
         f(c);
     }
 }
 
-void World::RunUpdates() { ForEachLiveBehaviour([](Component* c) { c->Update(); }); }
-void World::RunLateUpdates() { ForEachLiveBehaviour([](Component* c) { c->LateUpdate(); }); }
-void World::RunFixedUpdates() { ForEachLiveBehaviour([](Component* c) { c->FixedUpdate(); }); }
+void World::RunUpdates() { ForEachLiveBehaviour([](Component* c) { c->Update(); }, Component::kUpdateHandler); }
+void World::RunLateUpdates() { ForEachLiveBehaviour([](Component* c) { c->LateUpdate(); }, Component::kLateHandler); }
+void World::RunFixedUpdates() { ForEachLiveBehaviour([](Component* c) { c->FixedUpdate(); }, Component::kFixedHandler); }
 
 void World::BroadcastPause(bool paused) {
     ForEachLiveBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });

@@ -50,7 +50,7 @@ public:
 
 private:
     template <class F>
-    void ForEachLiveBehaviour(F&& f);
+    void ForEachLiveBehaviour(F&& f, std::uint8_t handler = 0);
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;       // creation order
     std::vector<Component*> pendingCreation_;  // held back by a batch
