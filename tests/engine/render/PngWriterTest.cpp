@@ -1,0 +1,124 @@
+// PNG files written from RGBA pixels: exact round trips, the picture as the game loads and draws
+// it, and clear failures for bad input.
+#include "engine/Log.h"
+#include "engine/render/Offscreen.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Shapes.h"
+#include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string TempPath(const std::string& name) { return testing::TempDir() + name; }
+
+// A picture whose pixels all differ in every channel, with opaque, half-covered and clear ones.
+std::vector<std::uint32_t> Gradient(int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto r = static_cast<std::uint32_t>(x * 40 + 7), g = static_cast<std::uint32_t>(y * 50 + 3);
+            const auto b = static_cast<std::uint32_t>(255 - x * 20 - y * 9), a = static_cast<std::uint32_t>((x + y * width) * 255 / (width * height - 1));
+            pixels.push_back((r << 24) | (g << 16) | (b << 8) | a);
+        }
+    }
+    return pixels;
+}
+
+TEST(PngWriterTest, PixelsComeBackExactlyIncludingAlpha) {
+    const int width = 5, height = 3;  // odd sizes catch row-pitch mistakes
+    const std::vector<std::uint32_t> pixels = Gradient(width, height);
+    const std::string path = TempPath("png_writer_round_trip.png");
+    ASSERT_TRUE(eng::SavePngRGBA(path, width, height, pixels.data()));
+    const auto back = eng::ReadPictureRGBA(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->width, width);
+    EXPECT_EQ(back->height, height);
+    EXPECT_EQ(back->pixels, pixels);
+    EXPECT_EQ(back->At(4, 2), pixels.back());
+    EXPECT_EQ(eng::RgbaPicture::Alpha(back->At(0, 0)), 0);
+    EXPECT_EQ(eng::RgbaPicture::Alpha(back->At(4, 2)), 255);
+    std::remove(path.c_str());
+}
+
+TEST(PngWriterTest, SavedPictureLoadsAndDrawsThroughTheTextureCache) {
+    // 4 x 4 in 2 x 2 blocks (the software renderer skips the last texel row and column):
+    // opaque red and half-transparent white on top, clear and opaque blue below.
+    const std::uint32_t blocks[2][2] = {{0xFF0000FFu, 0xFFFFFF80u}, {0x00000000u, 0x0000FFFFu}};
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) pixels.push_back(blocks[y / 2][x / 2]);
+    }
+    const std::string path = TempPath("png_writer_blocks.png");
+    ASSERT_TRUE(eng::SavePngRGBA(path, 4, 4, pixels.data()));
+
+    eng::OffscreenTarget target(80, 80);
+    ASSERT_TRUE(target.Valid());
+    eng::TextureCache textures(target.Renderer());
+    const eng::Texture* texture = textures.Get(path);
+    ASSERT_FALSE(textures.IsPlaceholder(texture));
+    EXPECT_EQ(texture->Width(), 4);
+    EXPECT_EQ(texture->Height(), 4);
+
+    eng::DrawList list;
+    eng::AddSprite(list, eng::DrawOrder::Screen(), {.texture = texture}, {0, 0}, {80, 80});
+    eng::Camera camera;
+    camera.viewportSize = {80.0f, 80.0f};
+    target.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+    target.Draw(list, camera);
+    target.Flush();
+    // Screen rows run up from the bottom, picture rows down from the top.
+    EXPECT_EQ(target.ReadPixel(20, 60), glm::u8vec3(255, 0, 0));
+    EXPECT_EQ(target.ReadPixel(20, 20), glm::u8vec3(0, 0, 0));
+    EXPECT_EQ(target.ReadPixel(60, 20), glm::u8vec3(0, 0, 255));
+    const glm::u8vec3 half = target.ReadPixel(60, 60);  // white at alpha 128 over black
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_EQ(half.r, half.g);
+    EXPECT_EQ(half.g, half.b);
+    std::remove(path.c_str());
+}
+
+TEST(PngWriterTest, BadInputFailsWithOneLogLine) {
+    const std::uint32_t pixel = 0x11223344u;
+    struct Case {
+        const char* what;
+        std::string path;
+        int width;
+        int height;
+        const std::uint32_t* pixels;
+    };
+    const Case cases[] = {
+        {"zero width", TempPath("png_writer_bad_1.png"), 0, 1, &pixel},
+        {"negative height", TempPath("png_writer_bad_2.png"), 1, -1, &pixel},
+        {"no pixels", TempPath("png_writer_bad_3.png"), 1, 1, nullptr},
+        {"folder that does not exist", "/no/such/folder/picture.png", 1, 1, &pixel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::LogCapture log;
+        EXPECT_FALSE(eng::SavePngRGBA(c.path, c.width, c.height, c.pixels));
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(log.Count(c.path), 1);
+        EXPECT_FALSE(std::ifstream(c.path).good());
+    }
+}
+
+TEST(PngWriterTest, UnreadablePicturesGiveNothingAndOneLogLine) {
+    const std::string notAPicture = TempPath("png_writer_not_a_picture.png");
+    std::ofstream(notAPicture) << "this is text, not a picture\n";
+    for (const std::string& path : {std::string("/no/such/picture.png"), notAPicture}) {
+        SCOPED_TRACE(path);
+        eng::LogCapture log;
+        EXPECT_FALSE(eng::ReadPictureRGBA(path).has_value());
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(log.Count(path), 1);
+    }
+    std::remove(notAPicture.c_str());
+}
+
+}  // namespace
