@@ -63,7 +63,7 @@ eng::Button* MakeButton(eng::Transform* parent, const std::string& name, const B
     Box shadow = box;
     shadow.position += glm::vec2(0, -6);
     Panel(parent, name + " Shadow", shadow, colors::kShadow)->raycastTarget = false;
-    eng::Image* body = Panel(parent, name, box, color, "button");
+    eng::Image* body = Panel(parent, name, box, color);   // flat, in the button's colour
     // A lighter top band gives the flat button some depth.
     Panel(&body->transform(), "Shine", {{0, 0.55f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -4}},
           eng::Color(1, 1, 1, 0.12f))
