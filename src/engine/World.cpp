@@ -33,10 +33,8 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
 }
 
 void World::OnComponentAttached(Component* c) {
+    c->creationOrder_ = ++attached_;
     behaviours_.push_back(c);
-    updaters_.push_back(c);
-    lateUpdaters_.push_back(c);
-    fixedUpdaters_.push_back(c);
     if (InBatch())
         pendingCreation_.push_back(c);
     else
@@ -133,10 +131,21 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
+        JoinFrameHandlers(c);
         c->Start();
     }
     pendingStart_.swap(notReady);
     for (Component* c : pendingStart_) c->startQueued_ = true;
+}
+
+void World::JoinFrameHandlers(Component* c) {
+    auto earlier = [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; };
+    for (auto* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) {
+        // Mostly the newest: the place is searched from the back.
+        auto at = list->end();
+        while (at != list->begin() && earlier(c, *(at - 1))) --at;
+        list->insert(at, c);
+    }
 }
 
 bool World::Live(const Component* c) {
@@ -154,8 +163,8 @@ void World::ForEachLiveBehaviour(F&& f) {
 
 template <class F>
 void World::RunHandler(std::vector<Component*>& users, std::uint8_t handler, F&& f) {
-    // Components added by the handlers join at the end and wait for the next pass; the ones
-    // found unused are squeezed out behind the cursor, keeping the order.
+    // Components join when they start, never while a handler runs; the ones found unused are
+    // squeezed out behind the cursor, keeping the order.
     const std::size_t n = users.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {

@@ -58,8 +58,11 @@ private:
     static bool Live(const Component* c);
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;       // creation order
-    // Per frame handler, in creation order: the components not yet known to leave it unused.
+    // Per frame handler, in creation order: the started components not yet known to leave it
+    // unused (a component joins when it starts).
     std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+    void JoinFrameHandlers(Component* c);
+    std::uint64_t attached_ = 0;
     std::vector<Component*> pendingCreation_;  // held back by a batch
     std::vector<Component*> pendingStart_;
     bool hasDead_ = false;
