@@ -76,7 +76,7 @@ std::uint32_t Pack(float r, float g, float b, float a) {
 }
 
 // White shapes (they take their colour from the tint) with a dark rim where `rim` covers.
-void Define(const std::string& name, const Coverage& shape, const Coverage& rim = nullptr) {
+void DefineShape(const std::string& name, const Coverage& shape, const Coverage& rim) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSize * kSize));
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
@@ -110,12 +110,22 @@ float Triangle(float u, float v, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
 
 float Union(float a, float b) { return std::max(a, b); }
 
+// Whether some role stands in with this code-drawn shape (its picture does not ship).
+bool ShapeNeeded(const char* shape) {
+    for (int i = 0; i < kRoles; ++i)
+        if (Resolve(static_cast<Role>(i)).picture.name == shape) return true;
+    return false;
+}
+
 }  // namespace
 
 void DefineShapes() {
     static bool done = false;
     if (done) return;
     done = true;
+    auto Define = [](const char* name, const Coverage& shape, const Coverage& rim = nullptr) {
+        if (ShapeNeeded(name)) DefineShape(name, shape, rim);
+    };
     Define("shape/circle", [](float u, float v) { return Disc(u, v, 0, 0, 0.94f); },
            [](float u, float v) { return 1.0f - Disc(u, v, 0, 0, 0.80f); });
     Define("shape/disc", [](float u, float v) { return Disc(u, v, 0, 0, 0.94f); });
