@@ -74,6 +74,7 @@ private:
     bool startQueued_ = false;
     bool dead_ = false;
     std::uint32_t routineEpoch_ = 0;
+    std::uint64_t creationOrder_ = 0;   // place among all components ever attached
     static constexpr std::uint8_t kUpdateHandler = 1, kLateHandler = 2, kFixedHandler = 4;
     std::uint8_t unusedHandlers_ = 0;
 };

@@ -33,6 +33,7 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
 }
 
 void World::OnComponentAttached(Component* c) {
+    c->creationOrder_ = ++attached_;
     behaviours_.push_back(c);
     if (InBatch())
         pendingCreation_.push_back(c);
@@ -130,26 +131,57 @@ void World::RunStarts() {
             continue;
         }
         c->started_ = true;
+        JoinFrameHandlers(c);
         c->Start();
     }
     pendingStart_.swap(notReady);
     for (Component* c : pendingStart_) c->startQueued_ = true;
 }
 
-template <class F>
-void World::ForEachLiveBehaviour(F&& f, std::uint8_t handler) {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if ((c->unusedHandlers_ & handler) || c->dead_ || !c->started_ || !c->enableCalled_) continue;
-        if (!c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
-        f(c);
+void World::JoinFrameHandlers(Component* c) {
+    auto earlier = [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; };
+    for (auto* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) {
+        // Mostly the newest: the place is searched from the back.
+        auto at = list->end();
+        while (at != list->begin() && earlier(c, *(at - 1))) --at;
+        list->insert(at, c);
     }
 }
 
-void World::RunUpdates() { ForEachLiveBehaviour([](Component* c) { c->Update(); }, Component::kUpdateHandler); }
-void World::RunLateUpdates() { ForEachLiveBehaviour([](Component* c) { c->LateUpdate(); }, Component::kLateHandler); }
-void World::RunFixedUpdates() { ForEachLiveBehaviour([](Component* c) { c->FixedUpdate(); }, Component::kFixedHandler); }
+bool World::Live(const Component* c) {
+    return !c->dead_ && c->started_ && c->enableCalled_ && c->enabled_ && c->gameObject_->activeInHierarchy();
+}
+
+template <class F>
+void World::ForEachLiveBehaviour(F&& f) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (Live(c)) f(c);
+    }
+}
+
+template <class F>
+void World::RunHandler(std::vector<Component*>& users, std::uint8_t handler, F&& f) {
+    // Components join when they start, never while a handler runs; the ones found unused are
+    // squeezed out behind the cursor, keeping the order.
+    const std::size_t n = users.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = users[i];
+        if (!(c->unusedHandlers_ & handler) && Live(c)) f(c);
+        if (!(c->unusedHandlers_ & handler)) users[kept++] = c;
+    }
+    users.erase(users.begin() + static_cast<std::ptrdiff_t>(kept), users.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void World::RunUpdates() { RunHandler(updaters_, Component::kUpdateHandler, [](Component* c) { c->Update(); }); }
+void World::RunLateUpdates() {
+    RunHandler(lateUpdaters_, Component::kLateHandler, [](Component* c) { c->LateUpdate(); });
+}
+void World::RunFixedUpdates() {
+    RunHandler(fixedUpdaters_, Component::kFixedHandler, [](Component* c) { c->FixedUpdate(); });
+}
 
 void World::BroadcastPause(bool paused) {
     ForEachLiveBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });
@@ -165,7 +197,8 @@ void World::FreeDead() {
     if (!hasDead_) return;
     hasDead_ = false;
     auto isDead = [](Component* c) { return c->dead_; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+    for (auto* list : {&behaviours_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
+        list->erase(std::remove_if(list->begin(), list->end(), isDead), list->end());
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
     pendingCreation_.erase(std::remove_if(pendingCreation_.begin(), pendingCreation_.end(), isDead),
                            pendingCreation_.end());
@@ -203,6 +236,9 @@ void World::Clear() {
     FreeDead();
     objects_.clear();
     behaviours_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    fixedUpdaters_.clear();
     pendingCreation_.clear();
     pendingStart_.clear();
     batchDepth_ = 0;

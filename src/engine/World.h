@@ -50,9 +50,19 @@ public:
 
 private:
     template <class F>
-    void ForEachLiveBehaviour(F&& f, std::uint8_t handler = 0);
+    void ForEachLiveBehaviour(F&& f);
+    // One frame handler over the components that may still use it; those that turn out not to
+    // override it leave the list as they are met.
+    template <class F>
+    void RunHandler(std::vector<Component*>& users, std::uint8_t handler, F&& f);
+    static bool Live(const Component* c);
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;       // creation order
+    // Per frame handler, in creation order: the started components not yet known to leave it
+    // unused (a component joins when it starts).
+    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+    void JoinFrameHandlers(Component* c);
+    std::uint64_t attached_ = 0;
     std::vector<Component*> pendingCreation_;  // held back by a batch
     std::vector<Component*> pendingStart_;
     bool hasDead_ = false;

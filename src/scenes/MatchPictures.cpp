@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -20,22 +21,50 @@ namespace {
 constexpr int kSize = 64;
 
 struct RoleNames {
-    const char* asset;  // the artists' picture, assets/pictures/<asset>.png
-    const char* shape;  // the code-drawn stand-in
+    const char* asset;  // the shipped picture, assets/pictures/<asset>.png
+    bool tintable;      // the shipped picture is white or grey
+    const char* shape;  // the code-drawn stand-in (always tintable)
 };
+
+constexpr int kRoles = static_cast<int>(Role::SeatRing) + 1;
 
 RoleNames NamesOf(Role role) {
     switch (role) {
-        case Role::Circle: return {"badge_circle", "shape/circle"};
-        case Role::Ring: return {"badge_ring", "shape/ring"};
-        case Role::Castle: return {"capital_castle", "shape/castle"};
-        case Role::ArrowHead: return {"arrow_head", "shape/arrow_head"};
-        case Role::Soldier: return {"soldier", "shape/soldier"};
-        case Role::Horse: return {"horse", "shape/horse"};
-        case Role::Cannon: return {"cannon", "shape/cannon"};
-        case Role::Spark: return {"spark", "shape/spark"};
+        case Role::Badge: return {"badge", true, "shape/circle"};
+        case Role::TargetRing: return {"target_marker", true, "shape/ring"};
+        case Role::Capital: return {"capital_marker", false, "shape/castle"};
+        case Role::ArrowHead: return {"arrow_head", true, "shape/arrow_head"};
+        case Role::Soldier: return {"unit_soldier", true, "shape/soldier"};
+        case Role::Horse: return {"unit_horse", true, "shape/horse"};
+        case Role::Cannon: return {"unit_cannon", true, "shape/cannon"};
+        case Role::Spark: return {"fight_spark", false, "shape/spark"};
+        case Role::Sparkle: return {"sparkle", false, "shape/spark"};
+        case Role::SeatDisc: return {"avatar_disc", true, "shape/disc"};
+        case Role::SeatRing: return {"avatar_ring", true, "shape/ring"};
     }
-    return {"", ""};
+    return {"", true, ""};
+}
+
+struct Resolved {
+    eng::Picture picture;
+    bool tintable = true;
+};
+
+// Whether each role's shipped picture is there, looked up once per run.
+const Resolved& Resolve(Role role) {
+    static const std::array<Resolved, kRoles> resolved = [] {
+        std::array<Resolved, kRoles> out;
+        for (int i = 0; i < kRoles; ++i) {
+            const RoleNames names = NamesOf(static_cast<Role>(i));
+            std::error_code error;
+            const bool shipped = std::filesystem::is_regular_file(
+                eng::AssetsDir() / "pictures" / (std::string(names.asset) + ".png"), error);
+            out[static_cast<std::size_t>(i)] =
+                shipped ? Resolved{eng::Picture{names.asset}, names.tintable} : Resolved{eng::Picture{names.shape}, true};
+        }
+        return out;
+    }();
+    return resolved[static_cast<std::size_t>(role)];
 }
 
 // Coverage in 0..1 of a pixel centre (u, v in -1..1, v up) for a shape.
@@ -47,7 +76,7 @@ std::uint32_t Pack(float r, float g, float b, float a) {
 }
 
 // White shapes (they take their colour from the tint) with a dark rim where `rim` covers.
-void Define(const std::string& name, const Coverage& shape, const Coverage& rim = nullptr) {
+void DefineShape(const std::string& name, const Coverage& shape, const Coverage& rim) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSize * kSize));
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
@@ -81,22 +110,33 @@ float Triangle(float u, float v, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
 
 float Union(float a, float b) { return std::max(a, b); }
 
+// Whether some role stands in with this code-drawn shape (its picture does not ship).
+bool ShapeNeeded(const char* shape) {
+    for (int i = 0; i < kRoles; ++i)
+        if (Resolve(static_cast<Role>(i)).picture.name == shape) return true;
+    return false;
+}
+
 }  // namespace
 
 void DefineShapes() {
     static bool done = false;
     if (done) return;
     done = true;
+    auto Define = [](const char* name, const Coverage& shape, const Coverage& rim = nullptr) {
+        if (ShapeNeeded(name)) DefineShape(name, shape, rim);
+    };
     Define("shape/circle", [](float u, float v) { return Disc(u, v, 0, 0, 0.94f); },
            [](float u, float v) { return 1.0f - Disc(u, v, 0, 0, 0.80f); });
+    Define("shape/disc", [](float u, float v) { return Disc(u, v, 0, 0, 0.94f); });
     Define("shape/ring", [](float u, float v) { return Disc(u, v, 0, 0, 0.96f) * (1.0f - Disc(u, v, 0, 0, 0.74f)); });
     Define("shape/castle", [](float u, float v) {
         float s = Box(u, v, -0.75f, -0.8f, 0.75f, 0.25f);
         for (float x : {-0.75f, -0.15f, 0.45f}) s = Union(s, Box(u, v, x, 0.25f, x + 0.3f, 0.6f));
         return s * (1.0f - Box(u, v, -0.18f, -0.8f, 0.18f, -0.25f));
     });
-    Define("shape/arrow_head", [](float u, float v) { return Triangle(u, v, {0.95f, 0.0f}, {-0.8f, 0.8f}, {-0.8f, -0.8f}); });
-    // Unit figures seen from above, facing +x.
+    Define("shape/arrow_head", [](float u, float v) { return Triangle(u, v, {0.0f, 0.95f}, {-0.8f, -0.8f}, {0.8f, -0.8f}); });
+    // Unit figures facing +x.
     Define("shape/soldier", [](float u, float v) {
         return Union(Disc(u, v, -0.1f, 0, 0.55f), Triangle(u, v, {0.9f, 0.0f}, {0.2f, 0.45f}, {0.2f, -0.45f}));
     }, [](float u, float v) { return Disc(u, v, -0.1f, 0, 0.22f); });
@@ -113,12 +153,12 @@ void DefineShapes() {
     });
 }
 
-eng::Picture For(Role role) {
-    const RoleNames names = NamesOf(role);
-    std::error_code error;
-    if (std::filesystem::exists(eng::AssetsDir() / "pictures" / (std::string(names.asset) + ".png"), error))
-        return eng::Picture{names.asset};
-    return eng::Picture{names.shape};
+eng::Picture For(Role role) { return Resolve(role).picture; }
+
+bool Tintable(Role role) { return Resolve(role).tintable; }
+
+eng::Color TintFor(Role role, const eng::Color& tint) {
+    return Tintable(role) ? tint : eng::Color(1.0f, 1.0f, 1.0f, tint.a);
 }
 
 }  // namespace matchpics

@@ -21,6 +21,7 @@
 #include "shell/SoundClips.h"
 #include "scenes/MatchPictures.h"
 #include "scenes/MatchViews.h"
+#include "scenes/UiKit.h"
 
 #include <algorithm>
 #include <map>
@@ -104,7 +105,7 @@ std::vector<Avatar*> AvatarRecords() {
             auto a = std::make_unique<Avatar>();
             a->avatar = static_cast<Avatar::eAvatar>(i + 1);
             a->sNombre = names[i];
-            a->img.name = std::string("avatars/") + names[i];
+            a->img = scenes::ui::PictureNamed("avatar_" + std::to_string(i + 1));
             out.push_back(std::move(a));
         }
         return out;

@@ -52,13 +52,30 @@ eng::GameObject* Child(const std::string& name, eng::Transform* parent, glm::vec
     return go;
 }
 
+// A sprite of a role; `colour` tints it when the role's picture is tintable.
 eng::SpriteRenderer* AddSprite(eng::GameObject* go, Role role, float size, const eng::Color& colour, int order) {
     auto* sprite = go->AddComponent<eng::SpriteRenderer>(matchpics::For(role));
     sprite->size = {size, size};
-    sprite->color = colour;
+    sprite->color = matchpics::TintFor(role, colour);
     sprite->sortingOrder = order;
     return sprite;
 }
+
+// Keeps a unit figure standing up toward the camera, whichever way its marching parent turns.
+class UprightFigure : public eng::Component {
+public:
+    void LateUpdate() override {
+        const eng::Transform* parent = transform().parent();
+        if (!parent) return;
+        const glm::quat turned = parent->rotation();
+        if (turned == parentRotation_) return;
+        parentRotation_ = turned;
+        transform().localRotation = glm::inverse(turned) * eng::EulerToQuat({kPitch, 0.0f, 0.0f});
+    }
+
+private:
+    glm::quat parentRotation_{0.0f, 0.0f, 0.0f, 0.0f};
+};
 
 std::vector<glm::vec2> LocalOutline(const MapData& map, int viewId, glm::vec2 centre) {
     std::vector<glm::vec2> outline = map.ViewPolygon(viewId);
@@ -90,7 +107,7 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     // The badge stands up toward the camera.
     at->SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
     badge.goNeutral = Child("Neutral", at);
-    badge.srFondo = AddSprite(badge.goNeutral, Role::Circle, 0.95f, kBadgeNeutral, kBadge);
+    badge.srFondo = AddSprite(badge.goNeutral, Role::Badge, 0.95f, kBadgeNeutral, kBadge);
     badge.colorFondoIni = kBadgeNeutral;
     eng::GameObject* number = Child("Num", &badge.goNeutral->transform, {0.0f, 0.02f, 0.0f});
     auto* text = number->AddComponent<eng::TextMesh>("");
@@ -99,19 +116,32 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     text->sortingOrder = kBadgeText;
     badge.lTxts.push_back(text);
     eng::GameObject* marker = Child("Objetivo", &badge.goNeutral->transform);
-    badge.srFlechaObjAct = AddSprite(marker, Role::Ring, 1.35f, eng::Color::White(), kBadge - 1);
+    badge.srFlechaObjAct = AddSprite(marker, Role::TargetRing, 1.9f, eng::Color::White(), kBadge - 1);
     marker->SetActive(false);
-    eng::GameObject* castle = Child("Capital", at, {0.0f, 0.68f, 0.0f});
-    badge.srCapital = AddSprite(castle, Role::Castle, 0.6f, eng::Color::White(), kBadge);
+    // The capital mark: the castle on a plate of its owner's colour (the plate takes the tint;
+    // a castle picture drawn in colour keeps its own).
+    eng::GameObject* castle = Child("Capital", at, {0.0f, 0.72f, 0.0f});
+    if (matchpics::Tintable(Role::Capital)) {
+        badge.srCapital = AddSprite(castle, Role::Capital, 0.6f, eng::Color::White(), kBadge);
+    } else {
+        badge.srCapital = AddSprite(castle, Role::SeatDisc, 0.68f, eng::Color::White(), kBadge);
+        AddSprite(Child("Castle", &castle->transform, {0.0f, 0.02f, 0.0f}), Role::Capital, 0.6f, eng::Color::White(),
+                  kBadge + 1);
+    }
     castle->SetActive(false);
 
     badge.goPlayer = Child("Player", at);
     badge.goPlayer->SetActive(false);
-    // The seat holding a capital candidate during the capital choice: its colours above the badge.
-    badge.startingCapitalPlayer = Child("StartingCapital", at, {0.0f, 0.78f, 0.0f});
-    badge.bgSprite = AddSprite(badge.startingCapitalPlayer, Role::Castle, 0.62f, eng::Color::White(), kBadge + 1);
+    // The seat holding a capital candidate during the capital choice: its portrait on its
+    // colours above the badge.
+    badge.startingCapitalPlayer = Child("StartingCapital", at, {0.0f, 1.0f, 0.0f});
+    badge.bgSprite = AddSprite(badge.startingCapitalPlayer, Role::SeatDisc, 1.15f, eng::Color::White(), kBadge);
+    eng::GameObject* portrait = Child("Portrait", &badge.startingCapitalPlayer->transform);
+    badge.playerSprite = portrait->AddComponent<eng::SpriteRenderer>();
+    badge.playerSprite->size = {1.15f, 1.15f};
+    badge.playerSprite->sortingOrder = kBadge + 1;
     eng::GameObject* ring = Child("Border", &badge.startingCapitalPlayer->transform);
-    badge.borderSprite = AddSprite(ring, Role::Ring, 0.95f, eng::Color::White(), kBadge);
+    badge.borderSprite = AddSprite(ring, Role::SeatRing, 1.15f, eng::Color::White(), kBadge + 1);
     badge.startingCapitalPlayer->SetActive(false);
 
     eng::GameObject* sparks = Child("CapitalSparks", at);
@@ -125,7 +155,8 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     ps->burstCount = 14;
     ps->rateOverTime = 10.0f;
     ps->coneAngle = 90.0f;
-    ps->materials.main().pattern = matchpics::For(Role::Spark);
+    ps->startColor = matchpics::TintFor(Role::Sparkle, ps->startColor);
+    ps->materials.main().pattern = matchpics::For(Role::Sparkle);
     ps->sortingOrder = kSparks;
     sparks->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
     badge.goPartSelectCapital = sparks;
@@ -276,9 +307,12 @@ eng::Template OrderArrowTemplate() {
         arrow->lr_flecha->sortingOrder = kArrow;
         eng::GameObject* head = Child("Head", &go->transform);
         arrow->flechaParent = &head->transform;
-        arrow->sr_flecha = AddSprite(head, Role::ArrowHead, 0.6f, eng::Color::White(), kArrow);
+        // The head picture points up; the head object turns it along the shaft (+x at rest).
+        eng::GameObject* tip = Child("Tip", &head->transform);
+        tip->transform.SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
+        arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.6f, eng::Color::White(), kArrow);
         eng::GameObject* label = Child("Num", &go->transform);
-        AddSprite(Child("Back", &label->transform), Role::Circle, 0.62f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
+        AddSprite(Child("Back", &label->transform), Role::Badge, 0.62f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
         arrow->txtNum = label->AddComponent<eng::TextMesh>("");
         arrow->txtNum->characterSize = 0.0075f;
         arrow->txtNum->sortingOrder = kArrow + 2;
@@ -308,10 +342,14 @@ eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo) {
         const Role role = tipo == Ctrl_PoolSoldados::eTipo::caballo ? Role::Horse
                           : tipo == Ctrl_PoolSoldados::eTipo::canon ? Role::Cannon
                                                                      : Role::Soldier;
-        const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.55f : 0.75f;
-        figure->srFigura = AddSprite(go, role, size, eng::Color::White(), kFigure);
-        // A dark token under the figure keeps it readable on its own seat's colour.
-        AddSprite(Child("Token", &go->transform), Role::Circle, size * 1.05f, eng::Color(0.1f, 0.1f, 0.12f, 0.8f),
+        const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.7f : 0.9f;
+        // The figure stands on its march point, its base at the bottom of the picture.
+        eng::GameObject* body = Child("Figure", &go->transform);
+        body->AddComponent<UprightFigure>();
+        figure->srFigura = AddSprite(body, role, size, eng::Color::White(), kFigure);
+        figure->srFigura->pivot = {0.5f, 0.12f};
+        // A soft shadow on the ground keeps the figure readable on its own seat's colour.
+        AddSprite(Child("Shadow", &go->transform), Role::SeatDisc, size * 0.8f, eng::Color(0.05f, 0.05f, 0.08f, 0.55f),
                   kFigure - 1);
         return go;
     };
@@ -330,6 +368,7 @@ eng::Template FightSparksTemplate() {
         ps->burstCount = 10;
         ps->rateOverTime = 0.0f;
         ps->coneAngle = 80.0f;
+        ps->startColor = matchpics::TintFor(Role::Spark, ps->startColor);
         ps->materials.main().pattern = matchpics::For(Role::Spark);
         ps->sortingOrder = kSparks;
         go->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
@@ -390,7 +429,10 @@ void BuildHud(Ctrl_UIGame& ui, Ctrl_ZonaPlayers& bar, Ctrl_Map& ctrlMap, const s
         icon->imgFondo = AddPanel(row, icon->bgColor);
         icon->imgFondo->raycastTarget = false;
         const eng::Color ink(0.1f, 0.1f, 0.12f, 1.0f);
-        icon->txtNombre = AddLabel(CanvasChild("Name", &row->transform, {0.0f, 0.5f}, {10, 0}, {130, 34}), "", 20,
+        icon->imgAvatar = AddPanel(CanvasChild("Portrait", &row->transform, {0.0f, 0.5f}, {2, 0}, {36, 36}),
+                                   eng::Color(1.0f, 1.0f, 1.0f, 0.0f));
+        icon->imgAvatar->raycastTarget = false;
+        icon->txtNombre = AddLabel(CanvasChild("Name", &row->transform, {0.0f, 0.5f}, {42, 0}, {100, 34}), "", 20,
                                    eng::TextAnchor::MiddleLeft, ink);
         icon->txtNum = AddLabel(CanvasChild("Lands", &row->transform, {1.0f, 0.5f}, {-10, 0}, {50, 34}), "", 22,
                                 eng::TextAnchor::MiddleRight, ink);

@@ -141,6 +141,56 @@ TEST_F(LifecycleTest, ComponentAddedAtRunTimeAwakesAtOnceAndStartsNextFrame) {
     EXPECT_EQ(journal.at(2), "late.Start");
 }
 
+namespace {
+
+// Overrides Update only; can add a Tracer in its first Update.
+class OnlyUpdate : public Component {
+public:
+    explicit OnlyUpdate(std::string tag, bool spawn = false) : tag_(std::move(tag)), spawn_(spawn) {}
+    void Update() override {
+        journal.push_back(tag_ + ".Update");
+        if (spawn_) {
+            spawn_ = false;
+            GameObject::Create("spawned")->AddComponent<Tracer>("s");
+        }
+    }
+
+private:
+    std::string tag_;
+    bool spawn_;
+};
+
+// Overrides no frame handler at all.
+class NoHandlers : public Component {};
+
+}  // namespace
+
+// Frame handlers run in creation order; components that do not override one drop out of it
+// without disturbing the others, and a component hidden for many frames still runs once shown.
+TEST_F(LifecycleTest, FrameHandlersKeepCreationOrderAcrossSkippedAndLateComponents) {
+    GameObject* hidden = nullptr;
+    runner.BuildScene([&] {
+        GameObject::Create("quiet")->AddComponent<NoHandlers>();
+        GameObject::Create("a")->AddComponent<OnlyUpdate>("a", true);
+        GameObject::Create("t")->AddComponent<Tracer>("t");
+        hidden = GameObject::Create("h");
+        hidden->AddComponent<OnlyUpdate>("h");
+        hidden->SetActive(false);
+        GameObject::Create("quiet2")->AddComponent<NoHandlers>();
+    });
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"t.Awake", "t.OnEnable", "t.Start", "a.Update", "s.Awake",
+                                                 "s.OnEnable", "t.Update", "t.LateUpdate"}));
+    runner.Step(3);
+    journal.clear();
+    hidden->SetActive(true);
+    runner.Step();
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "t.Update", "h.Update", "s.Update",
+                                                 "t.LateUpdate", "s.LateUpdate", "a.Update", "t.Update", "h.Update",
+                                                 "s.Update", "t.LateUpdate", "s.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, TemplateInstantiatedUnderParentRunsCreationAfterWholeTreeExists) {
     GameObject* parent = nullptr;
     runner.BuildScene([&] { parent = GameObject::Create("parent"); });

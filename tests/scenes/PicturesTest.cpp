@@ -3,6 +3,7 @@
 #include "engine/render/Offscreen.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/TextureCache.h"
+#include "scenes/MatchPictures.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -147,6 +149,25 @@ TEST_F(Pictures, TheGameFindsEveryPictureItNames) {
         "logo",
     };
     for (const char* name : needed) EXPECT_TRUE(names.count(name)) << "missing picture: " << name;
+}
+
+// Every match role takes a shipped picture (no code-drawn stand-in while the picture ships),
+// tinted exactly when the list says the picture is grey.
+TEST_F(Pictures, EveryMatchRoleUsesItsShippedPictureAndTint) {
+    std::map<std::string, bool> tintable;
+    for (const auto& entry : list["pictures"])
+        tintable[entry.at("name").get<std::string>()] = entry.value("tintable", false);
+    for (int i = 0; i <= static_cast<int>(matchpics::Role::SeatRing); ++i) {
+        const auto role = static_cast<matchpics::Role>(i);
+        const std::string name = matchpics::For(role).name;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(tintable.count(name)) << "role " << i << " takes a picture that does not ship";
+        EXPECT_EQ(matchpics::Tintable(role), tintable[name]);
+        const eng::Color gold(1.0f, 0.8f, 0.2f, 0.5f);
+        const eng::Color tint = matchpics::TintFor(role, gold);
+        EXPECT_EQ(tint.b, tintable[name] ? gold.b : 1.0f);
+        EXPECT_EQ(tint.a, gold.a);
+    }
 }
 
 TEST_F(Pictures, PatternTilesAreLargeEnoughToTile) {

@@ -36,14 +36,16 @@ void ApplyFitter(RectTransform& rt) {
     if (fitter->verticalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, want.y);
 }
 
-void RebuildNode(RectTransform& rt) {
+// From the top down: each element's rect is worked out once, after its safe area and fitter
+// had their say, and handed to its children as their parent rect.
+void RebuildNode(RectTransform& rt, const Rect& parent) {
     if (auto* safe = rt.GetComponent<SafeArea>(); safe && safe->enabled()) safe->Apply();
     ApplyFitter(rt);
-    rt.Sync();
+    const Rect own = rt.SyncWithin(parent);
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
     for (Transform* c : rt.transform().children()) {
         if (!c->gameObject()->activeSelf()) continue;
-        if (auto* child = c->gameObject()->GetComponent<RectTransform>()) RebuildNode(*child);
+        if (auto* child = c->gameObject()->GetComponent<RectTransform>()) RebuildNode(*child, own);
     }
 }
 
@@ -173,6 +175,6 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
     return s;
 }
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RebuildNode(root); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RebuildNode(root, root.ParentRect()); }
 
 }  // namespace eng

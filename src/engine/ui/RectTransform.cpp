@@ -102,6 +102,12 @@ Rect RectTransform::SyncWithParents() const {
     return RectFor(parent, rootCanvas);
 }
 
+Rect RectTransform::SyncWithin(const Rect& parent) const {
+    const Canvas* rootCanvas = RootCanvasHere();
+    SyncTo(AnchorReferenceFor(parent, rootCanvas));
+    return RectFor(parent, rootCanvas);
+}
+
 glm::vec2 RectTransform::anchoredPosition() const {
     Sync();
     const glm::vec3& p = transform().localPosition;

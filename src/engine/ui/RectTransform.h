@@ -50,6 +50,8 @@ public:
     void Sync() const;
     // Sync for this element and every rect above it; returns this element's rect.
     Rect SyncWithParents() const;
+    // Sync for a known parent rect (the parent's rect as it stands); returns this element's rect.
+    Rect SyncWithin(const Rect& parent) const;
     // What a layout group does to a child, in one step and with the parent's rect already known:
     // the same result as SetAnchors(min, max), then sizeDelta = size, then SetAnchoredPosition(position).
     void Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position);

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/rules/Player.h"
+#include "shell/Avatar.h"
 
 #include <string>
 
@@ -32,6 +33,13 @@ void Ctrl_PlayerIcon::Actualizar() {
     if (imgFondo) {
         imgFondo->color = bgColor;
         imgFondo->greyscale = playerDeadShown;
+    }
+    if (imgAvatar) {
+        // No portrait, no square: the image stays clear until its seat has one.
+        const bool portrait = player->avatar && !player->avatar->img.empty();
+        if (portrait) imgAvatar->sprite = player->avatar->img;
+        imgAvatar->color = portrait ? eng::Color::White() : eng::Color(1.0f, 1.0f, 1.0f, 0.0f);
+        imgAvatar->greyscale = playerDeadShown;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The standings bar and its seat icons: each icon shows its seat's name and number of lands
-// on the seat's colour, greys out when its seat is eliminated, and the bar refreshes at the
+// The standings bar and its seat icons: each icon shows its seat's portrait, name and number
+// of lands on the seat's colour, greys out when its seat is eliminated, and the bar refreshes at the
 // start of every round. The widgets are optional (headless rule tests build none).
 #include "engine/Component.h"
 #include "engine/Records.h"
@@ -20,6 +20,7 @@ public:
     eng::Color bgColor;
     bool playerDeadShown = false;
     eng::Image* imgFondo = nullptr;
+    eng::Image* imgAvatar = nullptr;
     eng::Text* txtNombre = nullptr;
     eng::Text* txtNum = nullptr;
 
