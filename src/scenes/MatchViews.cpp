@@ -217,18 +217,18 @@ const eng::Color kBlue(0.22f, 0.40f, 0.66f, 1.0f);
 const eng::Color kGrey(0.30f, 0.32f, 0.36f, 1.0f);
 
 void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
-    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 110}, {420, 190});
+    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {420, 240});
     AddPanel(popup, kPanel);
     auto* selector = popup->AddComponent<Ctrl_SelectTropas>();
     eng::Transform* at = &popup->transform;
     AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -10}, {400, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
              eng::TextAnchor::MiddleCenter);
-    selector->txtNum = AddLabel(CanvasChild("Num", at, {0.5f, 0.5f}, {0, 14}, {200, 60}), "1", 44,
+    selector->txtNum = AddLabel(CanvasChild("Num", at, {0.5f, 0.5f}, {0, 34}, {200, 60}), "1", 44,
                                 eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.9f, 0.5f, 1.0f));
-    MakeButton("Menos", at, {0.5f, 0.5f}, {-150, 14}, {70, 60}, "-", kGrey, [selector] { selector->Menos(); });
-    MakeButton("Mas", at, {0.5f, 0.5f}, {150, 14}, {70, 60}, "+", kGrey, [selector] { selector->Mas(); });
-    MakeButton("Min", at, {0.5f, 0.5f}, {-150, -50}, {70, 40}, "1", kGrey, [selector] { selector->MovInsta(1); });
-    MakeButton("Max", at, {0.5f, 0.5f}, {150, -50}, {70, 40}, Ctrl_UIGame::Texto(kTextAll), kGrey,
+    MakeButton("Menos", at, {0.5f, 0.5f}, {-150, 34}, {70, 60}, "-", kGrey, [selector] { selector->Menos(); });
+    MakeButton("Mas", at, {0.5f, 0.5f}, {150, 34}, {70, 60}, "+", kGrey, [selector] { selector->Mas(); });
+    MakeButton("Min", at, {0.5f, 0.5f}, {-150, -26}, {70, 40}, "1", kGrey, [selector] { selector->MovInsta(1); });
+    MakeButton("Max", at, {0.5f, 0.5f}, {150, -26}, {70, 40}, Ctrl_UIGame::Texto(kTextAll), kGrey,
                [selector] { selector->MovInsta(selector->iNumeroMax); });
     MakeButton("Ok", at, {0.5f, 0.0f}, {70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextOk), kGreen,
                [selector] { selector->ClickOk(); });
@@ -418,21 +418,21 @@ void BuildHud(Ctrl_UIGame& ui, Ctrl_ZonaPlayers& bar, Ctrl_Map& ctrlMap, const s
              eng::Color(1.0f, 0.85f, 0.3f, 1.0f));
 
     // Standings, top left.
-    eng::GameObject* standings = CanvasChild("ZonaPlayers", at, {0.0f, 1.0f}, {10, -10}, {210, 40.0f + 44.0f * seats.size()});
+    eng::GameObject* standings = CanvasChild("ZonaPlayers", at, {0.0f, 1.0f}, {10, -10}, {260, 40.0f + 44.0f * seats.size()});
     AddPanel(standings, kPanel)->raycastTarget = false;
-    AddLabel(CanvasChild("Title", &standings->transform, {0.5f, 1.0f}, {0, -4}, {200, 30}),
+    AddLabel(CanvasChild("Title", &standings->transform, {0.5f, 1.0f}, {0, -4}, {250, 30}),
              Ctrl_UIGame::Texto(kTextStandings), 20, eng::TextAnchor::MiddleCenter);
     for (std::size_t i = 0; i < bar.lPlayerIcons.size(); ++i) {
         Ctrl_PlayerIcon* icon = bar.lPlayerIcons[i];
         eng::GameObject* row = CanvasChild("Seat", &standings->transform, {0.0f, 1.0f},
-                                           {8, -38.0f - 44.0f * static_cast<float>(i)}, {194, 38});
+                                           {8, -38.0f - 44.0f * static_cast<float>(i)}, {244, 38});
         icon->imgFondo = AddPanel(row, icon->bgColor);
         icon->imgFondo->raycastTarget = false;
         const eng::Color ink(0.1f, 0.1f, 0.12f, 1.0f);
         icon->imgAvatar = AddPanel(CanvasChild("Portrait", &row->transform, {0.0f, 0.5f}, {2, 0}, {36, 36}),
                                    eng::Color(1.0f, 1.0f, 1.0f, 0.0f));
         icon->imgAvatar->raycastTarget = false;
-        icon->txtNombre = AddLabel(CanvasChild("Name", &row->transform, {0.0f, 0.5f}, {42, 0}, {100, 34}), "", 20,
+        icon->txtNombre = AddLabel(CanvasChild("Name", &row->transform, {0.0f, 0.5f}, {42, 0}, {150, 34}), "", 20,
                                    eng::TextAnchor::MiddleLeft, ink);
         icon->txtNum = AddLabel(CanvasChild("Lands", &row->transform, {1.0f, 0.5f}, {-10, 0}, {50, 34}), "", 22,
                                 eng::TextAnchor::MiddleRight, ink);

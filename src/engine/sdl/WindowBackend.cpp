@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/audio/MixerAudioDevice.h"
 #include "engine/scene/SceneDrawer.h"
+#include "engine/ui/InputField.h"
 
 #include <SDL.h>
 
@@ -18,6 +19,7 @@ struct WindowBackend::Impl {
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
 
 WindowBackend::~WindowBackend() {
+    InputField::TextInputSwitch() = nullptr;
     impl_->drawer.reset();   // its textures belong to the renderer
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -53,6 +55,9 @@ bool WindowBackend::Open(const std::string& title, int width, int height) {
     Engine::Get().screenWidth = pw;
     Engine::Get().screenHeight = ph;
     impl_->drawer = std::make_unique<SceneDrawer>(impl_->renderer);
+    // Text input (and a screen keyboard or input method where there is one) only while a field edits.
+    SDL_StopTextInput();
+    InputField::TextInputSwitch() = [](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); };
     return true;
 }
 
@@ -65,8 +70,9 @@ static int TranslateKey(SDL_Keycode k) {
 
 void WindowBackend::PumpEvents() {
     Engine& engine = Engine::Get();
-    const float height = static_cast<float>(engine.screenHeight);
-    const float scale = impl_->pixelScale;
+    // Both follow a resize at once: pointer events after it in this same batch use the new size.
+    float height = static_cast<float>(engine.screenHeight);
+    float& scale = impl_->pixelScale;
     auto pointer = [&](InputEvent::Type type, int id, float x, float y) {
         InputEvent e;
         e.type = type;
@@ -102,8 +108,13 @@ void WindowBackend::PumpEvents() {
                     e.flag = ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
                     engine.PostInput(e);
                 } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int pw = 0, ph = 0;
+                    int pw = 0, ph = 0, ww = 0, wh = 0;
                     SDL_GetRendererOutputSize(impl_->renderer, &pw, &ph);
+                    SDL_GetWindowSize(impl_->window, &ww, &wh);
+                    // Moved to a screen of another pixel density, the window keeps its size in
+                    // points while its pixels change.
+                    if (ww > 0) scale = static_cast<float>(pw) / static_cast<float>(ww);
+                    height = static_cast<float>(ph);
                     e.type = InputEvent::Type::Resize;
                     e.width = pw;
                     e.height = ph;
