@@ -307,6 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
                        m["views"][3]["links"].push_back(0);
                    },
                    "jumps across the seam"},
+        BrokenCase{"LinkBetweenTwoCopies",
+                   [](json& m) {
+                       m["views"][4]["links"].push_back(5);
+                       m["views"][5]["links"].push_back(4);
+                   },
+                   "joins two copies"},
         BrokenCase{"CopyNotOneWorldAway", [](json& m) { m["views"][4]["offset"] = {6, 0}; },
                    "offset is not one world width"},
         BrokenCase{"OwnedLandWithoutTroops",

@@ -297,6 +297,8 @@ std::string ValidateLinks(const MapData& map) {
             if (w.land == v.land) return "the link from " + pair + " joins " + LandLabel(map, v.land) + " to itself";
             if (!seen.insert(link).second) return "the link from " + pair + " is listed twice";
             if (!Linked(w, v.id)) return "the link from " + pair + " has no link back";
+            // Orders across the seam run between a main view and a copy, never two copies.
+            if (v.isCopy && w.isCopy) return "the link from " + pair + " joins two copies; a copy links only to main views";
         }
     }
     return {};
