@@ -1457,7 +1457,7 @@ void DrawLogo(Canvas& c) {
 // ---------------------------------------------------------------------------------------------
 // The list of pictures
 
-struct PictureSpec {
+struct PictureRecipe {
     std::string name;
     int width;
     int height;
@@ -1468,7 +1468,7 @@ struct PictureSpec {
     int samples = 4;        // samples per pixel in each direction
 };
 
-std::vector<PictureSpec> AllPictures() {
+std::vector<PictureRecipe> AllPictures() {
     using C = Canvas&;
     return {
         {"avatar_1", 256, 256, "portrait of avatar 1 (brastok, the knight): avatar cards, seat icons, capital badges, podium", DrawKnight},
@@ -1561,7 +1561,7 @@ std::vector<PictureSpec> AllPictures() {
 
 // A contact sheet of the pictures on a light and a dark checker, each scaled to fit its cell,
 // for a person to look at.
-void WriteSheet(const std::string& path, int cell, const std::vector<std::pair<const PictureSpec*, std::vector<std::uint32_t>>>& made) {
+void WriteSheet(const std::string& path, int cell, const std::vector<std::pair<const PictureRecipe*, std::vector<std::uint32_t>>>& made) {
     const int columns = std::clamp(1360 / cell, 1, std::max(1, static_cast<int>(made.size())));
     const int rows = (static_cast<int>(made.size()) + columns - 1) / columns;
     const int width = cell * columns, height = cell * rows * 2;
@@ -1576,17 +1576,17 @@ void WriteSheet(const std::string& path, int cell, const std::vector<std::pair<c
     }
     for (int half = 0; half < 2; ++half) {
         for (std::size_t k = 0; k < made.size(); ++k) {
-            const PictureSpec& spec = *made[k].first;
+            const PictureRecipe& recipe = *made[k].first;
             const auto& px = made[k].second;
-            const float scale = std::min(static_cast<float>(cell - 8) / static_cast<float>(spec.width), static_cast<float>(cell - 8) / static_cast<float>(spec.height));
-            const int w = static_cast<int>(static_cast<float>(spec.width) * scale), h = static_cast<int>(static_cast<float>(spec.height) * scale);
+            const float scale = std::min(static_cast<float>(cell - 8) / static_cast<float>(recipe.width), static_cast<float>(cell - 8) / static_cast<float>(recipe.height));
+            const int w = static_cast<int>(static_cast<float>(recipe.width) * scale), h = static_cast<int>(static_cast<float>(recipe.height) * scale);
             const int ox = static_cast<int>(k % static_cast<std::size_t>(columns)) * cell + (cell - w) / 2;
             const int oy = (static_cast<int>(k / static_cast<std::size_t>(columns)) + half * rows) * cell + (cell - h) / 2;
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    const int sx = std::min(spec.width - 1, static_cast<int>(static_cast<float>(x) / scale));
-                    const int sy = std::min(spec.height - 1, static_cast<int>(static_cast<float>(y) / scale));
-                    const std::uint32_t s = px[static_cast<std::size_t>(sy * spec.width + sx)];
+                    const int sx = std::min(recipe.width - 1, static_cast<int>(static_cast<float>(x) / scale));
+                    const int sy = std::min(recipe.height - 1, static_cast<int>(static_cast<float>(y) / scale));
+                    const std::uint32_t s = px[static_cast<std::size_t>(sy * recipe.width + sx)];
                     const float a = static_cast<float>(s & 0xFF) / 255.0f;
                     std::uint32_t& d = sheet[static_cast<std::size_t>(oy + y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(ox + x)];
                     std::uint32_t out = 0xFF;
@@ -1633,24 +1633,24 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(outDir);
     nlohmann::ordered_json list;
     list["pictures"] = nlohmann::ordered_json::array();
-    std::vector<PictureSpec> specs = AllPictures();
-    std::vector<std::pair<const PictureSpec*, std::vector<std::uint32_t>>> made;
+    std::vector<PictureRecipe> recipes = AllPictures();
+    std::vector<std::pair<const PictureRecipe*, std::vector<std::uint32_t>>> made;
     std::uintmax_t totalBytes = 0;
-    for (const PictureSpec& spec : specs) {
-        const std::string file = spec.name + ".png";
-        list["pictures"].push_back({{"name", spec.name}, {"file", file}, {"size", {spec.width, spec.height}}, {"use", spec.use},
-                                    {"tintable", spec.tintable}, {"slice", spec.slice}});
-        if (!Selected(spec.name, only)) continue;
-        Canvas canvas(spec.width, spec.height, spec.samples);
-        spec.draw(canvas);
+    for (const PictureRecipe& recipe : recipes) {
+        const std::string file = recipe.name + ".png";
+        list["pictures"].push_back({{"name", recipe.name}, {"file", file}, {"size", {recipe.width, recipe.height}}, {"use", recipe.use},
+                                    {"tintable", recipe.tintable}, {"slice", recipe.slice}});
+        if (!Selected(recipe.name, only)) continue;
+        Canvas canvas(recipe.width, recipe.height, recipe.samples);
+        recipe.draw(canvas);
         std::vector<std::uint32_t> pixels = canvas.Resolve();
         const std::filesystem::path path = std::filesystem::path(outDir) / file;
-        if (!eng::SavePngRGBA(path.string(), spec.width, spec.height, pixels.data())) {
+        if (!eng::SavePngRGBA(path.string(), recipe.width, recipe.height, pixels.data())) {
             std::cerr << "cannot write " << path << "\n";
             return 1;
         }
         totalBytes += std::filesystem::file_size(path);
-        made.emplace_back(&spec, std::move(pixels));
+        made.emplace_back(&recipe, std::move(pixels));
     }
     if (only.empty()) std::ofstream(std::filesystem::path(outDir) / "pictures.json") << list.dump(2) << "\n";
     if (!sheetPath.empty()) WriteSheet(sheetPath, cell, made);

@@ -426,13 +426,13 @@ Track DefeatMusic() {
 
 // ---- Output ----
 
-struct ClipSpec {
+struct ClipRecipe {
     std::string name;
     std::string use;
     std::function<Track()> make;
 };
 
-std::vector<ClipSpec> AllClips() {
+std::vector<ClipRecipe> AllClips() {
     return {
         {"click", "button click", Click},
         {"curtain_close", "scene transition curtain closing", CurtainClose},
@@ -526,18 +526,18 @@ int main(int argc, char** argv) {
     index["channels"] = 1;
     index["clips"] = nlohmann::ordered_json::array();
     std::uintmax_t totalBytes = 0;
-    for (const ClipSpec& spec : AllClips()) {
-        Track track = spec.make();
+    for (const ClipRecipe& recipe : AllClips()) {
+        Track track = recipe.make();
         const std::vector<std::int16_t> pcm = ToPcm(track);
-        const std::string file = spec.name + ".wav";
+        const std::string file = recipe.name + ".wav";
         if (!WriteWav(std::filesystem::path(outDir) / file, pcm)) {
             std::cerr << "cannot write " << file << "\n";
             return 1;
         }
         totalBytes += 44 + pcm.size() * 2;
         const double seconds = std::round(static_cast<double>(pcm.size()) / kSampleRate * 1e6) / 1e6;
-        index["clips"].push_back({{"name", spec.name}, {"file", file}, {"duration", seconds}, {"loop", track.loop()},
-                                  {"use", spec.use}});
+        index["clips"].push_back({{"name", recipe.name}, {"file", file}, {"duration", seconds}, {"loop", track.loop()},
+                                  {"use", recipe.use}});
     }
     std::ofstream(std::filesystem::path(outDir) / "clips.json") << index.dump(2) << "\n";
     std::cout << index["clips"].size() << " clips, " << totalBytes << " bytes in " << outDir << "\n";

@@ -51,15 +51,15 @@ std::optional<std::uint64_t> LastGranulePosition(std::span<const std::uint8_t> b
 }
 
 std::optional<double> WavSeconds(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.string().c_str(), "rb"), 1, &wavFormat, &buffer, &length))
         return std::nullopt;
     SDL_FreeWAV(buffer);
-    const int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (bytesPerFrame <= 0 || spec.freq <= 0) return std::nullopt;
-    return static_cast<double>(length / bytesPerFrame) / spec.freq;
+    const int bytesPerFrame = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+    if (bytesPerFrame <= 0 || wavFormat.freq <= 0) return std::nullopt;
+    return static_cast<double>(length / bytesPerFrame) / wavFormat.freq;
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& file) {
