@@ -69,8 +69,6 @@ public:
 
     // Called for every input event after the polling state has taken it (the UI event system).
     std::function<void(const InputEvent&)> inputDispatcher;
-    // Drawing hook called in step 10 when the back end draws.
-    std::function<void()> drawHook;
 
     int screenWidth = 1280;
     int screenHeight = 720;

@@ -28,7 +28,6 @@ public:
     void RunRoutines();            // time, frame and condition waits
     void RunEndOfFrameRoutines();
     std::size_t routineCount() const { return routines_.size(); }
-    RoutineState* current() const { return current_; }
     // A routine started waiting for the end of a frame (the end-of-frame pass looks only then).
     void NoteEndOfFrameWait() { endOfFrameWaiting_ = true; }
 

@@ -53,6 +53,33 @@ eng::GameObject* Child(const std::string& name, eng::Transform* parent, glm::vec
 }
 
 // A sprite of a role; `colour` tints it when the role's picture is tintable.
+// The look of a burst of sparks; they fly downward, toward the camera side of the map.
+struct SparkLook {
+    float duration, lifetime, speed, size;
+    eng::Color color;
+    int burst;
+    float rate, cone;
+    bool looping;
+    Role picture;
+};
+
+eng::ParticleSystem* AddSparks(eng::GameObject* go, const SparkLook& look) {
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->duration = look.duration;
+    ps->looping = look.looping;
+    ps->startLifetime = look.lifetime;
+    ps->startSpeed = look.speed;
+    ps->startSize = look.size;
+    ps->startColor = matchpics::TintFor(look.picture, look.color);
+    ps->burstCount = look.burst;
+    ps->rateOverTime = look.rate;
+    ps->coneAngle = look.cone;
+    ps->materials.main().pattern = matchpics::For(look.picture);
+    ps->sortingOrder = kSparks;
+    go->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
+    return ps;
+}
+
 eng::SpriteRenderer* AddSprite(eng::GameObject* go, Role role, float size, const eng::Color& colour, int order) {
     auto* sprite = go->AddComponent<eng::SpriteRenderer>(matchpics::For(role));
     sprite->size = {size, size};
@@ -145,20 +172,8 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     badge.startingCapitalPlayer->SetActive(false);
 
     eng::GameObject* sparks = Child("CapitalSparks", at);
-    auto* ps = sparks->AddComponent<eng::ParticleSystem>();
-    ps->duration = 1.0f;
-    ps->looping = true;
-    ps->startLifetime = 0.8f;
-    ps->startSpeed = 1.6f;
-    ps->startSize = 0.22f;
-    ps->startColor = eng::Color(1.0f, 0.86f, 0.35f, 1.0f);
-    ps->burstCount = 14;
-    ps->rateOverTime = 10.0f;
-    ps->coneAngle = 90.0f;
-    ps->startColor = matchpics::TintFor(Role::Sparkle, ps->startColor);
-    ps->materials.main().pattern = matchpics::For(Role::Sparkle);
-    ps->sortingOrder = kSparks;
-    sparks->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
+    AddSparks(sparks, {1.0f, 0.8f, 1.6f, 0.22f, eng::Color(1.0f, 0.86f, 0.35f, 1.0f), 14, 10.0f, 90.0f, true,
+                       Role::Sparkle});
     badge.goPartSelectCapital = sparks;
     sparks->SetActive(false);
 }
@@ -358,20 +373,8 @@ eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo) {
 eng::Template FightSparksTemplate() {
     return [](eng::Transform* parent) {
         eng::GameObject* go = eng::GameObject::Create("Pelea", parent);
-        auto* ps = go->AddComponent<eng::ParticleSystem>();
-        ps->duration = 0.3f;
-        ps->looping = false;
-        ps->startLifetime = 0.45f;
-        ps->startSpeed = 2.2f;
-        ps->startSize = 0.28f;
-        ps->startColor = eng::Color(1.0f, 0.72f, 0.25f, 1.0f);
-        ps->burstCount = 10;
-        ps->rateOverTime = 0.0f;
-        ps->coneAngle = 80.0f;
-        ps->startColor = matchpics::TintFor(Role::Spark, ps->startColor);
-        ps->materials.main().pattern = matchpics::For(Role::Spark);
-        ps->sortingOrder = kSparks;
-        go->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
+        AddSparks(go, {0.3f, 0.45f, 2.2f, 0.28f, eng::Color(1.0f, 0.72f, 0.25f, 1.0f), 10, 0.0f, 80.0f, false,
+                       Role::Spark});
         eng::Destroy(go, 1.0f);
         return go;
     };

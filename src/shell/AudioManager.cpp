@@ -6,7 +6,6 @@
 #include "engine/Scene.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
-#include "engine/audio/RecordingAudioDevice.h"
 
 #include <algorithm>
 #include <map>

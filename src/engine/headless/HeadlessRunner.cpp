@@ -7,10 +7,6 @@
 
 namespace eng {
 
-void HeadlessBackend::Draw() {
-    if (Engine::Get().drawHook) Engine::Get().drawHook();
-}
-
 HeadlessRunner::HeadlessRunner(int width, int height, int hz, std::uint32_t seed) : hz_(hz > 0 ? hz : 60) {
     Engine& e = Engine::Get();
     e.Reset();

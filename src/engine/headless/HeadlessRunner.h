@@ -15,11 +15,10 @@ namespace eng {
 
 class FrameCapture;
 
-// The back end of headless runs: draws nothing unless a capture is wired in.
+// The back end of headless runs: frames are drawn only when a capture asks for one.
 class HeadlessBackend final : public Backend {
 public:
     bool IsHeadless() const override { return true; }
-    void Draw() override;
 };
 
 class HeadlessRunner {

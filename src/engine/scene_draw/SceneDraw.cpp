@@ -14,7 +14,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
-#include <unordered_map>
 
 namespace eng {
 namespace {
@@ -52,18 +51,10 @@ TextLayoutOptions OptionsFor(const Text& label, glm::vec2 box) {
     return o;
 }
 
-// Laid-out labels, kept while their text and options stay the same.
-std::unordered_map<const Text*, TextBlock>& LabelCache() {
-    static std::unordered_map<const Text*, TextBlock> cache;
-    return cache;
-}
-
 void DrawLabel(DrawContext& context, const DrawOrder& order, Text& label) {
     if (!context.fonts.Available() || label.text.empty()) return;
     const Rect r = label.rectTransform()->rect();
-    auto& cache = LabelCache();
-    if (cache.size() > 4096) cache.clear();
-    TextBlock& block = cache[&label];
+    TextBlock& block = label.layoutCache();
     block.SetText(label.text);
     block.SetOptions(OptionsFor(label, {label.wrap ? r.width : 0.0f, r.height}));
     std::vector<GlyphQuad> quads = block.Layout(context.fonts).quads;

@@ -176,10 +176,12 @@ void WindowBackend::PumpEvents() {
 }
 
 void WindowBackend::Draw() {
-    SDL_SetRenderDrawColor(impl_->renderer, 18, 38, 64, 255);
-    SDL_RenderClear(impl_->renderer);
-    if (impl_->drawer) impl_->drawer->DrawFrame(impl_->renderer);
-    if (Engine::Get().drawHook) Engine::Get().drawHook();
+    if (impl_->drawer) {
+        impl_->drawer->DrawFrame(impl_->renderer);   // clears to the camera's background itself
+    } else {
+        SDL_SetRenderDrawColor(impl_->renderer, 18, 38, 64, 255);
+        SDL_RenderClear(impl_->renderer);
+    }
     SDL_RenderPresent(impl_->renderer);
 }
 

@@ -33,6 +33,12 @@ public:
     // How texts are measured: the drawing code installs the real font metrics;
     // until then an estimate (half the font size per character).
     static std::function<glm::vec2(const Text&, float maxWidth)>& Measurer();
+
+    // The laid-out glyphs, kept while the text and its options stay the same.
+    TextBlock& layoutCache() { return layout_; }
+
+private:
+    TextBlock layout_;
 };
 
 }  // namespace eng
