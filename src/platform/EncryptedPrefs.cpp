@@ -1,5 +1,6 @@
 #include "platform/EncryptedPrefs.h"
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -179,7 +180,7 @@ EncryptedPrefs& SecurePrefs() {
 std::optional<SecureStoreConfig> LoadSecureStoreConfig() {
     auto text = eng::ReadTextResource(kConfigName);   // a missing file is logged there
     if (!text) return std::nullopt;
-    const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const auto json = eng::ParseJsonStrict(*text).value;
     Wipe(*text);
     const auto isFilledText = [&](const char* field) {
         return json.contains(field) && json[field].is_string() && !json[field].get_ref<const std::string&>().empty();

@@ -1,5 +1,6 @@
 #include "shell/GameConfig.h"
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -37,7 +38,7 @@ public:
             if (value.is_string()) {
                 target[key] = value.get<std::string>();
             } else if (value.is_array() || value.is_object()) {
-                target[key] = value.dump();
+                target[key] = value.dump(-1, ' ', false, json::error_handler_t::replace);
             } else {
                 problems_.push_back("remote_defaults." + key + " is neither text nor JSON");
             }
@@ -126,9 +127,11 @@ std::string GameConfig::RemoteDefault(const std::string& key) const {
 
 GameConfig GameConfig::FromJson(std::string_view jsonText) {
     GameConfig config;
-    const json root = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+    const eng::JsonRead read = eng::ParseJsonStrict(jsonText);
+    const json& root = read.value;
     if (root.is_discarded() || !root.is_object()) {
-        eng::LogError(std::string("Game configuration ") + (jsonText.empty() ? "is missing" : "is not a JSON object") +
+        eng::LogError(std::string("Game configuration ") +
+                      (jsonText.empty() ? "is missing" : read.tooDeep ? "nests values too deeply" : "is not a JSON object") +
                       "; using the built-in values");
         return config;
     }
