@@ -1,9 +1,10 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
+#include "engine/render/PictureFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace eng {
 
@@ -58,17 +59,11 @@ const Texture* TextureCache::Get(const std::string& path) {
     if (auto found = entries_.find(path); found != entries_.end()) {
         return found->second.colour ? found->second.colour.get() : Placeholder();
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        LogError("Picture not found or unreadable, showing a placeholder: " + path + " (" + IMG_GetError() + ")");
-        // Remember the miss so the log line is written once per path.
-        entries_[path];
-        return Placeholder();
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    std::string problem;
+    SDL_Surface* rgba = LoadPictureSurface(path, problem);
     if (!rgba) {
-        LogError("Picture could not be converted, showing a placeholder: " + path);
+        LogError("Picture not loaded, showing a placeholder: " + LogSafe(path) + " (" + problem + ")");
+        // Remember the miss so the log line is written once per path.
         entries_[path];
         return Placeholder();
     }

@@ -121,4 +121,34 @@ TEST(PngWriterTest, UnreadablePicturesGiveNothingAndOneLogLine) {
     std::remove(notAPicture.c_str());
 }
 
+// A real PNG whose header is changed to claim a giant size: refused from the header alone, by the
+// texture cache (shipped pictures) and the RGBA reader, before any pixel memory is taken.
+TEST(PngWriterTest, PicturesClaimingGiantSizesAreRefusedFromTheirHeader) {
+    const std::uint32_t pixel = 0x336699FFu;
+    const std::string path = TempPath("png_writer_giant.png");
+    for (const auto& [width, height] : {std::pair{30000u, 30000u}, std::pair{65535u, 65535u}, std::pair{4097u, 1u},
+                                        std::pair{1u, 0x7FFFFFFFu}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_TRUE(eng::SavePngRGBA(path, 1, 1, &pixel));
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        const unsigned char size[8] = {
+            static_cast<unsigned char>(width >> 24), static_cast<unsigned char>(width >> 16),
+            static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width),
+            static_cast<unsigned char>(height >> 24), static_cast<unsigned char>(height >> 16),
+            static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height)};
+        file.seekp(16);
+        file.write(reinterpret_cast<const char*>(size), sizeof size);
+        file.close();
+
+        eng::OffscreenTarget target(8, 8);
+        eng::TextureCache textures(target.Renderer());
+        eng::LogCapture log;
+        EXPECT_TRUE(textures.IsPlaceholder(textures.Get(path)));
+        EXPECT_FALSE(eng::ReadPictureRGBA(path).has_value());
+        EXPECT_EQ(log.ErrorCount(), 2);
+        EXPECT_EQ(log.Count("above the limit"), 2);
+    }
+    std::remove(path.c_str());
+}
+
 }  // namespace
