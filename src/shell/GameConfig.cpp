@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -24,6 +25,29 @@ public:
         } else {
             problems_.push_back(Path(section, key) + " is not a non-empty text");
         }
+    }
+
+    // A folder inside the data folder: a relative path of plain names (no "..", no root).
+    void ReadSubfolder(const char* key, std::string& target) {
+        std::string text;
+        ReadText(nullptr, key, text);
+        if (text.empty()) return;
+        if (IsPlainSubfolder(text))
+            target = text;
+        else
+            problems_.push_back(std::string(key) + " is not a folder name inside the data folder");
+    }
+
+    static bool IsPlainSubfolder(const std::string& text) {
+        const std::filesystem::path path(text);
+        if (path.empty() || path.has_root_path() || text.find('\\') != std::string::npos) return false;
+        for (const auto& part : path) {
+            const std::string name = part.string();
+            if (name.empty() || name == "." || name == "..") return false;
+            for (const char c : name)
+                if (static_cast<unsigned char>(c) < 0x20) return false;
+        }
+        return true;
     }
 
     // A remote default may be given as text or, for JSON values, as the JSON itself.
@@ -144,7 +168,7 @@ GameConfig GameConfig::FromJson(std::string_view jsonText) {
     reader.ReadText("links", "instagram", config.instagramLink);
     reader.ReadText("links", "tiktok", config.tiktokLink);
     reader.ReadText("links", "more_games", config.moreGamesAndroid);
-    reader.ReadText(nullptr, "image_cache_folder", config.imageCacheFolder);
+    reader.ReadSubfolder("image_cache_folder", config.imageCacheFolder);
     reader.ReadRemoteDefaults(config.remoteDefaults);
     reader.ReadLanguages(config.languages);
 
