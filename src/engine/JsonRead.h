@@ -25,10 +25,4 @@ JsonRead ParseJsonStrict(std::string_view text, int maxDepth = kMaxJsonDepth);
 // element that held it) while keeping the rest; tooDeep says whether anything was dropped.
 JsonRead ParseJsonDroppingDeep(std::string_view text, int maxDepth = kMaxJsonDepth);
 
-// Makes text from outside safe to put in one log line: control characters (newlines
-// included), DEL and backslashes are written as escapes, and bytes that are not UTF-8 as
-// \xHH, so it can neither forge a line nor garble the terminal. Long texts are cut at
-// maxBytes with "..." appended.
-std::string LogSafe(std::string_view text, std::size_t maxBytes = 2000);
-
 }  // namespace eng

@@ -42,7 +42,7 @@ void GameManager::SetIdiomaInicial() {
         return;
     }
     if (eng::Prefs().HasKey("idioma"))
-        eng::LogWarning("stored language '" + stored + "' is not a language of the game; using the device language");
+        eng::LogWarning("stored language '" + eng::LogSafe(stored, 100) + "' is not a language of the game; using the device language");
     language_ = Texts::GetSystemLanguage(eng::Device().language);
 }
 

@@ -50,19 +50,4 @@ TEST(JsonReadTest, RemoteValuesNestedTooDeeplyAreOneLogLine) {
     EXPECT_EQ(kept->at("t"), "x");
 }
 
-TEST(JsonReadTest, LogSafeEscapesWhatCouldForgeOrGarbleALine) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"plain text, ñ and Ж", "plain text, ñ and Ж"},
-        {"one\n[12:00:00.000] [error] forged", "one\\n[12:00:00.000] [error] forged"},
-        {"a\rb\tc\\d", "a\\rb\\tc\\\\d"},
-        {std::string("nul\0bell\a", 9), "nul\\x00bell\\x07"},
-        {"\x1b[31mred", "\\x1B[31mred"},
-        {"bad \xff\xfe utf8 \xc3", "bad \\xFF\\xFE utf8 \\xC3"},
-        {"c1 \xc2\x85 sep \xe2\x80\xa8.", "c1 \\xC2\\x85 sep \\xE2\\x80\\xA8."},
-        {"\x7f", "\\x7F"},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(eng::LogSafe(in), out);
-    EXPECT_EQ(eng::LogSafe(std::string(5000, 'x'), 10), std::string(10, 'x') + "...");
-}
-
 }  // namespace

@@ -1,6 +1,5 @@
 #include "engine/render/TextureCache.h"
 
-#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/render/PictureFile.h"
 
