@@ -185,6 +185,7 @@ TEST_F(CrossPromotionTest, FailedFetchLeavesTheButtonWaiting) {
     EXPECT_FALSE(FirebaseManager::Instance->IsRemoteReady());
     EXPECT_TRUE(Button()->lAnuncios.empty());
     EXPECT_EQ(log.Count(">>>FetchComplete Failure"), 1);
+    EXPECT_EQ(log.Count("Fetch info: last fetch status Failure, failure reason Throttled, throttled until "), 1);
 }
 
 }  // namespace
