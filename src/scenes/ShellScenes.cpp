@@ -5,7 +5,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/SafeArea.h"
 #include "scenes/ShellAnimations.h"
 #include "scenes/ShellPanels.h"
 #include "scenes/UiKit.h"
@@ -16,6 +15,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameTextsContainer.h"
 #include "shell/RateNativo.h"
+#include "shell/SafeAreaResizer.h"
 #include "shell/SoundClips.h"
 #include "shell/SplashAnimFunctions.h"
 #include "shell/TextCodes.h"
@@ -87,7 +87,7 @@ void Backdrop(eng::Transform* parent) {
 
 eng::GameObject* SafeRoot(eng::Transform* canvas) {
     eng::GameObject* root = Node(canvas, "SafeArea", Box::Fill());
-    root->AddComponent<eng::SafeArea>();
+    root->AddComponent<Vandrel::SafeAreaResizer>();
     return root;
 }
 
