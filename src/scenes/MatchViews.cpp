@@ -9,7 +9,11 @@
 #include "engine/scene/SceneCamera.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -220,7 +224,7 @@ eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, glm
     auto* image = AddPanel(go, colour);
     auto* button = go->AddComponent<eng::Button>();
     button->targetGraphic = image;
-    button->onClick.AddListener(std::move(onClick));
+    if (onClick) button->onClick.AddListener(std::move(onClick));
     Fill(go, text, 24);
     return go;
 }
@@ -231,23 +235,109 @@ const eng::Color kRed(0.70f, 0.22f, 0.20f, 1.0f);
 const eng::Color kBlue(0.22f, 0.40f, 0.66f, 1.0f);
 const eng::Color kGrey(0.30f, 0.32f, 0.36f, 1.0f);
 
+// Keyframes of the pop-up's own animations.
+eng::Keyframe Uniform(float t, float s) { return {t, {s, s, 1, 0}}; }
+eng::Keyframe Scalar(float t, float v) { return {t, {v, 0, 0, 0}}; }
+
+// The pop-up: opens with a short grow, closes (on "click" or "cancel") with a 0.5 s shrink and fade.
+std::shared_ptr<const eng::AnimatorController> SelectorController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        c->clips = {eng::AnimationClip{"Open", 0.18f, false,
+                                       {{"", eng::TrackProperty::LocalScale, {Uniform(0, 0.85f), Uniform(0.18f, 1.0f)}},
+                                        {"", eng::TrackProperty::Alpha, {Scalar(0, 0.0f), Scalar(0.12f, 1.0f)}}},
+                                       {}},
+                    eng::AnimationClip{"Close", 0.5f, false,
+                                       {{"", eng::TrackProperty::LocalScale, {Uniform(0, 1.0f), Uniform(0.5f, 0.85f)}},
+                                        {"", eng::TrackProperty::Alpha, {Scalar(0, 1.0f), Scalar(0.45f, 0.0f)}}},
+                                       {}}};
+        c->states = {{"Open", "Open", 1.0f}, {"Close", "Close", 1.0f}};
+        c->entryState = "Open";
+        c->parameters = {{"click", eng::ParameterType::Trigger, 0}, {"cancel", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Open", "Close", {{"click", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Open", "Close", {{"cancel", eng::ConditionMode::If, 0}}, false, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
+// A short swell, on the trigger "pop" (the marker at every new number).
+std::shared_ptr<const eng::AnimatorController> PopController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        c->clips = {eng::AnimationClip{"Idle", 0.1f, false, {{"", eng::TrackProperty::LocalScale, {Uniform(0, 1.0f)}}}, {}},
+                    eng::AnimationClip{"Pop", 0.16f, false,
+                                       {{"", eng::TrackProperty::LocalScale,
+                                         {Uniform(0, 1.0f), Uniform(0.06f, 1.12f), Uniform(0.16f, 1.0f)}}},
+                                       {}}};
+        c->states = {{"Idle", "Idle", 1.0f}, {"Pop", "Pop", 1.0f}};
+        c->entryState = "Idle";
+        c->parameters = {{"pop", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Any", "Pop", {{"pop", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Pop", "Idle", {}, true, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
+// Width of one cell of the number strip, in canvas units; the strip's view shows seven.
+constexpr float kCell = 58.0f;
+
+eng::Template NumberCellTemplate() {
+    return [](eng::Transform* parent) {
+        eng::GameObject* go = CanvasChild("Num", parent, {0.5f, 0.5f}, {0, 0}, {kCell, 64});
+        AddLabel(go, "", 34, eng::TextAnchor::MiddleCenter);
+        return go;
+    };
+}
+
 void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
-    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {420, 240});
+    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {460, 250});
     AddPanel(popup, kPanel);
+    popup->AddComponent<eng::CanvasGroup>();
+    popup->AddComponent<eng::Animator>(SelectorController());
     auto* selector = popup->AddComponent<Ctrl_SelectTropas>();
     eng::Transform* at = &popup->transform;
-    AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -10}, {400, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
+    AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -8}, {440, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
              eng::TextAnchor::MiddleCenter);
-    selector->txtNum = AddLabel(CanvasChild("Num", at, {0.5f, 0.5f}, {0, 34}, {200, 60}), "1", 44,
-                                eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.9f, 0.5f, 1.0f));
-    MakeButton("Menos", at, {0.5f, 0.5f}, {-150, 34}, {70, 60}, "-", kGrey, [selector] { selector->Menos(); });
-    MakeButton("Mas", at, {0.5f, 0.5f}, {150, 34}, {70, 60}, "+", kGrey, [selector] { selector->Mas(); });
-    MakeButton("Min", at, {0.5f, 0.5f}, {-150, -26}, {70, 40}, "1", kGrey, [selector] { selector->MovInsta(1); });
-    MakeButton("Max", at, {0.5f, 0.5f}, {150, -26}, {70, 40}, Ctrl_UIGame::Texto(kTextAll), kGrey,
-               [selector] { selector->MovInsta(selector->iNumeroMax); });
-    MakeButton("Ok", at, {0.5f, 0.0f}, {70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextOk), kGreen,
+
+    // The strip: seven cells wide, the marker on its centre.
+    eng::GameObject* view = CanvasChild("Scroll", at, {0.5f, 0.5f}, {0, 30}, {kCell * 7, 72});
+    AddPanel(view, eng::Color(0.03f, 0.04f, 0.06f, 0.9f));
+    eng::GameObject* marker = CanvasChild("Marcador", at, {0.5f, 0.5f}, {0, 30}, {kCell + 2, 76});
+    AddPanel(marker, eng::Color(1.0f, 0.85f, 0.35f, 0.28f))->raycastTarget = false;
+    marker->AddComponent<eng::Animator>(PopController());
+    eng::GameObject* strip = CanvasChild("Nums", &view->transform, {0.5f, 0.5f}, {0, 0}, {kCell, 72});
+    auto* row = strip->AddComponent<eng::HorizontalLayoutGroup>();
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    auto* fitter = strip->AddComponent<eng::ContentSizeFitter>();
+    fitter->horizontalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->content = strip->GetComponent<eng::RectTransform>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->movementType = eng::ScrollRect::MovementType::Elastic;
+    view->AddComponent<SelectTropasStrip>()->selector = selector;
+    selector->scroll = scroll;
+    selector->hNums = row;
+    selector->goMarcador = marker;
+    selector->animPop = marker->GetComponent<eng::Animator>();
+    selector->pfTextNum = NumberCellTemplate();
+
+    // Quick numbers.
+    const int quick[3] = {1, 5, 10};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = MakeButton("Rapido" + std::to_string(quick[i]), at, {0.5f, 0.5f},
+                                  {-110.0f + 110.0f * static_cast<float>(i), -34}, {90, 40}, "", kGrey, {});
+        auto* bot = button->AddComponent<Ctrl_BotNumRapido>();
+        bot->txtNum = button->GetComponentInChildren<eng::Text>();
+        bot->IniciarConNum(quick[i]);
+        button->GetComponent<eng::Button>()->onClick.AddListener([bot] { bot->ClickNum(); });
+        selector->lNumsRapidos.push_back(bot);
+    }
+    MakeButton("Ok", at, {0.5f, 0.0f}, {80, 12}, {140, 46}, Ctrl_UIGame::Texto(kTextOk), kGreen,
                [selector] { selector->ClickOk(); });
-    MakeButton("Cancel", at, {0.5f, 0.0f}, {-70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextCancel), kRed,
+    MakeButton("Cancel", at, {0.5f, 0.0f}, {-80, 12}, {140, 46}, Ctrl_UIGame::Texto(kTextCancel), kRed,
                [selector] { selector->ClickCancel(); });
     ctrlMap.pNumTropas = selector;
     popup->SetActive(false);
