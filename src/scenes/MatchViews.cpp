@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/map/Ctrl_Agua.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -174,6 +175,21 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::GameObject* ring = Child("Border", &badge.startingCapitalPlayer->transform);
     badge.borderSprite = AddSprite(ring, Role::SeatRing, 1.15f, eng::Color::White(), kBadge + 1);
     badge.startingCapitalPlayer->SetActive(false);
+
+    // The touch area of the badge: flat on the map, just in front of the land's own area, so
+    // that a press on the badge reaches the badge (and through it the view).
+    eng::GameObject* touch = Child("Touch", at);
+    touch->transform.SetEulerAngles({0.0f, 0.0f, 0.0f});
+    touch->transform.SetPosition(badge.transform().position() + glm::vec3(0.0f, 0.1f, -0.02f));
+    touch->layer = kBadgeLayer;
+    touch->AddComponent<eng::PolygonCollider>()->paths.push_back(
+        {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+    // The line that follows the finger while an order is drawn from the badge.
+    eng::GameObject* follow = Child("FlechaDrag", at);
+    badge.lrFlechaDrag = follow->AddComponent<eng::LineRenderer>();
+    badge.lrFlechaDrag->width = 0.14f;
+    badge.lrFlechaDrag->sortingOrder = kArrow;
+    follow->SetActive(false);
 
     eng::GameObject* sparks = Child("CapitalSparks", at);
     AddSparks(sparks, {1.0f, 0.8f, 1.6f, 0.22f, eng::Color(1.0f, 0.86f, 0.35f, 1.0f), 14, 10.0f, 90.0f, true,
@@ -378,6 +394,14 @@ void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* paren
     const float z = -26.0f;
     go->transform.SetPosition({centre.x, standY(centre.y, z), z});
     go->transform.SetEulerAngles({kPitch, 0.0f, 0.0f});
+}
+
+void BuildSea(const MapData& map, eng::Transform* parent) {
+    eng::GameObject* go = Child("Agua", parent, {0.0f, 0.0f, 0.05f});
+    go->AddComponent<Ctrl_Agua>();
+    go->layer = kSeaLayer;
+    const glm::vec2 lo = map.bounds.min - glm::vec2(200.0f), hi = map.bounds.max + glm::vec2(200.0f);
+    go->AddComponent<eng::PolygonCollider>()->paths.push_back({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}});
 }
 
 void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // Land 0 (the human's, 10 troops) touches the neutral lands 1, 2 and 3; land 4 (seat 1) lies
@@ -35,6 +37,37 @@ protected:
     // Lets the strip lay out and snap (its first step waits 1 ms).
     void Settle() { f.runner().Step(2); }
     void CloseFully() { f.runner().StepSeconds(0.6f); }
+    // Where a world point is on screen.
+    glm::vec2 Screen(glm::vec3 world) {
+        const auto p = eng::SceneCamera::main()->WorldToScreenPoint(world);
+        EXPECT_TRUE(p.has_value());
+        return p ? glm::vec2(p->x, p->y) : glm::vec2(0.0f);
+    }
+    // A point of land i away from its badge.
+    glm::vec2 LandPoint(int i) { return Screen(V(i)->transform().position() + glm::vec3(0.9f, -1.2f, 0.0f)); }
+    glm::vec2 BadgePoint(int i) { return Screen(V(i)->numDetector->transform().position()); }
+    glm::vec2 SeaPoint() { return Screen({10.0f, 9.0f, 0.0f}); }
+    // Press, move in steps over a few frames (through `via` when given), release.
+    void DragFromTo(glm::vec2 from, glm::vec2 to, std::optional<glm::vec2> via = std::nullopt) {
+        eng::HeadlessRunner& r = f.runner();
+        r.PointerDown(from.x, from.y);
+        r.Step();
+        auto moveTo = [&](glm::vec2 a, glm::vec2 b) {
+            for (int i = 1; i <= 6; ++i) {
+                const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / 6.0f);
+                r.PointerMove(p.x, p.y);
+                r.Step();
+            }
+        };
+        if (via) {
+            moveTo(from, *via);
+            moveTo(*via, to);
+        } else {
+            moveTo(from, to);
+        }
+        r.PointerUp(to.x, to.y);
+        r.Step();
+    }
 
     MatchFixture f;
     Ctrl_Map* map = nullptr;
@@ -63,6 +96,140 @@ TEST_F(MapInput, SuggestionSharesTroopsAmongOpenNeutralNeighbours) {
         CloseFully();
         EXPECT_FALSE(map->SelectorBusy());
     }
+}
+
+TEST_F(MapInput, ReleaseCloserThanTwentyPixelsIsATap) {
+    Phase(TurnPhases::Attacking);
+    for (auto [offset, taps] : {std::pair{19.9f, true}, std::pair{20.0f, false}}) {
+        SCOPED_TRACE(offset);
+        map->DeseleccionarLands();
+        f.runner().StepSeconds(0.4f);   // no double tap from the previous case
+        const glm::vec2 p = LandPoint(0);
+        f.runner().PointerDown(p.x, p.y);
+        f.runner().Step();
+        f.runner().PointerUp(p.x + offset, p.y);
+        f.runner().Step();
+        EXPECT_EQ(map->landSelect == V(0), taps);
+    }
+}
+
+TEST_F(MapInput, CapitalChoiceTakesADoubleTapOnItsSecondPress) {
+    Phase(TurnPhases::SetupGame);
+    const glm::vec2 p = LandPoint(0);
+    f.runner().Tap(p.x, p.y);
+    EXPECT_EQ(map->landSelect, nullptr);   // a single tap does nothing
+    f.runner().StepSeconds(0.4f);
+    f.runner().Tap(p.x, p.y);
+    EXPECT_EQ(map->landSelect, nullptr);   // the first press of a new pair
+    f.runner().PointerDown(p.x, p.y);      // second press within 300 ms: clicks at once
+    f.runner().Step();
+    EXPECT_EQ(map->landSelect, V(0));
+    f.runner().PointerUp(p.x, p.y);
+    f.runner().Step();
+    EXPECT_TRUE(V(0)->LocalPlayerOwned());
+    // While the strip or a card is dragged, a double tap does not click.
+    f.runner().StepSeconds(0.4f);
+    map->draggingUnit = true;
+    const glm::vec2 q = LandPoint(4);
+    f.runner().Tap(q.x, q.y);
+    f.runner().Tap(q.x, q.y);
+    EXPECT_EQ(map->landSelect, V(0));
+}
+
+TEST_F(MapInput, BadgeDragOpensTheSelectorOnlyOnAValidTarget) {
+    Phase(TurnPhases::Attacking);
+    struct Case {
+        const char* name;
+        int target;       // -1: the sea
+        bool opens;
+    };
+    for (Case c : {Case{"neighbour", 1, true}, Case{"non-neighbour", 4, false}, Case{"sea", -1, false},
+                   Case{"origin", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        f.runner().StepSeconds(0.4f);   // no double tap from the previous case
+        const glm::vec2 to = c.target < 0 ? SeaPoint() : c.target == 0 ? BadgePoint(0) + glm::vec2(3, 0) : LandPoint(c.target);
+        // The origin case goes out over a neighbour and comes back.
+        std::optional<glm::vec2> via;
+        if (c.target == 0) via = LandPoint(1);
+        DragFromTo(BadgePoint(0), to, via);
+        EXPECT_FALSE(map->draggingFromNumber);
+        EXPECT_FALSE(V(0)->numDetector->dragging);
+        EXPECT_EQ(map->SelectorBusy(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(map->landSelect, V(0));
+            EXPECT_EQ(map->mlObj, V(c.target));
+            selector->ClickCancel();
+            CloseFully();
+        }
+        EXPECT_EQ(map->landSelect, nullptr);
+    }
+}
+
+TEST_F(MapInput, BadgeDragOfAnotherSeatsLandSelectsNothing) {
+    Phase(TurnPhases::Attacking);
+    DragFromTo(BadgePoint(4), LandPoint(3));
+    EXPECT_FALSE(V(4)->seleccionado());
+    EXPECT_FALSE(map->SelectorBusy());
+}
+
+TEST_F(MapInput, RecruitsByBadgeDragAreCappedAndPassThePhaseOnce) {
+    Phase(TurnPhases::AddTroops);
+    Player* human = f.loop().HumanPlayer();
+    human->rechargeTroops = 3;
+    DragFromTo(BadgePoint(0), LandPoint(1));
+    ASSERT_TRUE(map->SelectorBusy());
+    Settle();
+    EXPECT_EQ(selector->iNumeroMax(), 3);
+    selector->MovInsta(3);
+    selector->ClickOk();
+    EXPECT_EQ(human->rechargeTroops, 0);
+    EXPECT_EQ(f.land(0)->provisionalTroop, 13);
+    EXPECT_EQ(f.loop().turnPhase, TurnPhases::Attacking);
+    // A second OK while the pop-up closes repeats nothing.
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 13);
+    EXPECT_EQ(f.loop().turnPhase, TurnPhases::Attacking);
+    CloseFully();
+    EXPECT_FALSE(map->SelectorBusy());
+}
+
+TEST_F(MapInput, SeaTapClearsTheSelectionBelowThreePixels) {
+    Phase(TurnPhases::Attacking);
+    for (auto [moved, clears] : {std::pair{2.9f, true}, std::pair{3.0f, false}}) {
+        SCOPED_TRACE(moved);
+        map->ClickMapLand(V(0), false);
+        ASSERT_EQ(map->landSelect, V(0));
+        const glm::vec2 p = SeaPoint();
+        f.runner().PointerDown(p.x, p.y);
+        f.runner().Step();
+        f.runner().PointerUp(p.x, p.y + moved);
+        f.runner().Step();
+        EXPECT_EQ(map->landSelect == nullptr, clears);
+        EXPECT_EQ(V(0)->seleccionado(), !clears);
+        map->DeseleccionarLands();
+        f.runner().StepSeconds(0.8f);   // the camera's focus move
+    }
+}
+
+TEST_F(MapInput, TapsWaitWhileThePopUpCloses) {
+    Phase(TurnPhases::Attacking);
+    map->ClickMapLand(V(0), false);
+    map->ClickMapLand(V(1), false);
+    Settle();
+    selector->ClickOk();
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_TRUE(selector->closing());
+    map->ClickMapLand(V(0), false);   // ignored: the pop-up is still closing
+    EXPECT_EQ(map->landSelect, nullptr);
+    map->DeseleccionarLands();
+    selector->ClickCancel();          // a second press does nothing
+    EXPECT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_FALSE(map->btnEndTurn->activeSelf());
+    CloseFully();
+    EXPECT_FALSE(map->SelectorBusy());
+    EXPECT_TRUE(map->btnEndTurn->activeSelf());   // an order is recorded
+    map->ClickMapLand(V(0), false);
+    EXPECT_EQ(map->landSelect, V(0));
 }
 
 }  // namespace
