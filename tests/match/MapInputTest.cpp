@@ -6,6 +6,7 @@
 #include "engine/scene/SceneCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_MovTropas.h"
@@ -230,6 +231,168 @@ TEST_F(MapInput, TapsWaitWhileThePopUpCloses) {
     EXPECT_TRUE(map->btnEndTurn->activeSelf());   // an order is recorded
     map->ClickMapLand(V(0), false);
     EXPECT_EQ(map->landSelect, V(0));
+}
+
+class Strip : public MapInput {
+protected:
+    // Opens the pop-up for an order 0 -> 1 (maximum 9) and lets it snap.
+    void Open() {
+        Phase(TurnPhases::Attacking);
+        map->ClickMapLand(V(0), false);
+        map->ClickMapLand(V(1), false);
+        ASSERT_TRUE(map->SelectorBusy());
+        Settle();
+    }
+    glm::vec2 StripCentre() {
+        eng::Canvas::ForceUpdateCanvases();
+        return selector->scroll->GetComponent<eng::RectTransform>()->worldRect().center();
+    }
+    float CellOffCentre(int index) {
+        return selector->ObtDistanciaCentro(selector->lNums[static_cast<std::size_t>(index)]->gameObject());
+    }
+    // Swipes the strip by dx pixels over `frames` frames and lets go.
+    void Swipe(float dx, int frames) {
+        eng::HeadlessRunner& r = f.runner();
+        const glm::vec2 c = StripCentre();
+        r.PointerDown(c.x, c.y);
+        r.Step();
+        for (int i = 1; i <= frames; ++i) {
+            r.PointerMove(c.x + dx * static_cast<float>(i) / static_cast<float>(frames), c.y);
+            r.Step();
+        }
+        r.PointerUp(c.x + dx, c.y);
+        r.Step();
+    }
+    // The re-snap waits 0.25 s, then the glide runs on 10 ms steps.
+    void LetItSettle() { f.runner().RunUntil([this] { return selector->glidesRunning() == 0; }, 5); f.runner().StepSeconds(1.0f); }
+};
+
+TEST_F(Strip, SettlesOnTheCellNearestTheMarkerAfterASlowDrag) {
+    Open();
+    const int start = selector->chosen();
+    ASSERT_EQ(start, 3);
+    // Two and a third cells to the left, slowly: little inertia.
+    Swipe(-58.0f * 2.33f, 40);
+    EXPECT_FALSE(map->draggingUnit);
+    LetItSettle();
+    EXPECT_EQ(selector->glidesRunning(), 0);
+    EXPECT_GT(selector->chosen(), start);
+    EXPECT_LT(CellOffCentre(selector->chosen() - 1), 0.5f);
+    EXPECT_EQ(selector->CalcularJuegoCentro(), selector->chosen() - 1);
+}
+
+TEST_F(Strip, FlingPastEitherEndComesBackToTheEndNumber) {
+    Open();
+    for (auto [dx, expected] : {std::pair{900.0f, 1}, std::pair{-1800.0f, 9}}) {
+        SCOPED_TRACE(expected);
+        Swipe(dx, 4);
+        LetItSettle();
+        EXPECT_EQ(selector->chosen(), expected);
+        EXPECT_LT(CellOffCentre(expected - 1), 0.5f);
+    }
+}
+
+TEST_F(Strip, OkDuringADragConfirmsTheNumberSettledBefore) {
+    Open();
+    const int start = selector->chosen();
+    eng::HeadlessRunner& r = f.runner();
+    const glm::vec2 c = StripCentre();
+    r.PointerDown(c.x, c.y);
+    r.Step();
+    for (int i = 1; i <= 8; ++i) {
+        r.PointerMove(c.x - 25.0f * static_cast<float>(i), c.y);
+        r.Step();
+    }
+    EXPECT_TRUE(selector->dragging);
+    EXPECT_TRUE(map->draggingUnit);
+    selector->ClickOk();
+    r.PointerUp(c.x - 200.0f, c.y);
+    r.Step();
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_EQ(map->lMovTropas.front()->numTropas, start);
+}
+
+TEST_F(Strip, QuickNumbersJumpAndOutOfRangeOnesDoNothing) {
+    Open();
+    for (auto [quick, expected] : {std::pair{1, 1}, std::pair{5, 5}, std::pair{10, 5}}) {
+        SCOPED_TRACE(quick);
+        for (Ctrl_BotNumRapido* b : selector->lNumsRapidos)
+            if (b->iNum == quick) b->ClickNum();
+        EXPECT_EQ(selector->chosen(), expected);
+        EXPECT_LT(CellOffCentre(expected - 1), 0.5f);
+    }
+}
+
+TEST_F(Strip, GlideEndsWhenTheScrollViewHoldsTheStripBack) {
+    Open();
+    // A clamped view wider than the strip: the end numbers cannot reach the marker.
+    selector->scroll->movementType = eng::ScrollRect::MovementType::Clamped;
+    selector->scroll->GetComponent<eng::RectTransform>()->sizeDelta.x = 58.0f * 30.0f;
+    eng::Canvas::ForceUpdateCanvases();
+    f.runner().Step();
+    selector->SnapTo(selector->lNums.front(), false);
+    f.runner().StepSeconds(1.0f);
+    EXPECT_EQ(selector->glidesRunning(), 0);
+}
+
+TEST_F(MapInput, EditAndCancelKeepTheTroopBookkeeping) {
+    Phase(TurnPhases::Attacking);
+    map->ClickMapLand(V(0), false);
+    map->ClickMapLand(V(1), false);
+    Settle();
+    selector->MovInsta(9);   // the full maximum leaves 1 behind
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 1);
+    CloseFully();
+    Ctrl_MovTropas* arrow = map->lMovTropas.front();
+    map->EditarMovFlecha(arrow);
+    Settle();
+    EXPECT_EQ(selector->iNumeroMax(), 9);
+    EXPECT_EQ(selector->chosen(), 9);
+    selector->MovInsta(4);
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 6);
+    EXPECT_EQ(arrow->numTropas, 4);
+    CloseFully();
+    map->EditarMovFlecha(arrow);
+    Settle();
+    selector->ClickCancel();   // deletes the order and gives its troops back
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    EXPECT_TRUE(map->lMovTropas.empty());
+    EXPECT_FALSE(f.loop().IsThereAnAttack());
+    selector->ClickCancel();   // again, during the close: nothing more
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    CloseFully();
+    EXPECT_FALSE(map->btnEndTurn->activeSelf());
+}
+
+TEST(MapOrders, SecondOrderBetweenTheSameLandsThroughACopyReplacesTheFirst) {
+    auto fixture = MakeFixtureMap({{0, 10}, {-1, 2}}, {{0, 1}}, 2, {0});
+    const int copy = AddCopyView(*fixture, 1, 0);   // land 1 drawn a second time beside land 0
+    MatchFixture f(fixture);
+    f.loop().turnPhase = TurnPhases::Attacking;
+    f.land(0)->provisionalTroop = 10;
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    Ctrl_MapLand* copyView = map->lLands[static_cast<std::size_t>(copy)];
+    auto order = [&](Ctrl_MapLand* to, int n) {
+        map->ClickMapLand(f.view(0), false);
+        map->ClickMapLand(to, false);
+        f.runner().Step(2);
+        map->pNumTropas->MovInsta(n);
+        map->pNumTropas->ClickOk();
+        f.runner().StepSeconds(0.6f);
+    };
+    order(f.view(1), 4);
+    order(copyView, 3);
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_EQ(map->lMovTropas.front()->landDestino, copyView);
+    EXPECT_EQ(f.land(0)->provisionalTroop, 7);
+    // Deleting the arrow leaves no order behind it.
+    map->EditarMovFlecha(map->lMovTropas.front());
+    f.runner().Step(2);
+    map->pNumTropas->ClickCancel();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    EXPECT_FALSE(f.loop().IsThereAnAttack());
 }
 
 }  // namespace

@@ -151,14 +151,12 @@ eng::Sequence Ctrl_SelectTropas::Glide(glm::vec2 goal) {
     while (glm::length(goal - current) > 0.001f) {
         const glm::vec2 way = goal - current;
         const float length = glm::length(way);
-        const glm::vec2 next = length <= step ? goal : current + way * (step / length);
-        content->SetAnchoredPosition(next);
-        const glm::vec2 read = content->anchoredPosition();
-        // The scroll view may hold the strip back (clamped at an end): stop when a step gains nothing.
-        if (glm::length(goal - read) >= length - 0.0001f) break;
-        current = read;
+        content->SetAnchoredPosition(length <= step ? goal : current + way * (step / length));
         co_await eng::Delay(10);
-        current = content->anchoredPosition();
+        const glm::vec2 now = content->anchoredPosition();
+        // The scroll view may hold the strip back (clamped at an end): stop when a step gained nothing.
+        if (glm::length(goal - now) >= length - 0.0001f) break;
+        current = now;
     }
     eng::Canvas::ForceUpdateCanvases();
     iSelected = CalcularJuegoCentro();
