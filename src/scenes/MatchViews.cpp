@@ -134,6 +134,49 @@ eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec
     return line;
 }
 
+// Keeps a number inside its disc: long numbers get smaller digits and a wider disc.
+class NumberFit : public eng::Component {
+public:
+    void Setup(eng::TextMesh* text, float characterSize, eng::SpriteRenderer* disc, float discSize) {
+        text_ = text;
+        size_ = characterSize;
+        disc_ = disc;
+        discSize_ = discSize;
+    }
+    void LateUpdate() override {
+        if (!text_ || text_->text.size() == digits_) return;
+        digits_ = text_->text.size();
+        const float shrink = digits_ <= 2 ? 1.0f : digits_ == 3 ? 0.78f : 0.62f;
+        text_->characterSize = size_ * shrink;
+        if (disc_) disc_->size = {discSize_ * (digits_ <= 2 ? 1.0f : 1.22f), discSize_};
+    }
+
+private:
+    eng::TextMesh* text_ = nullptr;
+    eng::SpriteRenderer* disc_ = nullptr;
+    float size_ = 0.01f, discSize_ = 1.0f;
+    std::size_t digits_ = 0;
+};
+
+// A short squeeze, on the trigger "click" (an arrow tapped for editing).
+std::shared_ptr<const eng::AnimatorController> TapController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        auto key = [](float t, float s) { return eng::Keyframe{t, {s, s, 1, 0}}; };
+        c->clips = {eng::AnimationClip{"Idle", 0.1f, false, {}, {}},
+                    eng::AnimationClip{"Click", 0.2f, false,
+                                       {{"Num", eng::TrackProperty::LocalScale, {key(0, 1.0f), key(0.08f, 1.25f), key(0.2f, 1.0f)}}},
+                                       {}}};
+        c->states = {{"Idle", "Idle", 1.0f}, {"Click", "Click", 1.0f}};
+        c->entryState = "Idle";
+        c->parameters = {{"click", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Any", "Click", {{"click", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Click", "Idle", {}, true, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
 void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::Transform* at = &badge.transform();
     // The badge stands up toward the camera.
@@ -147,6 +190,7 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     text->characterSize = 0.0105f;
     text->sortingOrder = kBadgeText;
     badge.lTxts.push_back(text);
+    number->AddComponent<NumberFit>()->Setup(text, 0.0105f, badge.srFondo, 0.95f);
     eng::GameObject* marker = Child("Objetivo", &badge.goNeutral->transform);
     badge.srFlechaObjAct = AddSprite(marker, Role::TargetRing, 1.9f, eng::Color::White(), kBadge - 1);
     marker->SetActive(false);
@@ -439,15 +483,21 @@ eng::Template OrderArrowTemplate() {
         arrow->lr_flecha->sortingOrder = kArrow;
         eng::GameObject* head = Child("Head", &go->transform);
         arrow->flechaParent = &head->transform;
-        // The head picture points up; the head object turns it along the shaft (+x at rest).
+        // The head looks along the shaft's last stretch (its z axis); the picture points up its
+        // own y, so it is turned to point along that z and lie across the head's x.
         eng::GameObject* tip = Child("Tip", &head->transform);
-        tip->transform.SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
-        arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.6f, eng::Color::White(), kArrow);
+        tip->transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.7f, eng::Color::White(), kArrow);
+        // The count on a dark disc that stands up toward the camera, widened for long numbers.
         eng::GameObject* label = Child("Num", &go->transform);
-        AddSprite(Child("Back", &label->transform), Role::Badge, 0.62f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
+        label->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+        eng::GameObject* back = Child("Back", &label->transform);
+        AddSprite(back, Role::Badge, 0.86f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
         arrow->txtNum = label->AddComponent<eng::TextMesh>("");
-        arrow->txtNum->characterSize = 0.0075f;
+        arrow->txtNum->characterSize = 0.0105f;
         arrow->txtNum->sortingOrder = kArrow + 2;
+        label->AddComponent<NumberFit>()->Setup(arrow->txtNum, 0.0105f, back->GetComponent<eng::SpriteRenderer>(), 0.86f);
+        go->AddComponent<eng::Animator>(TapController());
         auto* area = go->AddComponent<eng::PolygonCollider>();
         area->paths.push_back({{-0.35f, -0.35f}, {0.35f, -0.35f}, {0.35f, 0.35f}, {-0.35f, 0.35f}});
         return go;
