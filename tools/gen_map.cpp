@@ -13,7 +13,7 @@
 //    shifting an outline by the world width keeps them exact.
 // 5. Short sea routes join the landmasses; lands near the seam get copies one world width away,
 //    and views are linked wherever their drawn outlines meet (or a sea route joins them),
-//    except copy to copy.
+//    copies with copies too.
 // The result is checked with the game's own loader before it is written.
 #include "match/rules/MapData.h"
 
@@ -955,9 +955,8 @@ nlohmann::json ToJson(const World& w) {
         const Vec from = Shifted(w.lands[views[v].land].badge, views[v].shift);
         std::vector<std::pair<double, int>> links;
         for (std::size_t u = 0; u < views.size(); ++u) {
-            // Copies link only to main views: an order across the seam always runs between a
-            // main view and the other land's copy, never between two copies.
-            if (views[v].shift != 0 && views[u].shift != 0) continue;
+            // Every pair of views drawn side by side is linked, two copies included, so that each
+            // neighbour drawn beside a land can be given an order.
             if (!w.adjacency.count({views[v].land, views[u].land, views[u].shift - views[v].shift})) continue;
             const Vec d = Shifted(w.lands[views[u].land].badge, views[u].shift) - from;
             double angle = std::atan2(d.y, d.x);

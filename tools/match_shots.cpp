@@ -6,6 +6,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "match/map/Ctrl_Map.h"
+#include "match/map/Ctrl_MapLand.h"
+#include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/MatchPrefs.h"
 #include "match/ui/Ctrl_UIGame.h"
 #include "match/ui/ScriptedHuman.h"
@@ -33,6 +36,10 @@ int main(int argc, char** argv) {
     app.add_option("--height", height, "Screen height")->check(CLI::Range(64, 8192));
     bool choiceOnly = false;
     app.add_flag("--choice-only", choiceOnly, "Stay in the capital choice after one random pick");
+    bool orderEntry = false;
+    app.add_flag("--order-entry", orderEntry,
+                 "At the first order phase the scripted seat stops; the capital is selected and the "
+                 "troop-count pop-up opened toward its first neighbour");
     CLI11_PARSE(app, argc, argv);
 
     std::error_code error;
@@ -43,10 +50,35 @@ int main(int argc, char** argv) {
     {
         eng::HeadlessRunner runner(width, height, hz, seed);
         bool built = false;
+        eng::GameObject* scripted = nullptr;
         runner.BuildScene([&] {
             built = BuildMatchScene(MatchSceneOptions{});
-            if (built && !choiceOnly) eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
+            if (built && !choiceOnly) {
+                scripted = eng::GameObject::Create("ScriptedHuman");
+                scripted->AddComponent<ScriptedHuman>();
+            }
         }, kMatchSceneName);
+        bool entered = false;
+        // Steps frames; in order-entry mode takes the seat over at the first order phase.
+        auto step = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+                if (orderEntry && !entered && loop && loop->turnPhase == TurnPhases::Attacking && scripted) {
+                    entered = true;
+                    eng::Destroy(scripted);
+                    scripted = nullptr;
+                    Ctrl_Map* map = Ctrl_Map::Instance;
+                    for (Ctrl_MapLand* view : map->lLands)
+                        if (view->LocalPlayerOwned() && !view->IS_CLONE && !view->lConexiones.empty()) {
+                            map->DeseleccionarLands();
+                            map->ClickMapLand(view, true);
+                            map->ClickMapLand(view->lConexiones.front().land, true);
+                            break;
+                        }
+                }
+                runner.Step();
+            }
+        };
         if (!built) status = 2;
         std::sort(times.begin(), times.end());
         long long frame = 0;
@@ -55,11 +87,11 @@ int main(int argc, char** argv) {
             const long long target = std::llround(t * hz);
             const long long pickAt = 2 * hz;
             if (choiceOnly && frame < pickAt && target >= pickAt) {
-                runner.Step(static_cast<int>(pickAt - frame));
+                step(static_cast<int>(pickAt - frame));
                 frame = pickAt;
                 if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->RandomizeCapital();
             }
-            if (target > frame) runner.Step(static_cast<int>(target - frame));
+            if (target > frame) step(static_cast<int>(target - frame));
             frame = std::max(frame, target);
             char name[64];
             std::snprintf(name, sizeof name, "match_%06.2f.png", t);

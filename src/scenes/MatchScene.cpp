@@ -184,6 +184,7 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     matchpics::DefineShapes();
     matchviews::InstallInput();
     matchviews::BuildMapCamera(*map, *ctrlMap, &root->transform);
+    matchviews::BuildSea(*map, &mapObject->transform);
 
     eng::GameObject* hud = eng::GameObject::Create("HUD", &root->transform);
     auto* ui = hud->AddComponent<Ctrl_UIGame>();

@@ -9,11 +9,16 @@
 #include "engine/scene/SceneCamera.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/map/Ctrl_Agua.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -129,6 +134,49 @@ eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec
     return line;
 }
 
+// Keeps a number inside its disc: long numbers get smaller digits and a wider disc.
+class NumberFit : public eng::Component {
+public:
+    void Setup(eng::TextMesh* text, float characterSize, eng::SpriteRenderer* disc, float discSize) {
+        text_ = text;
+        size_ = characterSize;
+        disc_ = disc;
+        discSize_ = discSize;
+    }
+    void LateUpdate() override {
+        if (!text_ || text_->text.size() == digits_) return;
+        digits_ = text_->text.size();
+        const float shrink = digits_ <= 2 ? 1.0f : digits_ == 3 ? 0.78f : 0.62f;
+        text_->characterSize = size_ * shrink;
+        if (disc_) disc_->size = {discSize_ * (digits_ <= 2 ? 1.0f : 1.22f), discSize_};
+    }
+
+private:
+    eng::TextMesh* text_ = nullptr;
+    eng::SpriteRenderer* disc_ = nullptr;
+    float size_ = 0.01f, discSize_ = 1.0f;
+    std::size_t digits_ = 0;
+};
+
+// A short squeeze, on the trigger "click" (an arrow tapped for editing).
+std::shared_ptr<const eng::AnimatorController> TapController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        auto key = [](float t, float s) { return eng::Keyframe{t, {s, s, 1, 0}}; };
+        c->clips = {eng::AnimationClip{"Idle", 0.1f, false, {}, {}},
+                    eng::AnimationClip{"Click", 0.2f, false,
+                                       {{"Num", eng::TrackProperty::LocalScale, {key(0, 1.0f), key(0.08f, 1.25f), key(0.2f, 1.0f)}}},
+                                       {}}};
+        c->states = {{"Idle", "Idle", 1.0f}, {"Click", "Click", 1.0f}};
+        c->entryState = "Idle";
+        c->parameters = {{"click", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Any", "Click", {{"click", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Click", "Idle", {}, true, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
 void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::Transform* at = &badge.transform();
     // The badge stands up toward the camera.
@@ -142,6 +190,7 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     text->characterSize = 0.0105f;
     text->sortingOrder = kBadgeText;
     badge.lTxts.push_back(text);
+    number->AddComponent<NumberFit>()->Setup(text, 0.0105f, badge.srFondo, 0.95f);
     eng::GameObject* marker = Child("Objetivo", &badge.goNeutral->transform);
     badge.srFlechaObjAct = AddSprite(marker, Role::TargetRing, 1.9f, eng::Color::White(), kBadge - 1);
     marker->SetActive(false);
@@ -170,6 +219,21 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::GameObject* ring = Child("Border", &badge.startingCapitalPlayer->transform);
     badge.borderSprite = AddSprite(ring, Role::SeatRing, 1.15f, eng::Color::White(), kBadge + 1);
     badge.startingCapitalPlayer->SetActive(false);
+
+    // The touch area of the badge: flat on the map, just in front of the land's own area, so
+    // that a press on the badge reaches the badge (and through it the view).
+    eng::GameObject* touch = Child("Touch", at);
+    touch->transform.SetEulerAngles({0.0f, 0.0f, 0.0f});
+    touch->transform.SetPosition(badge.transform().position() + glm::vec3(0.0f, 0.1f, -0.02f));
+    touch->layer = kBadgeLayer;
+    touch->AddComponent<eng::PolygonCollider>()->paths.push_back(
+        {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+    // The line that follows the finger while an order is drawn from the badge.
+    eng::GameObject* follow = Child("FlechaDrag", at);
+    badge.lrFlechaDrag = follow->AddComponent<eng::LineRenderer>();
+    badge.lrFlechaDrag->width = 0.14f;
+    badge.lrFlechaDrag->sortingOrder = kArrow;
+    follow->SetActive(false);
 
     eng::GameObject* sparks = Child("CapitalSparks", at);
     AddSparks(sparks, {1.0f, 0.8f, 1.6f, 0.22f, eng::Color(1.0f, 0.86f, 0.35f, 1.0f), 14, 10.0f, 90.0f, true,
@@ -220,7 +284,7 @@ eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, glm
     auto* image = AddPanel(go, colour);
     auto* button = go->AddComponent<eng::Button>();
     button->targetGraphic = image;
-    button->onClick.AddListener(std::move(onClick));
+    if (onClick) button->onClick.AddListener(std::move(onClick));
     Fill(go, text, 24);
     return go;
 }
@@ -231,23 +295,112 @@ const eng::Color kRed(0.70f, 0.22f, 0.20f, 1.0f);
 const eng::Color kBlue(0.22f, 0.40f, 0.66f, 1.0f);
 const eng::Color kGrey(0.30f, 0.32f, 0.36f, 1.0f);
 
+// Keyframes of the pop-up's own animations.
+eng::Keyframe Uniform(float t, float s) { return {t, {s, s, 1, 0}}; }
+eng::Keyframe Scalar(float t, float v) { return {t, {v, 0, 0, 0}}; }
+
+// The pop-up: opens with a short grow, closes (on "click" or "cancel") with a 0.5 s shrink and fade.
+std::shared_ptr<const eng::AnimatorController> SelectorController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        c->clips = {eng::AnimationClip{"Open", 0.18f, false,
+                                       {{"", eng::TrackProperty::LocalScale, {Uniform(0, 0.85f), Uniform(0.18f, 1.0f)}},
+                                        {"", eng::TrackProperty::Alpha, {Scalar(0, 0.0f), Scalar(0.12f, 1.0f)}}},
+                                       {}},
+                    eng::AnimationClip{"Close", 0.5f, false,
+                                       {{"", eng::TrackProperty::LocalScale, {Uniform(0, 1.0f), Uniform(0.5f, 0.85f)}},
+                                        {"", eng::TrackProperty::Alpha, {Scalar(0, 1.0f), Scalar(0.45f, 0.0f)}}},
+                                       {}}};
+        c->states = {{"Open", "Open", 1.0f}, {"Close", "Close", 1.0f}};
+        c->entryState = "Open";
+        c->parameters = {{"click", eng::ParameterType::Trigger, 0}, {"cancel", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Open", "Close", {{"click", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Open", "Close", {{"cancel", eng::ConditionMode::If, 0}}, false, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
+// A short swell, on the trigger "pop" (the marker at every new number).
+std::shared_ptr<const eng::AnimatorController> PopController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        c->clips = {eng::AnimationClip{"Idle", 0.1f, false, {{"", eng::TrackProperty::LocalScale, {Uniform(0, 1.0f)}}}, {}},
+                    eng::AnimationClip{"Pop", 0.16f, false,
+                                       {{"", eng::TrackProperty::LocalScale,
+                                         {Uniform(0, 1.0f), Uniform(0.06f, 1.12f), Uniform(0.16f, 1.0f)}}},
+                                       {}}};
+        c->states = {{"Idle", "Idle", 1.0f}, {"Pop", "Pop", 1.0f}};
+        c->entryState = "Idle";
+        c->parameters = {{"pop", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Any", "Pop", {{"pop", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Pop", "Idle", {}, true, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
+// Width of one cell of the number strip, in canvas units; the strip's view shows seven.
+constexpr float kCell = 58.0f;
+
+eng::Template NumberCellTemplate() {
+    return [](eng::Transform* parent) {
+        eng::GameObject* go = CanvasChild("Num", parent, {0.5f, 0.5f}, {0, 0}, {kCell, 64});
+        AddLabel(go, "", 34, eng::TextAnchor::MiddleCenter);
+        auto* size = go->AddComponent<eng::LayoutElement>();
+        size->preferredWidth = kCell;
+        size->preferredHeight = 64;
+        return go;
+    };
+}
+
 void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
-    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {420, 240});
+    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {460, 250});
     AddPanel(popup, kPanel);
+    popup->AddComponent<eng::CanvasGroup>();
+    popup->AddComponent<eng::Animator>(SelectorController());
     auto* selector = popup->AddComponent<Ctrl_SelectTropas>();
     eng::Transform* at = &popup->transform;
-    AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -10}, {400, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
+    AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -8}, {440, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
              eng::TextAnchor::MiddleCenter);
-    selector->txtNum = AddLabel(CanvasChild("Num", at, {0.5f, 0.5f}, {0, 34}, {200, 60}), "1", 44,
-                                eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.9f, 0.5f, 1.0f));
-    MakeButton("Menos", at, {0.5f, 0.5f}, {-150, 34}, {70, 60}, "-", kGrey, [selector] { selector->Menos(); });
-    MakeButton("Mas", at, {0.5f, 0.5f}, {150, 34}, {70, 60}, "+", kGrey, [selector] { selector->Mas(); });
-    MakeButton("Min", at, {0.5f, 0.5f}, {-150, -26}, {70, 40}, "1", kGrey, [selector] { selector->MovInsta(1); });
-    MakeButton("Max", at, {0.5f, 0.5f}, {150, -26}, {70, 40}, Ctrl_UIGame::Texto(kTextAll), kGrey,
-               [selector] { selector->MovInsta(selector->iNumeroMax); });
-    MakeButton("Ok", at, {0.5f, 0.0f}, {70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextOk), kGreen,
+
+    // The strip: seven cells wide, the marker on its centre.
+    eng::GameObject* view = CanvasChild("Scroll", at, {0.5f, 0.5f}, {0, 30}, {kCell * 7, 72});
+    AddPanel(view, eng::Color(0.03f, 0.04f, 0.06f, 0.9f));
+    eng::GameObject* marker = CanvasChild("Marcador", at, {0.5f, 0.5f}, {0, 30}, {kCell + 2, 76});
+    AddPanel(marker, eng::Color(1.0f, 0.85f, 0.35f, 0.28f))->raycastTarget = false;
+    marker->AddComponent<eng::Animator>(PopController());
+    eng::GameObject* strip = CanvasChild("Nums", &view->transform, {0.5f, 0.5f}, {0, 0}, {kCell, 72});
+    auto* row = strip->AddComponent<eng::HorizontalLayoutGroup>();
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    auto* fitter = strip->AddComponent<eng::ContentSizeFitter>();
+    fitter->horizontalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->content = strip->GetComponent<eng::RectTransform>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->movementType = eng::ScrollRect::MovementType::Elastic;
+    view->AddComponent<SelectTropasStrip>()->selector = selector;
+    selector->scroll = scroll;
+    selector->hNums = row;
+    selector->goMarcador = marker;
+    selector->animPop = marker->GetComponent<eng::Animator>();
+    selector->pfTextNum = NumberCellTemplate();
+
+    // Quick numbers.
+    const int quick[3] = {1, 5, 10};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = MakeButton("Rapido" + std::to_string(quick[i]), at, {0.5f, 0.5f},
+                                  {-110.0f + 110.0f * static_cast<float>(i), -34}, {90, 40}, "", kGrey, {});
+        auto* bot = button->AddComponent<Ctrl_BotNumRapido>();
+        bot->txtNum = button->GetComponentInChildren<eng::Text>();
+        bot->IniciarConNum(quick[i]);
+        button->GetComponent<eng::Button>()->onClick.AddListener([bot] { bot->ClickNum(); });
+        selector->lNumsRapidos.push_back(bot);
+    }
+    MakeButton("Ok", at, {0.5f, 0.0f}, {80, 12}, {140, 46}, Ctrl_UIGame::Texto(kTextOk), kGreen,
                [selector] { selector->ClickOk(); });
-    MakeButton("Cancel", at, {0.5f, 0.0f}, {-70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextCancel), kRed,
+    MakeButton("Cancel", at, {0.5f, 0.0f}, {-80, 12}, {140, 46}, Ctrl_UIGame::Texto(kTextCancel), kRed,
                [selector] { selector->ClickCancel(); });
     ctrlMap.pNumTropas = selector;
     popup->SetActive(false);
@@ -290,6 +443,14 @@ void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* paren
     go->transform.SetEulerAngles({kPitch, 0.0f, 0.0f});
 }
 
+void BuildSea(const MapData& map, eng::Transform* parent) {
+    eng::GameObject* go = Child("Agua", parent, {0.0f, 0.0f, 0.05f});
+    go->AddComponent<Ctrl_Agua>();
+    go->layer = kSeaLayer;
+    const glm::vec2 lo = map.bounds.min - glm::vec2(200.0f), hi = map.bounds.max + glm::vec2(200.0f);
+    go->AddComponent<eng::PolygonCollider>()->paths.push_back({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}});
+}
+
 void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
     const glm::vec2 centre = map.ViewCentre(viewId);
     const std::vector<glm::vec2> outline = LocalOutline(map, viewId, centre);
@@ -322,15 +483,21 @@ eng::Template OrderArrowTemplate() {
         arrow->lr_flecha->sortingOrder = kArrow;
         eng::GameObject* head = Child("Head", &go->transform);
         arrow->flechaParent = &head->transform;
-        // The head picture points up; the head object turns it along the shaft (+x at rest).
+        // The head looks along the shaft's last stretch (its z axis); the picture points up its
+        // own y, so it is turned to point along that z and lie across the head's x.
         eng::GameObject* tip = Child("Tip", &head->transform);
-        tip->transform.SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
-        arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.6f, eng::Color::White(), kArrow);
+        tip->transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.7f, eng::Color::White(), kArrow);
+        // The count on a dark disc that stands up toward the camera, widened for long numbers.
         eng::GameObject* label = Child("Num", &go->transform);
-        AddSprite(Child("Back", &label->transform), Role::Badge, 0.62f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
+        label->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+        eng::GameObject* back = Child("Back", &label->transform);
+        AddSprite(back, Role::Badge, 0.86f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
         arrow->txtNum = label->AddComponent<eng::TextMesh>("");
-        arrow->txtNum->characterSize = 0.0075f;
+        arrow->txtNum->characterSize = 0.0105f;
         arrow->txtNum->sortingOrder = kArrow + 2;
+        label->AddComponent<NumberFit>()->Setup(arrow->txtNum, 0.0105f, back->GetComponent<eng::SpriteRenderer>(), 0.86f);
+        go->AddComponent<eng::Animator>(TapController());
         auto* area = go->AddComponent<eng::PolygonCollider>();
         area->paths.push_back({{-0.35f, -0.35f}, {0.35f, -0.35f}, {0.35f, 0.35f}, {-0.35f, 0.35f}});
         return go;

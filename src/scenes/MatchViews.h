@@ -20,10 +20,15 @@ namespace matchviews {
 
 // Layer of the land views' touch areas.
 inline constexpr int kLandLayer = 6;
+// Layers of the badges' touch areas and of the sea.
+inline constexpr int kBadgeLayer = 7;
+inline constexpr int kSeaLayer = 4;
 // Camera pitch (degrees about x; negative: the camera stands south of what it looks at).
 inline constexpr float kPitch = -28.0f;
 
 void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent);
+// The sea under the map: its taps clear the selection.
+void BuildSea(const MapData& map, eng::Transform* parent);
 void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view);
 eng::Template OrderArrowTemplate();
 eng::Template NeighbourArrowTemplate();

@@ -307,12 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
                        m["views"][3]["links"].push_back(0);
                    },
                    "jumps across the seam"},
-        BrokenCase{"LinkBetweenTwoCopies",
+        BrokenCase{"TouchingWithoutLink",
                    [](json& m) {
-                       m["views"][4]["links"].push_back(5);
-                       m["views"][5]["links"].push_back(4);
+                       RemoveLink(m, 1, 2);
+                       RemoveLink(m, 2, 1);
                    },
-                   "joins two copies"},
+                   "view 1 of land 1 (Middle) touches view 2 of land 2 (Centre) but has no link to it"},
         BrokenCase{"CopyNotOneWorldAway", [](json& m) { m["views"][4]["offset"] = {6, 0}; },
                    "offset is not one world width"},
         BrokenCase{"OwnedLandWithoutTroops",

@@ -113,16 +113,22 @@ TEST_F(MatchViewTest, CapitalRecruitsOneOrderAndEndTurnByTaps) {
     runner.RunUntil([&] { return !hud->shownElimination(); }, 60);
     runner.StepSeconds(1.1f);  // the zoom back to the playing depth
 
-    // Recruits: a tap on the capital offers them all, OK places them and the orders open.
+    // Recruits: a tap on the capital offers those left; OK places the number under the marker.
     Player* human = loop->HumanPlayer();
     const int recruits = human->rechargeTroops;
     ASSERT_GT(recruits, 0);
     const int before = capital->landData->provisionalTroop;
-    TapView(capital);
-    ASSERT_TRUE(map->pNumTropas->gameObject()->activeSelf());
-    EXPECT_EQ(map->pNumTropas->iNumeroMax, recruits);
-    TapButton(SelectorButton("Max"));
-    TapButton(SelectorButton("Ok"));
+    int placed = 0;
+    for (int round = 0; round < 6 && human->rechargeTroops > 0; ++round) {
+        TapView(capital);
+        ASSERT_TRUE(map->pNumTropas->gameObject()->activeSelf());
+        EXPECT_EQ(map->pNumTropas->iNumeroMax(), human->rechargeTroops);
+        runner.Step(2);   // the strip is laid out and snapped
+        placed += map->pNumTropas->chosen();
+        TapButton(SelectorButton("Ok"));
+        runner.StepSeconds(0.6f);   // the pop-up's close
+    }
+    EXPECT_EQ(placed, recruits);
     EXPECT_EQ(capital->landData->provisionalTroop, before + recruits);
     EXPECT_EQ(human->rechargeTroops, 0);
     ASSERT_TRUE(runner.RunUntil([&] { return loop->turnPhase == TurnPhases::Attacking; }, 600));
@@ -141,10 +147,11 @@ TEST_F(MatchViewTest, CapitalRecruitsOneOrderAndEndTurnByTaps) {
     TapView(origin);
     ASSERT_EQ(map->landSelect, origin);
     TapView(target);
-    ASSERT_TRUE(map->selectorAbierto);
-    TapButton(SelectorButton("Min"));
-    TapButton(SelectorButton("Mas"));
-    TapButton(SelectorButton("Mas"));
+    ASSERT_TRUE(map->SelectorBusy());
+    runner.Step(2);
+    TapButton(SelectorButton("Rapido1"));
+    EXPECT_EQ(map->pNumTropas->chosen(), 1);
+    map->pNumTropas->MovInsta(3);
     EXPECT_EQ(map->pNumTropas->chosen(), 3);
     const int troops = capital->landData->provisionalTroop;
     TapButton(SelectorButton("Ok"));
@@ -153,7 +160,9 @@ TEST_F(MatchViewTest, CapitalRecruitsOneOrderAndEndTurnByTaps) {
     EXPECT_EQ(capital->landData->provisionalTroop, troops - 3);
     EXPECT_TRUE(loop->IsThereAnAttack());
 
-    runner.Step();
+    // The end-turn button shows once the pop-up has closed.
+    EXPECT_FALSE(map->btnEndTurn->activeSelf());
+    runner.StepSeconds(0.6f);
     TapButton(map->btnEndTurn);
     EXPECT_NE(loop->turnPhase, TurnPhases::Attacking);
 }
@@ -168,21 +177,24 @@ TEST_F(MatchViewTest, TapOnOwnArrowEditsItsCount) {
     map->landSelect = capital;
     map->SetNumTropas(loop->HumanPlayer()->rechargeTroops);
     ASSERT_TRUE(runner.RunUntil([&] { return loop->turnPhase == TurnPhases::Attacking; }, 600));
+    runner.StepSeconds(0.6f);
     Ctrl_MapLand* target = capital->lConexiones.front().land;
     map->ClickMapLand(capital, false);
     map->ClickMapLand(target, false);
     const int start = capital->landData->provisionalTroop;
     map->SetNumTropas(4);
+    runner.StepSeconds(0.6f);
     ASSERT_EQ(map->lMovTropas.size(), 1u);
     Ctrl_MovTropas* arrow = map->lMovTropas.front();
     Settle();
     const auto p = eng::SceneCamera::main()->WorldToScreenPoint(arrow->transform().position());
     ASSERT_TRUE(p);
     runner.Tap(p->x, p->y);
-    ASSERT_TRUE(map->selectorAbierto);
+    ASSERT_TRUE(map->SelectorBusy());
     EXPECT_EQ(map->pNumTropas->editandoMovTropas, arrow);
+    runner.Step(2);
     EXPECT_EQ(map->pNumTropas->chosen(), 4);
-    TapButton(SelectorButton("Menos"));
+    map->pNumTropas->MovInsta(3);
     TapButton(SelectorButton("Ok"));
     EXPECT_EQ(arrow->numTropas, 3);
     EXPECT_EQ(capital->landData->provisionalTroop, start - 3);

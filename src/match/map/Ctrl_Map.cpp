@@ -15,6 +15,7 @@
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
 #include "match/rules/Player.h"
+#include "match/ui/Ctrl_ManoTutoClick.h"
 #include "match/ui/Ctrl_UIGame.h"
 #include "match/ui/Ctrl_ZonaPlayers.h"
 #include "shell/AudioManager.h"
@@ -87,6 +88,7 @@ void Ctrl_Map::OnDisable() {
     Ctrl_GamePlayLoop::OnStartReinforcementsPhase.Unsubscribe(this);
     Ctrl_GamePlayLoop::OnStartCombatPhase.Unsubscribe(this);
     Ctrl_GamePlayLoop::OnStartCleanupPhase.Unsubscribe(this);
+    Ctrl_GamePlayLoop::OnStartAttackPhase.Unsubscribe(&cameraInit);
 }
 
 void Ctrl_Map::HideEndTurn() {
@@ -94,10 +96,7 @@ void Ctrl_Map::HideEndTurn() {
 }
 
 void Ctrl_Map::OnStartAddTroopsPhase() { HideEndTurn(); }
-void Ctrl_Map::OnStartAttackPhase() {
-    HideEndTurn();
-    DeseleccionarLands();
-}
+void Ctrl_Map::OnStartAttackPhase() { HideEndTurn(); }
 void Ctrl_Map::OnStartReinforcementsPhase() { HideEndTurn(); }
 void Ctrl_Map::OnStartCombatPhase() { HideEndTurn(); }
 
@@ -112,11 +111,17 @@ void Ctrl_Map::SelectCapital(Ctrl_MapLand* view) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     if (landSelect) landSelect->SetSeleccionado(false);
     view->landData->SetTeam(loop->currentHumanPlayerId);
+    loop->RandomizeOthers(view);
     MoverALand(view, false);
     view->SetSeleccionado(true);
     landSelect = view;
     if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->ShowConfrimSetupLand();
-    loop->RandomizeOthers(view);
+}
+
+bool Ctrl_Map::SelectorBusy() const { return pNumTropas && pNumTropas->isActiveAndEnabled(); }
+
+Ctrl_ManoTutoClick* Ctrl_Map::TutoHand() {
+    return Ctrl_UIGame::Instance ? Ctrl_UIGame::Instance->tutoClick : nullptr;
 }
 
 void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
@@ -124,7 +129,7 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
     if (!loop || !mapLand || !mapLand->landData) return;
     if (!focrceThroug) {
         pTouch = false;
-        if (selectorAbierto) return;
+        if (SelectorBusy()) return;
         if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->InfoBannerShown()) return;
     }
     LandOstrane* land = mapLand->landData;
@@ -135,9 +140,11 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
         return;
     }
     if (loop->turnPhase == TurnPhases::AddTroops) {
-        // Recruits by the selector: a tap on an own land offers the recruits left.
+        // Until the scene has a recruit card panel, a tap on an own land offers the recruits
+        // left through the troop-count pop-up; with the cards it does nothing.
         Player* human = loop->HumanPlayer();
-        if (mapLand->LocalPlayerOwned() && human && human->rechargeTroops > 0) {
+        const bool cards = Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->addDragUnits;
+        if (!cards && mapLand->LocalPlayerOwned() && human && human->rechargeTroops > 0) {
             if (landSelect) landSelect->SetSeleccionado(false);
             landSelect = mapLand;
             mapLand->SetSeleccionado(true);
@@ -154,12 +161,14 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
     }
     if (!landSelect) {
         if (mapLand->LocalPlayerOwned() && land->currentTroops >= 2) {
+            if (Ctrl_ManoTutoClick* hand = TutoHand()) hand->HideClick();
             MoverALand(mapLand, false);
             mapLand->SetSeleccionado(true);
             landSelect = mapLand;
         }
         return;
     }
+    if (Ctrl_ManoTutoClick* hand = TutoHand()) hand->SetupHandPos(2, false);
     const bool valido = landSelect->numDetector && landSelect->numDetector->LandObjetivoValido(mapLand);
     eng::LogInfo(std::string(">>Objetivo valido: ") + (valido ? "True" : "False"));
     if (valido) {
@@ -180,21 +189,28 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
 }
 
 void Ctrl_Map::OpenSelector(int maximum) {
-    selectorAbierto = true;
     iMaxSelector = maximum;
     if (pNumTropas) pNumTropas->IniciarConNum(maximum);
 }
 
 void Ctrl_Map::CloseSelector(bool ok) {
-    selectorAbierto = false;
     if (pNumTropas) pNumTropas->Ocultar(ok);
 }
 
 void Ctrl_Map::CreandoAtaque(Ctrl_MapLand* mlDesde, Ctrl_MapLand* mlObjetivo) {
+    if (!mlDesde || !mlDesde->landData) return;
+    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+    int maximum = mlDesde->landData->provisionalTroop - 1;
+    // A badge drag during troop placement places recruits on the origin: never more than are left.
+    if (loop && loop->turnPhase == TurnPhases::AddTroops) {
+        const Player* human = loop->HumanPlayer();
+        maximum = std::min(maximum, human ? human->rechargeTroops : 0);
+    }
+    if (maximum < 1) return;
     landSelect = mlDesde;
     mlObj = mlObjetivo;
     if (pNumTropas) pNumTropas->editandoMovTropas = nullptr;
-    OpenSelector(mlDesde->landData->provisionalTroop - 1);
+    OpenSelector(maximum);
     for (std::size_t i = 0; i < mlDesde->lConexiones.size() && i < mlDesde->lGoFlechas.size(); ++i)
         if (mlDesde->lConexiones[i].land != mlObjetivo)
             if (eng::GameObject* arrow = mlDesde->lGoFlechas[i].Get()) arrow->SetActive(false);
@@ -203,43 +219,61 @@ void Ctrl_Map::CreandoAtaque(Ctrl_MapLand* mlDesde, Ctrl_MapLand* mlObjetivo) {
 void Ctrl_Map::CrearRecarga() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Player* human = loop ? loop->HumanPlayer() : nullptr;
-    if (!human) return;
+    if (!human || human->rechargeTroops < 1) return;
     mlObj = nullptr;
     if (pNumTropas) pNumTropas->editandoMovTropas = nullptr;
     OpenSelector(human->rechargeTroops);
 }
 
 void Ctrl_Map::EditarMovFlecha(Ctrl_MovTropas* movTropas) {
-    if (!movTropas || !movTropas->landOrigen) return;
+    if (!movTropas || !movTropas->landOrigen || !movTropas->landOrigen->landData) return;
     landSelect = movTropas->landOrigen;
     mlObj = movTropas->landDestino;
-    selectorAbierto = true;
     iMaxSelector = movTropas->numTropas + movTropas->landOrigen->landData->provisionalTroop - 1;
     if (pNumTropas) pNumTropas->EditarMovTropas(movTropas);
+}
+
+bool Ctrl_Map::Listed(const Ctrl_MovTropas* movTropas) const {
+    return movTropas && std::find(lMovTropas.begin(), lMovTropas.end(), movTropas) != lMovTropas.end();
 }
 
 void Ctrl_Map::EditarNumTropas(Ctrl_MovTropas* movTropas, int iNumEditado) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     CloseSelector(true);
-    if (!loop || !movTropas || !movTropas->landOrigen) return;
+    if (!loop || !Listed(movTropas) || !movTropas->landOrigen) return;
     LandOstrane* origin = movTropas->landOrigen->landData;
     iNumEditado = std::clamp(iNumEditado, 1, std::max(1, movTropas->numTropas + origin->provisionalTroop - 1));
     origin->provisionalTroop = movTropas->numTropas + origin->provisionalTroop - iNumEditado;
     origin->SetTextTroops(origin->provisionalTroop);
-    loop->AddMoveToPlayer(movTropas->landOrigen, mlObj, iNumEditado);
+    loop->AddMoveToPlayer(movTropas->landOrigen, movTropas->landDestino, iNumEditado);
     movTropas->ActualizarNum(iNumEditado);
 }
 
 void Ctrl_Map::BorrarMovTropas(Ctrl_MovTropas* movTropas) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    auto it = std::find(lMovTropas.begin(), lMovTropas.end(), movTropas);
-    if (!loop || it == lMovTropas.end()) return;
+    if (!loop || !Listed(movTropas)) return;
     LandOstrane* origin = movTropas->landOrigen->landData;
     origin->provisionalTroop += movTropas->numTropas;
     origin->SetTextTroops(origin->provisionalTroop);
     loop->RemoveMovFromPlayer(movTropas->landOrigen, movTropas->landDestino);
-    lMovTropas.erase(it);
+    lMovTropas.erase(std::find(lMovTropas.begin(), lMovTropas.end(), movTropas));
+    if (pNumTropas && pNumTropas->editandoMovTropas == movTropas) pNumTropas->editandoMovTropas = nullptr;
     eng::Destroy(movTropas->gameObject());
+    if (movTropas->landOrigen) movTropas->landOrigen->ActualizarFlechasPorMovimiento();
+}
+
+void Ctrl_Map::DropSameLandsArrow(const Ctrl_MapLand* from, const Ctrl_MapLand* to) {
+    // One order per pair of lands: an arrow drawn between other views of the same two lands
+    // stands for the same order, so the new one replaces it and its troops come back first.
+    for (Ctrl_MovTropas* arrow : lMovTropas) {
+        if (!arrow->landOrigen || !arrow->landDestino) continue;
+        if (arrow->landOrigen->landData != from->landData || arrow->landDestino->landData != to->landData) continue;
+        LandOstrane* origin = arrow->landOrigen->landData;
+        origin->provisionalTroop += arrow->numTropas;
+        lMovTropas.erase(std::find(lMovTropas.begin(), lMovTropas.end(), arrow));
+        eng::Destroy(arrow->gameObject());
+        return;
+    }
 }
 
 void Ctrl_Map::SetNumTropas(int iNum) {
@@ -249,7 +283,7 @@ void Ctrl_Map::SetNumTropas(int iNum) {
     LandOstrane* origin = landSelect->landData;
     if (loop->turnPhase == TurnPhases::AddTroops) {
         Player* human = loop->HumanPlayer();
-        if (human) {
+        if (human && human->rechargeTroops > 0) {
             iNum = std::clamp(iNum, 0, human->rechargeTroops);
             origin->provisionalTroop += iNum;
             origin->SetTextTroops(origin->provisionalTroop);
@@ -259,6 +293,7 @@ void Ctrl_Map::SetNumTropas(int iNum) {
         }
         pTouch = false;
     } else if (loop->turnPhase == TurnPhases::Attacking && mlObj) {
+        DropSameLandsArrow(landSelect, mlObj);
         iNum = std::clamp(iNum, 1, std::max(1, origin->provisionalTroop - 1));
         origin->provisionalTroop -= iNum;
         origin->SetTextTroops(origin->provisionalTroop);
@@ -298,7 +333,7 @@ void Ctrl_Map::RemoveAllAtackArrows() {
 }
 
 void Ctrl_Map::DeseleccionarLands() {
-    if (selectorAbierto) return;
+    if (SelectorBusy()) return;
     if (landSelect) landSelect->SetSeleccionado(false);
     landSelect = nullptr;
     for (Ctrl_MapLand* view : lLands) view->SetSeleccionado(false);
@@ -460,4 +495,6 @@ void Ctrl_Map::IniciarCamara() {
     for (Ctrl_MapLand* view : lLands)
         if (view->LocalPlayerOwned()) ClickMapLand(view, false);
     DeseleccionarLands();
+    // From now on every order phase starts with no land selected.
+    Ctrl_GamePlayLoop::OnStartAttackPhase.Subscribe(&cameraInit, [this] { DeseleccionarLands(); });
 }

@@ -333,8 +333,6 @@ std::string ValidateLinks(const MapData& map) {
             if (w.land == v.land) return "the link from " + pair + " joins " + LandLabel(map, v.land) + " to itself";
             if (!seen.insert(link).second) return "the link from " + pair + " is listed twice";
             if (!Linked(w, v.id)) return "the link from " + pair + " has no link back";
-            // Orders across the seam run between a main view and a copy, never two copies.
-            if (v.isCopy && w.isCopy) return "the link from " + pair + " joins two copies; a copy links only to main views";
         }
     }
     return {};
@@ -370,6 +368,36 @@ std::string ValidateSeam(const MapData& map) {
                 return meet + "they are not linked on both sides of the seam";
         }
     }
+    return {};
+}
+
+// Every view must be linked to each view of another land that it touches as drawn, so that the
+// player can order to every neighbour drawn beside a land.
+std::string ValidateTouching(const MapData& map) {
+    struct Box {
+        glm::vec2 lo, hi;
+    };
+    std::vector<Box> boxes;
+    for (const MapView& v : map.views) {
+        Box b{glm::vec2(1e30f), glm::vec2(-1e30f)};
+        for (glm::vec2 p : map.ViewPolygon(v.id)) {
+            b.lo = glm::min(b.lo, p);
+            b.hi = glm::max(b.hi, p);
+        }
+        boxes.push_back(b);
+    }
+    const float eps = 0.001f;
+    for (const MapView& v : map.views)
+        for (const MapView& w : map.views) {
+            if (w.id <= v.id || w.land == v.land) continue;
+            const Box& a = boxes[static_cast<std::size_t>(v.id)];
+            const Box& b = boxes[static_cast<std::size_t>(w.id)];
+            if (a.lo.x > b.hi.x + eps || b.lo.x > a.hi.x + eps || a.lo.y > b.hi.y + eps || b.lo.y > a.hi.y + eps)
+                continue;
+            if (map.SharedBorder(v.id, w.id).empty() || Linked(v, w.id)) continue;
+            return "view " + std::to_string(v.id) + " of " + LandLabel(map, v.land) + " touches view " +
+                   std::to_string(w.id) + " of " + LandLabel(map, w.land) + " but has no link to it";
+        }
     return {};
 }
 
@@ -574,6 +602,7 @@ std::string ValidateMap(const MapData& given) {
     if (problem.empty()) problem = ValidateSeam(map);
     if (problem.empty()) problem = ValidateConnected(map);
     if (problem.empty()) problem = ValidateCapitals(map);
+    if (problem.empty()) problem = ValidateTouching(map);
     return problem;
 }
 

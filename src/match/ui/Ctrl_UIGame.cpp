@@ -112,13 +112,6 @@ void Ctrl_UIGame::Update() {
                             (phase == TurnPhases::Reinforcements || phase == TurnPhases::Combat);
         if (battleAnim->activeSelf() != battle) battleAnim->SetActive(battle);
     }
-    // The end-turn button stands through the order phase while no count is being chosen.
-    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    Ctrl_Map* map = Ctrl_Map::Instance;
-    if (loop && map && map->btnEndTurn) {
-        const bool want = loop->turnPhase == TurnPhases::Attacking && !map->SelectorBusy() && !loop->matchEnded();
-        if (map->btnEndTurn->activeSelf() != want) map->btnEndTurn->SetActive(want);
-    }
 }
 
 void Ctrl_UIGame::RefreshPhaseLine() {

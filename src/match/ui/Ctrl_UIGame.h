@@ -12,6 +12,8 @@
 #include <string>
 
 class Player;
+class Ctrl_ManoTutoClick;
+class Ctrl_AddDragUnits;
 namespace eng {
 class Text;
 }
@@ -35,6 +37,8 @@ public:
     eng::Text* elimText = nullptr;
     eng::GameObject* endGameScreen = nullptr;
     eng::Text* endGameText = nullptr;
+    Ctrl_AddDragUnits* addDragUnits = nullptr;   // the recruit card panel, none until it is built
+    Ctrl_ManoTutoClick* tutoClick = nullptr;     // the tutorial's pointing hand
     Player* player = nullptr;
     std::deque<Player*> elimQueue;
     bool elimComplete = false;
@@ -54,6 +58,9 @@ public:
     void ShowConfrimSetupLand();
     void CancelCapital();
     void UpdateCurrentTroops();
+    // Called when the troop-count pop-up closes in the order phase with an order recorded:
+    // true when the tutorial showed its battle step instead of the end-turn button.
+    bool ShowTutoBattle() { return false; }
     void StartElimQueue();
     // Bound to the notice's close: the notice shown now is done.
     void ShowNextElim() { elimComplete = true; }

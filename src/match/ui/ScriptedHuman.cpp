@@ -432,7 +432,7 @@ bool ScriptedHuman::EnterOrder(Ctrl_MapLand* from, Ctrl_MapLand* to, int troops)
     map->ClickMapLand(from, false);
     if (map->landSelect != from) return false;
     map->ClickMapLand(to, false);
-    if (!map->selectorAbierto || map->mlObj != to) {
+    if (!map->SelectorBusy() || map->mlObj != to) {
         map->DeseleccionarLands();
         return false;
     }
@@ -461,9 +461,11 @@ void ScriptedHuman::PlaceRecruits() {
 
 void ScriptedHuman::DrawOrders() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    if (ordersRound_ == loop->roundsStarted()) return;
-    ordersRound_ = loop->roundsStarted();
-    {
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    if (!map) return;
+    if (ordersRound_ != loop->roundsStarted()) {
+        ordersRound_ = loop->roundsStarted();
+        pending_.clear();
         const Board board(*loop);
         Plan plan(board, false);
         PlanCounterAttacks(board, plan);
@@ -472,8 +474,18 @@ void ScriptedHuman::DrawOrders() {
         PlanMarches(board, plan);
         for (const PlannedOrder& o : plan.orders()) {
             auto [from, to] = LinkedViews(o.from, o.to);
-            if (from && to) EnterOrder(from, to, o.troops);
+            if (from && to) pending_.push_back({from, to, o.troops});
         }
+        passed_ = false;
     }
-    if (Ctrl_Map::Instance) Ctrl_Map::Instance->ClickPasarTurno();
+    // One order at a time, as a player enters them: the pop-up closes before the next.
+    if (passed_ || map->SelectorBusy()) return;
+    if (!pending_.empty()) {
+        const PendingOrder o = pending_.front();
+        pending_.erase(pending_.begin());
+        EnterOrder(o.from, o.to, o.troops);
+        return;
+    }
+    passed_ = true;
+    map->ClickPasarTurno();
 }

@@ -12,6 +12,8 @@
 #include "engine/Component.h"
 #include "match/rules/TrevaskStructs.h"
 
+#include <vector>
+
 class Ctrl_MapLand;
 class LandOstrane;
 
@@ -32,4 +34,11 @@ private:
     bool capitalClicked_ = false;
     bool confirmed_ = false;
     int ordersRound_ = -1;
+    struct PendingOrder {
+        Ctrl_MapLand* from;
+        Ctrl_MapLand* to;
+        int troops;
+    };
+    std::vector<PendingOrder> pending_;
+    bool passed_ = false;
 };

@@ -1,0 +1,398 @@
+// Order entry on the battle map as the player meets it: the click rules, the troop-count
+// strip, the badge drag, the sea tap and the tap timing, on small fixture maps, headless.
+#include "MatchFixture.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/scene/SceneCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
+#include "match/map/Ctrl_CNumDetector.h"
+#include "match/map/Ctrl_MovTropas.h"
+#include "match/map/Ctrl_SelectTropas.h"
+#include "match/rules/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// Land 0 (the human's, 10 troops) touches the neutral lands 1, 2 and 3; land 4 (seat 1) lies
+// beyond land 3; land 5 (the human's, 1 troop) touches land 0.
+std::shared_ptr<MapData> StarMap() {
+    return MakeFixtureMap({{0, 10}, {-1, 2}, {-1, 2}, {-1, 2}, {1, 4}, {0, 1}},
+                          {{0, 1}, {0, 2}, {0, 3}, {3, 4}, {0, 5}}, 2, {0, 4});
+}
+
+class MapInput : public ::testing::Test {
+protected:
+    MapInput() : f(StarMap()) {
+        map = Ctrl_Map::Instance;
+        selector = map->pNumTropas;
+        for (int i = 0; i < 6; ++i) f.land(i)->provisionalTroop = f.land(i)->currentTroops;
+    }
+    void Phase(TurnPhases phase) { f.loop().turnPhase = phase; }
+    Ctrl_MapLand* V(int i) { return f.view(i); }
+    // Lets the strip lay out and snap (its first step waits 1 ms).
+    void Settle() { f.runner().Step(2); }
+    void CloseFully() { f.runner().StepSeconds(0.6f); }
+    // Where a world point is on screen.
+    glm::vec2 Screen(glm::vec3 world) {
+        const auto p = eng::SceneCamera::main()->WorldToScreenPoint(world);
+        EXPECT_TRUE(p.has_value());
+        return p ? glm::vec2(p->x, p->y) : glm::vec2(0.0f);
+    }
+    // A point of land i away from its badge.
+    glm::vec2 LandPoint(int i) { return Screen(V(i)->transform().position() + glm::vec3(0.9f, -1.2f, 0.0f)); }
+    glm::vec2 BadgePoint(int i) { return Screen(V(i)->numDetector->transform().position()); }
+    glm::vec2 SeaPoint() { return Screen({10.0f, 9.0f, 0.0f}); }
+    // Press, move in steps over a few frames (through `via` when given), release.
+    void DragFromTo(glm::vec2 from, glm::vec2 to, std::optional<glm::vec2> via = std::nullopt) {
+        eng::HeadlessRunner& r = f.runner();
+        r.PointerDown(from.x, from.y);
+        r.Step();
+        auto moveTo = [&](glm::vec2 a, glm::vec2 b) {
+            for (int i = 1; i <= 6; ++i) {
+                const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / 6.0f);
+                r.PointerMove(p.x, p.y);
+                r.Step();
+            }
+        };
+        if (via) {
+            moveTo(from, *via);
+            moveTo(*via, to);
+        } else {
+            moveTo(from, to);
+        }
+        r.PointerUp(to.x, to.y);
+        r.Step();
+    }
+
+    MatchFixture f;
+    Ctrl_Map* map = nullptr;
+    Ctrl_SelectTropas* selector = nullptr;
+};
+
+TEST_F(MapInput, SuggestionSharesTroopsAmongOpenNeutralNeighbours) {
+    Phase(TurnPhases::Attacking);
+    struct Case {
+        int neutralOthers;   // other neutral neighbours left open
+        int expected;
+    };
+    // Maximum 9: whole force with no other open neutral neighbour, else an even share.
+    for (Case c : {Case{2, 3}, Case{1, 5}, Case{0, 9}}) {
+        SCOPED_TRACE(c.neutralOthers);
+        if (c.neutralOthers < 2) f.land(2)->SetTeam(1);
+        if (c.neutralOthers < 1) f.land(3)->SetTeam(1);
+        map->ClickMapLand(V(0), false);
+        ASSERT_EQ(map->landSelect, V(0));
+        map->ClickMapLand(V(1), false);
+        ASSERT_TRUE(map->SelectorBusy());
+        Settle();
+        EXPECT_EQ(selector->iNumeroMax(), 9);
+        EXPECT_EQ(selector->chosen(), c.expected);
+        selector->ClickCancel();
+        CloseFully();
+        EXPECT_FALSE(map->SelectorBusy());
+    }
+}
+
+TEST_F(MapInput, ReleaseCloserThanTwentyPixelsIsATap) {
+    Phase(TurnPhases::Attacking);
+    for (auto [offset, taps] : {std::pair{19.9f, true}, std::pair{20.0f, false}}) {
+        SCOPED_TRACE(offset);
+        map->DeseleccionarLands();
+        f.runner().StepSeconds(0.4f);   // no double tap from the previous case
+        const glm::vec2 p = LandPoint(0);
+        f.runner().PointerDown(p.x, p.y);
+        f.runner().Step();
+        f.runner().PointerUp(p.x + offset, p.y);
+        f.runner().Step();
+        EXPECT_EQ(map->landSelect == V(0), taps);
+    }
+}
+
+TEST_F(MapInput, CapitalChoiceTakesADoubleTapOnItsSecondPress) {
+    Phase(TurnPhases::SetupGame);
+    const glm::vec2 p = LandPoint(0);
+    f.runner().Tap(p.x, p.y);
+    EXPECT_EQ(map->landSelect, nullptr);   // a single tap does nothing
+    f.runner().StepSeconds(0.4f);
+    f.runner().Tap(p.x, p.y);
+    EXPECT_EQ(map->landSelect, nullptr);   // the first press of a new pair
+    f.runner().PointerDown(p.x, p.y);      // second press within 300 ms: clicks at once
+    f.runner().Step();
+    EXPECT_EQ(map->landSelect, V(0));
+    f.runner().PointerUp(p.x, p.y);
+    f.runner().Step();
+    EXPECT_TRUE(V(0)->LocalPlayerOwned());
+    // While the strip or a card is dragged, a double tap does not click.
+    f.runner().StepSeconds(0.4f);
+    map->draggingUnit = true;
+    const glm::vec2 q = LandPoint(4);
+    f.runner().Tap(q.x, q.y);
+    f.runner().Tap(q.x, q.y);
+    EXPECT_EQ(map->landSelect, V(0));
+}
+
+TEST_F(MapInput, BadgeDragOpensTheSelectorOnlyOnAValidTarget) {
+    Phase(TurnPhases::Attacking);
+    struct Case {
+        const char* name;
+        int target;       // -1: the sea
+        bool opens;
+    };
+    for (Case c : {Case{"neighbour", 1, true}, Case{"non-neighbour", 4, false}, Case{"sea", -1, false},
+                   Case{"origin", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        f.runner().StepSeconds(0.4f);   // no double tap from the previous case
+        const glm::vec2 to = c.target < 0 ? SeaPoint() : c.target == 0 ? BadgePoint(0) + glm::vec2(3, 0) : LandPoint(c.target);
+        // The origin case goes out over a neighbour and comes back.
+        std::optional<glm::vec2> via;
+        if (c.target == 0) via = LandPoint(1);
+        DragFromTo(BadgePoint(0), to, via);
+        EXPECT_FALSE(map->draggingFromNumber);
+        EXPECT_FALSE(V(0)->numDetector->dragging);
+        EXPECT_EQ(map->SelectorBusy(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(map->landSelect, V(0));
+            EXPECT_EQ(map->mlObj, V(c.target));
+            selector->ClickCancel();
+            CloseFully();
+        }
+        EXPECT_EQ(map->landSelect, nullptr);
+    }
+}
+
+TEST_F(MapInput, BadgeDragOfAnotherSeatsLandSelectsNothing) {
+    Phase(TurnPhases::Attacking);
+    DragFromTo(BadgePoint(4), LandPoint(3));
+    EXPECT_FALSE(V(4)->seleccionado());
+    EXPECT_FALSE(map->SelectorBusy());
+}
+
+TEST_F(MapInput, RecruitsByBadgeDragAreCappedAndPassThePhaseOnce) {
+    Phase(TurnPhases::AddTroops);
+    Player* human = f.loop().HumanPlayer();
+    human->rechargeTroops = 3;
+    DragFromTo(BadgePoint(0), LandPoint(1));
+    ASSERT_TRUE(map->SelectorBusy());
+    Settle();
+    EXPECT_EQ(selector->iNumeroMax(), 3);
+    selector->MovInsta(3);
+    selector->ClickOk();
+    EXPECT_EQ(human->rechargeTroops, 0);
+    EXPECT_EQ(f.land(0)->provisionalTroop, 13);
+    EXPECT_EQ(f.loop().turnPhase, TurnPhases::Attacking);
+    // A second OK while the pop-up closes repeats nothing.
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 13);
+    EXPECT_EQ(f.loop().turnPhase, TurnPhases::Attacking);
+    CloseFully();
+    EXPECT_FALSE(map->SelectorBusy());
+}
+
+TEST_F(MapInput, SeaTapClearsTheSelectionBelowThreePixels) {
+    Phase(TurnPhases::Attacking);
+    for (auto [moved, clears] : {std::pair{2.9f, true}, std::pair{3.0f, false}}) {
+        SCOPED_TRACE(moved);
+        map->ClickMapLand(V(0), false);
+        ASSERT_EQ(map->landSelect, V(0));
+        const glm::vec2 p = SeaPoint();
+        f.runner().PointerDown(p.x, p.y);
+        f.runner().Step();
+        f.runner().PointerUp(p.x, p.y + moved);
+        f.runner().Step();
+        EXPECT_EQ(map->landSelect == nullptr, clears);
+        EXPECT_EQ(V(0)->seleccionado(), !clears);
+        map->DeseleccionarLands();
+        f.runner().StepSeconds(0.8f);   // the camera's focus move
+    }
+}
+
+TEST_F(MapInput, TapsWaitWhileThePopUpCloses) {
+    Phase(TurnPhases::Attacking);
+    map->ClickMapLand(V(0), false);
+    map->ClickMapLand(V(1), false);
+    Settle();
+    selector->ClickOk();
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_TRUE(selector->closing());
+    map->ClickMapLand(V(0), false);   // ignored: the pop-up is still closing
+    EXPECT_EQ(map->landSelect, nullptr);
+    map->DeseleccionarLands();
+    selector->ClickCancel();          // a second press does nothing
+    EXPECT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_FALSE(map->btnEndTurn->activeSelf());
+    CloseFully();
+    EXPECT_FALSE(map->SelectorBusy());
+    EXPECT_TRUE(map->btnEndTurn->activeSelf());   // an order is recorded
+    map->ClickMapLand(V(0), false);
+    EXPECT_EQ(map->landSelect, V(0));
+}
+
+class Strip : public MapInput {
+protected:
+    // Opens the pop-up for an order 0 -> 1 (maximum 9) and lets it snap.
+    void Open() {
+        Phase(TurnPhases::Attacking);
+        map->ClickMapLand(V(0), false);
+        map->ClickMapLand(V(1), false);
+        ASSERT_TRUE(map->SelectorBusy());
+        Settle();
+    }
+    glm::vec2 StripCentre() {
+        eng::Canvas::ForceUpdateCanvases();
+        return selector->scroll->GetComponent<eng::RectTransform>()->worldRect().center();
+    }
+    float CellOffCentre(int index) {
+        return selector->ObtDistanciaCentro(selector->lNums[static_cast<std::size_t>(index)]->gameObject());
+    }
+    // Swipes the strip by dx pixels over `frames` frames and lets go.
+    void Swipe(float dx, int frames) {
+        eng::HeadlessRunner& r = f.runner();
+        const glm::vec2 c = StripCentre();
+        r.PointerDown(c.x, c.y);
+        r.Step();
+        for (int i = 1; i <= frames; ++i) {
+            r.PointerMove(c.x + dx * static_cast<float>(i) / static_cast<float>(frames), c.y);
+            r.Step();
+        }
+        r.PointerUp(c.x + dx, c.y);
+        r.Step();
+    }
+    // The re-snap waits 0.25 s, then the glide runs on 10 ms steps.
+    void LetItSettle() { f.runner().RunUntil([this] { return selector->glidesRunning() == 0; }, 5); f.runner().StepSeconds(1.0f); }
+};
+
+TEST_F(Strip, SettlesOnTheCellNearestTheMarkerAfterASlowDrag) {
+    Open();
+    const int start = selector->chosen();
+    ASSERT_EQ(start, 3);
+    // Two and a third cells to the left, slowly: little inertia.
+    Swipe(-58.0f * 2.33f, 40);
+    EXPECT_FALSE(map->draggingUnit);
+    LetItSettle();
+    EXPECT_EQ(selector->glidesRunning(), 0);
+    EXPECT_GT(selector->chosen(), start);
+    EXPECT_LT(CellOffCentre(selector->chosen() - 1), 0.5f);
+    EXPECT_EQ(selector->CalcularJuegoCentro(), selector->chosen() - 1);
+}
+
+TEST_F(Strip, FlingPastEitherEndComesBackToTheEndNumber) {
+    Open();
+    for (auto [dx, expected] : {std::pair{900.0f, 1}, std::pair{-1800.0f, 9}}) {
+        SCOPED_TRACE(expected);
+        Swipe(dx, 4);
+        LetItSettle();
+        EXPECT_EQ(selector->chosen(), expected);
+        EXPECT_LT(CellOffCentre(expected - 1), 0.5f);
+    }
+}
+
+TEST_F(Strip, OkDuringADragConfirmsTheNumberSettledBefore) {
+    Open();
+    const int start = selector->chosen();
+    eng::HeadlessRunner& r = f.runner();
+    const glm::vec2 c = StripCentre();
+    r.PointerDown(c.x, c.y);
+    r.Step();
+    for (int i = 1; i <= 8; ++i) {
+        r.PointerMove(c.x - 25.0f * static_cast<float>(i), c.y);
+        r.Step();
+    }
+    EXPECT_TRUE(selector->dragging);
+    EXPECT_TRUE(map->draggingUnit);
+    selector->ClickOk();
+    r.PointerUp(c.x - 200.0f, c.y);
+    r.Step();
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_EQ(map->lMovTropas.front()->numTropas, start);
+}
+
+TEST_F(Strip, QuickNumbersJumpAndOutOfRangeOnesDoNothing) {
+    Open();
+    for (auto [quick, expected] : {std::pair{1, 1}, std::pair{5, 5}, std::pair{10, 5}}) {
+        SCOPED_TRACE(quick);
+        for (Ctrl_BotNumRapido* b : selector->lNumsRapidos)
+            if (b->iNum == quick) b->ClickNum();
+        EXPECT_EQ(selector->chosen(), expected);
+        EXPECT_LT(CellOffCentre(expected - 1), 0.5f);
+    }
+}
+
+TEST_F(Strip, GlideEndsWhenTheScrollViewHoldsTheStripBack) {
+    Open();
+    // A clamped view wider than the strip: the end numbers cannot reach the marker.
+    selector->scroll->movementType = eng::ScrollRect::MovementType::Clamped;
+    selector->scroll->GetComponent<eng::RectTransform>()->sizeDelta.x = 58.0f * 30.0f;
+    eng::Canvas::ForceUpdateCanvases();
+    f.runner().Step();
+    selector->SnapTo(selector->lNums.front(), false);
+    f.runner().StepSeconds(1.0f);
+    EXPECT_EQ(selector->glidesRunning(), 0);
+}
+
+TEST_F(MapInput, EditAndCancelKeepTheTroopBookkeeping) {
+    Phase(TurnPhases::Attacking);
+    map->ClickMapLand(V(0), false);
+    map->ClickMapLand(V(1), false);
+    Settle();
+    selector->MovInsta(9);   // the full maximum leaves 1 behind
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 1);
+    CloseFully();
+    Ctrl_MovTropas* arrow = map->lMovTropas.front();
+    map->EditarMovFlecha(arrow);
+    Settle();
+    EXPECT_EQ(selector->iNumeroMax(), 9);
+    EXPECT_EQ(selector->chosen(), 9);
+    selector->MovInsta(4);
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 6);
+    EXPECT_EQ(arrow->numTropas, 4);
+    CloseFully();
+    map->EditarMovFlecha(arrow);
+    Settle();
+    selector->ClickCancel();   // deletes the order and gives its troops back
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    EXPECT_TRUE(map->lMovTropas.empty());
+    EXPECT_FALSE(f.loop().IsThereAnAttack());
+    selector->ClickCancel();   // again, during the close: nothing more
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    CloseFully();
+    EXPECT_FALSE(map->btnEndTurn->activeSelf());
+}
+
+TEST(MapOrders, SecondOrderBetweenTheSameLandsThroughACopyReplacesTheFirst) {
+    auto fixture = MakeFixtureMap({{0, 10}, {-1, 2}}, {{0, 1}}, 2, {0});
+    const int copy = AddCopyView(*fixture, 1, 0);   // land 1 drawn a second time beside land 0
+    MatchFixture f(fixture);
+    f.loop().turnPhase = TurnPhases::Attacking;
+    f.land(0)->provisionalTroop = 10;
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    Ctrl_MapLand* copyView = map->lLands[static_cast<std::size_t>(copy)];
+    auto order = [&](Ctrl_MapLand* to, int n) {
+        map->ClickMapLand(f.view(0), false);
+        map->ClickMapLand(to, false);
+        f.runner().Step(2);
+        map->pNumTropas->MovInsta(n);
+        map->pNumTropas->ClickOk();
+        f.runner().StepSeconds(0.6f);
+    };
+    order(f.view(1), 4);
+    order(copyView, 3);
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_EQ(map->lMovTropas.front()->landDestino, copyView);
+    EXPECT_EQ(f.land(0)->provisionalTroop, 7);
+    // Deleting the arrow leaves no order behind it.
+    map->EditarMovFlecha(map->lMovTropas.front());
+    f.runner().Step(2);
+    map->pNumTropas->ClickCancel();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    EXPECT_FALSE(f.loop().IsThereAnAttack());
+}
+
+}  // namespace
