@@ -248,24 +248,27 @@ void BannerView::LoadAd(const AdRequest& request) {
     const LoadOutcome outcome = network.NextLoadOutcome(SimAdFormat::Banner);
     if (outcome.kind == LoadOutcome::Kind::Never) return;
     const double latency = network.LoadLatency(outcome);
+    // The handlers as they are now: a result that comes after the view is gone still reaches them.
     std::shared_ptr<Shared> shared = shared_;
-    auto deliverOnce = [shared, outcome] {
+    auto onLoaded = OnBannerAdLoaded;
+    auto onFailed = OnBannerAdLoadFailed;
+    auto deliverOnce = [shared, outcome, onLoaded, onFailed] {
         BannerView* view = shared->view;
         SimulatedAdNetwork& net = *shared->network;
-        if (!view || (view->destroyed_ && outcome.kind != LoadOutcome::Kind::AfterDestroy)) {
+        const bool gone = !view || view->destroyed_;
+        if (gone && !outcome.evenIfDestroyed) {
             net.Record("dropped Banner.Load result", "view destroyed");
             return;
         }
         if (outcome.kind == LoadOutcome::Kind::NoFill) {
             net.Record("event Banner.LoadFailed", outcome.error);
             const LoadAdError error{3, outcome.error};
-            auto handler = view->OnBannerAdLoadFailed;
-            if (handler) Deliver(net, [handler, error] { handler(error); });
+            if (onFailed) Deliver(net, [onFailed, error] { onFailed(error); });
             return;
         }
-        if (!view->destroyed_) view->loaded_ = true;
+        if (!gone) view->loaded_ = true;
         net.Record("event Banner.Loaded");
-        Deliver(net, view->OnBannerAdLoaded);
+        Deliver(net, onLoaded);
     };
     network.After(latency, deliverOnce);
     if (outcome.kind == LoadOutcome::Kind::Duplicate) network.After(latency + network.settings().showStepLatency, deliverOnce);

@@ -293,7 +293,7 @@ void Sdk::LoadBanner(BannerSize size, BannerPosition position) {
     const double latency = network.LoadLatency(outcome);
     auto deliver = [&network, generation, outcome] {
         State& s = St();
-        if (generation != s.bannerGeneration && outcome.kind != LoadOutcome::Kind::AfterDestroy) {
+        if (generation != s.bannerGeneration && !outcome.evenIfDestroyed) {
             network.Record("dropped Banner.Load result", "banner destroyed or replaced");
             return;
         }

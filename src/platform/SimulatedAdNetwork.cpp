@@ -97,6 +97,7 @@ void SimulatedAdNetwork::After(double seconds, std::function<void()> work) {
 void SimulatedAdNetwork::Record(std::string call, std::string detail) {
     auto& clock = eng::Engine::Get().clock();
     calls_.push_back(AdCallRecord{clock.gameTime(), clock.frameCount(), std::move(call), std::move(detail)});
+    if (recordListener) recordListener(calls_.back());
 }
 
 int SimulatedAdNetwork::CountCalls(const std::string& call) const {

@@ -31,17 +31,24 @@ struct LoadOutcome {
         NoFill,        // a load error with `error` as its text
         Never,         // no result ever arrives
         Duplicate,     // the result (a fill) is delivered twice
-        AfterDestroy,  // a banner view destroyed while it loads still reports (a fill)
     };
     Kind kind = Kind::Fill;
     std::string error = "No fill";
     std::optional<double> latencySeconds;   // overrides the configured load latency
+    bool evenIfDestroyed = false;           // a banner destroyed while it loads still reports
 
     static LoadOutcome Filled() { return {}; }
-    static LoadOutcome NoFilled(std::string text = "No fill") { return {Kind::NoFill, std::move(text), {}}; }
-    static LoadOutcome NeverAnswers() { return {Kind::Never, {}, {}}; }
-    static LoadOutcome Duplicated() { return {Kind::Duplicate, {}, {}}; }
-    static LoadOutcome ReportsAfterDestroy() { return {Kind::AfterDestroy, {}, {}}; }
+    static LoadOutcome NoFilled(std::string text = "No fill") { return {Kind::NoFill, std::move(text), {}, false}; }
+    static LoadOutcome NeverAnswers() { return {Kind::Never, {}, {}, false}; }
+    static LoadOutcome Duplicated() { return {Kind::Duplicate, {}, {}, false}; }
+    // The result arrives after the banner was destroyed (a fill, or a failure with a text).
+    static LoadOutcome ReportsAfterDestroy(bool fill = true) {
+        return {fill ? Kind::Fill : Kind::NoFill, fill ? "" : "No fill", {}, true};
+    }
+    LoadOutcome& After(double seconds) {
+        latencySeconds = seconds;
+        return *this;
+    }
 };
 
 // One step of a show; each waits `delaySeconds` after the step before it.
@@ -120,6 +127,8 @@ public:
 
     // Records a call or event at the current game time and frame.
     void Record(std::string call, std::string detail = {});
+    // Tests: sees every record as it is made (inside the call that makes it).
+    std::function<void(const AdCallRecord&)> recordListener;
     const std::vector<AdCallRecord>& calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
     int CountCalls(const std::string& call) const;
