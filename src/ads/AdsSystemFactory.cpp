@@ -1,5 +1,9 @@
 #include "ads/AdsSystemFactory.h"
 
+#include "ads/AdmobAdsSystem.h"
+#include "ads/LevelPlayAdsSystem.h"
+#include "engine/GameObject.h"
+
 namespace Vandrel {
 
 namespace {
@@ -13,9 +17,10 @@ void SetAdsSystemMakerForTests(std::optional<AdsSystemMaker> maker) { MakerOverr
 
 IAdsSystem* CreateAdsSystem(Region region, eng::GameObject& owner) {
     if (MakerOverride()) return (*MakerOverride())(region, owner);
-    // The back ends over the two ad networks are not built in yet.
-    (void)region;
-    (void)owner;
+    switch (region) {
+        case Region::REST_OF_WORLD: return owner.AddComponent<AdmobAdsSystem>();
+        case Region::RUSSIA: return owner.AddComponent<LevelPlayAdsSystem>();
+    }
     return nullptr;
 }
 
