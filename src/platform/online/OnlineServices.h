@@ -62,7 +62,7 @@ public:
     // maxConnections: clients besides the host (1..); region empty: the service chooses.
     virtual void CreateAllocation(int maxConnections, const std::string& region, OnlineDone<Allocation> done) = 0;
     virtual void GetJoinCode(const std::string& allocationId, OnlineDone<std::string> done) = 0;
-    virtual void JoinAllocation(const std::string& joinCode, OnlineDone<JoinAllocation> done) = 0;
+    virtual void JoinAllocation(const std::string& joinCode, OnlineDone<platform::JoinAllocation> done) = 0;
 };
 
 // The bundle the game holds.
