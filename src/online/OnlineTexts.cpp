@@ -118,8 +118,7 @@ std::string EscapeRichText(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '<') out += "\u2039";
-        else if (c == '>') out += "\u203A";
+        if (c == '<') out += "\u2039";   // no '<', no tag: a lone '>' is plain text
         else out += c;
     }
     return out;

@@ -29,7 +29,7 @@ std::u16string Utf8ToUtf16(const std::string& utf8);
 std::string Utf16ToUtf8(const std::u16string& utf16);
 
 // A text from outside (a peer, a player name) made safe for a rich-text label: tag
-// brackets become look-alike angle quotes, so nothing in it is read as a tag.
+// openers become a look-alike angle quote, so nothing in it is read as a tag.
 std::string EscapeRichText(const std::string& text);
 
 // A text from outside on one log line: control characters become spaces.

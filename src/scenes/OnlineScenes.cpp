@@ -174,14 +174,18 @@ void BuildNetcodeScene() {
     cameraGo->transform.localPosition = {0.0f, 0.0f, -10.0f};
     auto* camera = cameraGo->AddComponent<eng::SceneCamera>();
     camera->backgroundColor = colors::kNight;
+    BuildNetcodeBench();
+}
 
-    eng::GameObject* players = eng::GameObject::Create("Players");
-    eng::GameObject* managerGo = eng::GameObject::Create("NetworkManager");
-    auto* manager = managerGo->AddComponent<platform::NetworkManager>();
-    manager->playerPrefab = NetcodePlayerTemplate();
-    manager->spawnParent = eng::Ref<eng::GameObject>(players);
+NetcodeBench BuildNetcodeBench(const std::string& suffix) {
+    NetcodeBench bench;
+    eng::GameObject* players = eng::GameObject::Create("Players" + suffix);
+    eng::GameObject* managerGo = eng::GameObject::Create("NetworkManager" + suffix);
+    bench.manager = managerGo->AddComponent<platform::NetworkManager>();
+    bench.manager->playerPrefab = NetcodePlayerTemplate();
+    bench.manager->spawnParent = eng::Ref<eng::GameObject>(players);
 
-    eng::GameObject* root = eng::GameObject::Create("PruebaNetcode");
+    eng::GameObject* root = eng::GameObject::Create("PruebaNetcode" + suffix);
     root->AddComponent<eng::RectTransform>();
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->referenceResolution = {1280, 720};
@@ -189,26 +193,28 @@ void BuildNetcodeScene() {
     safeGo->AddComponent<eng::SafeArea>();
     eng::Transform* safe = &safeGo->transform;
 
-    eng::GameObject* controllerGo = Node(safe, "Ctrl_PruebaNetcode", Box::Fill());
+    eng::GameObject* controllerGo = Node(safe, "Ctrl_PruebaNetcode" + suffix, Box::Fill());
     auto* networked = controllerGo->AddComponent<platform::NetworkObject>();
     networked->sceneObjectId = kNetcodeControllerId;
-    auto* controller = controllerGo->AddComponent<Ctrl_PruebaNetcode>();
-    controller->netManager = eng::Ref<platform::NetworkManager>(manager);
-    manager->AddSceneObject(networked);
+    bench.controller = controllerGo->AddComponent<Ctrl_PruebaNetcode>();
+    bench.controller->netManager = eng::Ref<platform::NetworkManager>(bench.manager);
+    bench.manager->AddSceneObject(networked);
 
     eng::Image* consoleBack = Panel(safe, "ConsoleBack", Box::At({0, 1}, {20, -20}, {640, 330}), colors::kDim);
     consoleBack->raycastTarget = false;
-    eng::Text* console = PlainLabel(&consoleBack->transform(), "Console", Box::Fill(10), 18, eng::TextAnchor::UpperLeft);
+    eng::Text* console = PlainLabel(&consoleBack->transform(), "Console" + suffix, Box::Fill(10), 18,
+                                    eng::TextAnchor::UpperLeft);
     console->text = "Console";
-    controller->txtConcola = eng::Ref<eng::Text>(console);
+    bench.controller->txtConcola = eng::Ref<eng::Text>(console);
 
-    eng::Ref<Ctrl_PruebaNetcode> ref(controller);
-    MakeButton(safe, "ChangeNumber", Box::At({0.5f, 0}, {-170, 30}, {300, 70}), colors::kBlue, [ref] {
+    eng::Ref<Ctrl_PruebaNetcode> ref(bench.controller);
+    MakeButton(safe, "ChangeNumber" + suffix, Box::At({0.5f, 0}, {-170, 30}, {300, 70}), colors::kBlue, [ref] {
         if (ref) ref->ClickCambiarNum();
     }, kTextChangeNumber, 26);
-    MakeButton(safe, "SendMessage", Box::At({0.5f, 0}, {170, 30}, {300, 70}), colors::kAmber, [ref] {
+    MakeButton(safe, "SendMessage" + suffix, Box::At({0.5f, 0}, {170, 30}, {300, 70}), colors::kAmber, [ref] {
         if (ref) ref->CLickRPCButton();
     }, kTextSendMessage, 26);
+    return bench;
 }
 
 }  // namespace scenes

@@ -67,7 +67,7 @@ TEST(TextPayload, LoneSurrogatesAndBadUtf8BecomeReplacementCharacters) {
 TEST(OnlineTexts, EscapedTextsCarryNoTagAndLogLinesNoBreak) {
     const std::string escaped = online::EscapeRichText("<color=red>Eve</color><br>");
     EXPECT_EQ(escaped.find('<'), std::string::npos);
-    EXPECT_EQ(escaped.find('>'), std::string::npos);
+    EXPECT_EQ(online::EscapeRichText("->1 == 5"), "->1 == 5");
     EXPECT_NE(escaped.find("Eve"), std::string::npos);
     EXPECT_EQ(online::OneLine("a\nb\rc"), "a b c");
 }
