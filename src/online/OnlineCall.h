@@ -12,8 +12,10 @@
 
 #include <coroutine>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // A failed online call, thrown where the call was awaited.
 class OnlineException : public std::runtime_error {
@@ -32,14 +34,17 @@ public:
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<eng::Sequence::promise_type> h) {
-        start_([this, h](platform::OnlineResult<T> r) {
+        auto pending = std::make_shared<Pending>(h);
+        start_([this, pending](platform::OnlineResult<T> r) {
+            auto handle = pending->Take();
+            if (!handle) return;
             result_.emplace(std::move(r));
-            const auto& promise = h.promise();
+            const auto& promise = handle.promise();
             if (promise.hasOwner && !eng::ObjectTable::Resolve(promise.owner)) {
-                h.destroy();   // its component is gone: the sequence ends quietly
+                handle.destroy();   // its component is gone: the sequence ends quietly
                 return;
             }
-            h.resume();
+            handle.resume();
         });
     }
     T await_resume() {
@@ -48,6 +53,22 @@ public:
     }
 
 private:
+    // The suspended sequence; freed when the completion is dropped without running (a
+    // service destroyed with calls in flight, posted work cleared at shutdown).
+    class Pending {
+    public:
+        explicit Pending(std::coroutine_handle<eng::Sequence::promise_type> h) : h_(h) {}
+        ~Pending() {
+            if (h_) h_.destroy();
+        }
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+        std::coroutine_handle<eng::Sequence::promise_type> Take() { return std::exchange(h_, nullptr); }
+
+    private:
+        std::coroutine_handle<eng::Sequence::promise_type> h_;
+    };
+
     Starter start_;
     std::optional<platform::OnlineResult<T>> result_;
 };
