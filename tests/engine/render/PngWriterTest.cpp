@@ -152,3 +152,47 @@ TEST(PngWriterTest, PicturesClaimingGiantSizesAreRefusedFromTheirHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A big tinted picture reaching far beyond the screen (the closed transition curtain) covers
+// every pixel it should: no column of the scene shows through.
+TEST(ScreenSpriteTest, BigSpriteReachingOffScreenLeavesNoGap) {
+    struct Case {
+        glm::vec2 min, max;
+        int coveredFrom, coveredTo;   // screen columns that must be covered
+    };
+    const Case cases[] = {
+        {{-856, -1140}, {644, 1860}, 0, 636},
+        {{636, -1140}, {2136, 1860}, 644, 1279},
+        {{-3000, -3000}, {4000, 4000}, 0, 1279},
+        {{100, 100}, {400, 700}, 104, 396},
+    };
+    eng::OffscreenTarget target(1280, 720);
+    ASSERT_TRUE(target.Valid());
+    eng::TextureCache textures(target.Renderer());
+    // Opaque inside a two-texel clear border, as the curtain picture is.
+    std::vector<std::uint32_t> pixels(512 * 1024, 0xFFFFFFFFu);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 512; ++x)
+            if (x < 2 || x >= 510 || y < 2 || y >= 1022) pixels[static_cast<std::size_t>(y * 512 + x)] = 0xFFFFFF00u;
+    const eng::Texture* texture = textures.FromPixels("bordered", 512, 1024, pixels.data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min.x) + " to " + std::to_string(c.max.x));
+        eng::DrawList list;
+        eng::AddSprite(list, eng::DrawOrder::Screen(), {.texture = texture, .tint = {27 / 255.0f, 58 / 255.0f, 92 / 255.0f, 1}},
+                       c.min, c.max);
+        eng::Camera camera;
+        camera.viewportSize = {1280.0f, 720.0f};
+        target.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+        target.Draw(list, camera);
+        target.Flush();
+        int gaps = 0;
+        for (int x = c.coveredFrom; x <= c.coveredTo; ++x)
+            for (int y : {150, 360, 500})
+                if (target.ReadPixel(x, y).b < 80) ++gaps;
+        EXPECT_EQ(gaps, 0);
+    }
+}
+
+}  // namespace
