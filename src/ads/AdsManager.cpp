@@ -6,6 +6,7 @@
 #include "engine/NamedTemplates.h"
 #include "engine/Prefs.h"
 #include "platform/AdDevice.h"
+#include "platform/AdNetworkConfig.h"
 #include "shell/FirebaseManager.h"
 
 #include <nlohmann/json.hpp>
@@ -211,8 +212,14 @@ void AdsManager::TrimIds() {
 }
 
 bool AdsManager::ReadRemoteTiming() {
-    const std::string text = FirebaseManager::Instance ? FirebaseManager::Instance->GetRemoteString(REMOTE_CONFIG_JSON_NAME)
-                                                       : std::string();
+    // The desktop ad settings file may stand in for the remote value.
+    std::string text;
+    if (std::optional<std::string> local = platform::LoadAdNetworkConfig().adSettingsOverride) {
+        eng::LogInfo(std::string("[ads] \"") + REMOTE_CONFIG_JSON_NAME + "\" taken from the ad settings file");
+        text = std::move(*local);
+    } else if (FirebaseManager::Instance) {
+        text = FirebaseManager::Instance->GetRemoteString(REMOTE_CONFIG_JSON_NAME);
+    }
     AdSettingsReading reading = ReadAdSettings(text);
     switch (reading.kind) {
         case AdSettingsReading::Kind::Object:
