@@ -71,7 +71,8 @@ TEST_P(AdmobPhaseGate, NoAdsPhaseRequestsOnlyTheRewardedFormats) {
 INSTANTIATE_TEST_SUITE_P(Phases, AdmobPhaseGate,
                          ::testing::Values(PhaseCase{R"({"TimeNoAds":100000})", AdPhase::NO_ADS, false},
                                            PhaseCase{R"({"TimeNoAds":0,"TimeHighCPM":100000})", AdPhase::HIGH_CPM, true},
-                                           PhaseCase{kNormalPhase, AdPhase::NORMAL_CPM, true}));
+                                           PhaseCase{kNormalPhase, AdPhase::NORMAL_CPM, true}),
+                         [](const auto& info) { return std::string(Vandrel::ToString(info.param.phase)); });
 
 TEST_F(AdmobSchedulerTest, AdUnitFollowsThePhase) {
     Start({.interstitial = true}, R"({"TimeNoAds":0,"TimeHighCPM":100000})");
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Intervals, AdmobRetryInterval,
                          ::testing::Values(IntervalCase{60.0f, 1.0, 60.0 + 1.0 / 64},   // strict: not at exactly 60 s
                                            IntervalCase{2.0f, 1.0, 2.0 + 1.0 / 64},
                                            IntervalCase{0.5f, 1.0, 1.0},     // at once when the slot frees
-                                           IntervalCase{0.0f, 1.0, 1.0}));
+                                           IntervalCase{0.0f, 1.0, 1.0}),
+                         [](const auto& info) { return "Interval" + std::to_string(static_cast<int>(info.param.interval * 10)); });
 
 TEST_F(AdmobSchedulerTest, BannerTakesTheSlotAndOnlyItsOwnResultFreesIt) {
     primary->ScriptLoads(SimAdFormat::Banner, {LoadOutcome::Filled().After(5.0)});
