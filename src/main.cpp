@@ -1,5 +1,6 @@
 // The game's entry point: parses the command line, sets up the engine and runs the
-// first scene in a window, or headless for a fixed number of frames (smoke runs).
+// first scene in a window (for a fixed number of presented frames when asked, to time
+// start-up), or headless for a fixed number of frames (smoke runs).
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -10,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Folder for preferences and saved data");
     app.add_option("--window", options.window, "Window size, WIDTHxHEIGHT");
     app.add_flag("--headless", options.headless, "Run without a display");
-    app.add_option("--frames", options.frames, "Frames to run headless");
+    auto* frames = app.add_option("--frames", options.frames,
+                                  "Frames to run headless; in a window, quit after this many presented frames");
     app.add_flag("--ads-log", options.adsLog, "Show the on-screen ads log");
     CLI11_PARSE(app, argc, argv);
 
@@ -60,5 +63,5 @@ int main(int argc, char** argv) {
     scenes::ConfigureDataDir(options.dataDir);
     scenes::SetAdsLogEnabled(options.adsLog);
     if (options.headless) return RunHeadless(options, width, height);
-    return scenes::RunWindowed(width, height);
+    return scenes::RunWindowed(width, height, frames->count() > 0 ? std::max(options.frames, 1) : 0);
 }

@@ -24,11 +24,14 @@ void ConfigureDataDir(const std::string& dataDir) {
     if (!dataDir.empty()) eng::SetDataDirOverride(dataDir);
 }
 
-int RunWindowed(int width, int height) {
-    return eng::RunWindowLoop("Ostrane", width, height, [] {
-        RegisterAll();
-        LoadFirstScene();
-    });
+int RunWindowed(int width, int height, long maxFrames) {
+    return eng::RunWindowLoop(
+        "Ostrane", width, height,
+        [] {
+            RegisterAll();
+            LoadFirstScene();
+        },
+        maxFrames);
 }
 
 }  // namespace scenes

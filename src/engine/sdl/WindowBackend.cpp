@@ -14,6 +14,7 @@ struct WindowBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     float pixelScale = 1.0f;   // drawable pixels per window point (high-dpi)
     std::unique_ptr<SceneDrawer> drawer;
+    long presented = 0;
 };
 
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
@@ -62,6 +63,8 @@ bool WindowBackend::Open(const std::string& title, int width, int height) {
 }
 
 void* WindowBackend::nativeRenderer() const { return impl_->renderer; }
+
+long WindowBackend::presentedFrames() const { return impl_->presented; }
 
 static int TranslateKey(SDL_Keycode k) {
     if (k == SDLK_AC_BACK) return Key::Escape;
@@ -183,12 +186,15 @@ void WindowBackend::Draw() {
         SDL_RenderClear(impl_->renderer);
     }
     SDL_RenderPresent(impl_->renderer);
+    ++impl_->presented;
 }
 
-int RunWindowLoop(const std::string& title, int width, int height, const std::function<void()>& startGame) {
+int RunWindowLoop(const std::string& title, int width, int height, const std::function<void()>& startGame,
+                  long maxFrames) {
     Engine& engine = Engine::Get();
     auto backend = std::make_unique<WindowBackend>();
     if (!backend->Open(title, width, height)) return 1;
+    const WindowBackend& window = *backend;
     engine.SetBackend(std::move(backend));
     engine.SetAudioDevice(std::make_unique<MixerAudioDevice>());
     startGame();
@@ -199,6 +205,7 @@ int RunWindowLoop(const std::string& title, int width, int height, const std::fu
         const auto delta = static_cast<Micros>(static_cast<double>(now - last) * 1e6 / frequency);
         last = now;
         engine.Frame(delta);
+        if (maxFrames > 0 && window.presentedFrames() >= maxFrames) break;
         if (engine.paused) {
             SDL_Delay(50);   // in the background: no busy loop
         } else {

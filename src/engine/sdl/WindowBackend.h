@@ -26,12 +26,17 @@ public:
     // The SDL_Renderer* behind the window, for the drawing layer (opaque here).
     void* nativeRenderer() const;
 
+    // Frames shown on the screen so far.
+    long presentedFrames() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
-// Runs frames in the window until the game quits; returns the exit code.
-int RunWindowLoop(const std::string& title, int width, int height, const std::function<void()>& startGame);
+// Runs frames in the window until the game quits, or until `maxFrames` frames have been
+// presented when it is above zero (start-up timing); returns the exit code.
+int RunWindowLoop(const std::string& title, int width, int height, const std::function<void()>& startGame,
+                  long maxFrames = 0);
 
 }  // namespace eng
