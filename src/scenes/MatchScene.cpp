@@ -19,6 +19,7 @@
 #include "shell/Avatar.h"
 #include "shell/GameManager.h"
 #include "shell/SoundClips.h"
+#include "scenes/MatchHud.h"
 #include "scenes/MatchPictures.h"
 #include "scenes/MatchViews.h"
 #include "scenes/UiKit.h"
@@ -197,7 +198,7 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
         bar->lPlayerIcons.push_back(icon);
     }
     loop->zonaPlayers = bar;
-    matchviews::BuildHud(*ui, *bar, *ctrlMap, seats, &hud->transform);
+    matchhud::BuildHud(*ui, *bar, *ctrlMap, seats, &hud->transform);
 
     eng::GameObject* pool = eng::GameObject::Create("SoldierPool", &root->transform);
     auto* figures = pool->AddComponent<Ctrl_PoolSoldados>();
