@@ -12,4 +12,6 @@ void AdsManager::ShowBanner(bool /*collapsible*/) {}
 
 void AdsManager::DestroyBanner() {}
 
+void AdsManager::ShowInterstitialAd() {}
+
 void AdsManager::SetAppPausedInternally() {}

@@ -13,5 +13,6 @@ public:
 
     void ShowBanner(bool collapsible);
     void DestroyBanner();
+    void ShowInterstitialAd();
     void SetAppPausedInternally();
 };

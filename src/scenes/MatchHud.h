@@ -1,7 +1,9 @@
 #pragma once
-// The match scene's interface canvas: the info banner and status strip, the capital-choice
-// controls, end turn and zoom, the standings bar, the troop-count pop-up, the elimination
-// notice and the end-of-match screen. The match scene builder hands in the state objects.
+// The match scene's interface canvas: the info banner with its touch zone and avatar, the
+// status strip, the capital-choice controls, end turn, zoom and exit, the recruit card panel,
+// the standings bar, the troop-count pop-up, the tutorial hand, the elimination notice, the
+// end-of-match screen with its podium, the exit popup and the rating popup. The match scene
+// builder hands in the state objects.
 #include "engine/GameObject.h"
 
 #include <vector>
@@ -13,7 +15,8 @@ class Player;
 
 namespace matchhud {
 
-void BuildHud(Ctrl_UIGame& ui, Ctrl_ZonaPlayers& bar, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
-              eng::Transform* parent);
+// Builds the canvas under `parent`; returns the standings bar (one icon per seat).
+Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
+                           eng::Transform* parent);
 
 }  // namespace matchhud

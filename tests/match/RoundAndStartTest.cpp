@@ -112,6 +112,7 @@ int OwnerCount(MatchFixture& f, int seat) {
 
 TEST(CapitalDeal, PickThroughCopyViewKeepsHumanCapital) {
     MatchFixture f(SixCandidates());
+    ASSERT_TRUE(f.DismissBanner());
     Ctrl_MapLand* copy = f.land(0)->landRepresentationList.at(1);
     Ctrl_Map::Instance->ClickMapLand(copy, false);
     EXPECT_EQ(f.land(0)->currentTeamId, 0);

@@ -15,6 +15,7 @@
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
 #include "match/rules/Player.h"
+#include "match/ui/Ctrl_ManoTutoClick.h"
 #include "match/ui/Ctrl_UIGame.h"
 #include "match/ui/Ctrl_ZonaPlayers.h"
 #include "shell/AudioManager.h"
@@ -134,17 +135,6 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
         if (candidate && landSelect != mapLand) SelectCapital(mapLand);
         return;
     }
-    if (loop->turnPhase == TurnPhases::AddTroops) {
-        // Recruits by the selector: a tap on an own land offers the recruits left.
-        Player* human = loop->HumanPlayer();
-        if (mapLand->LocalPlayerOwned() && human && human->rechargeTroops > 0) {
-            if (landSelect) landSelect->SetSeleccionado(false);
-            landSelect = mapLand;
-            mapLand->SetSeleccionado(true);
-            CrearRecarga();
-        }
-        return;
-    }
     if (loop->turnPhase != TurnPhases::Attacking) return;
     eng::LogInfo(">>CLick Map Land " + mapLand->gameObject()->name);
     if (landSelect == mapLand) {
@@ -154,12 +144,14 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
     }
     if (!landSelect) {
         if (mapLand->LocalPlayerOwned() && land->currentTroops >= 2) {
+            if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->tutoClick) Ctrl_UIGame::Instance->tutoClick->HideClick();
             MoverALand(mapLand, false);
             mapLand->SetSeleccionado(true);
             landSelect = mapLand;
         }
         return;
     }
+    if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->tutoClick) Ctrl_UIGame::Instance->tutoClick->SetupHandPos(2, false);
     const bool valido = landSelect->numDetector && landSelect->numDetector->LandObjetivoValido(mapLand);
     eng::LogInfo(std::string(">>Objetivo valido: ") + (valido ? "True" : "False"));
     if (valido) {
@@ -244,8 +236,10 @@ void Ctrl_Map::BorrarMovTropas(Ctrl_MovTropas* movTropas) {
 
 void Ctrl_Map::SetNumTropas(int iNum) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    CloseSelector(true);
-    if (!loop || !landSelect) return;
+    if (!loop || !landSelect) {
+        CloseSelector(true);
+        return;
+    }
     LandOstrane* origin = landSelect->landData;
     if (loop->turnPhase == TurnPhases::AddTroops) {
         Player* human = loop->HumanPlayer();
@@ -265,6 +259,8 @@ void Ctrl_Map::SetNumTropas(int iNum) {
         CrearMoveTropas(landSelect, mlObj, iNum);
         loop->AddMoveToPlayer(landSelect, mlObj, iNum);
     }
+    // Closed once the order exists: the pop-up's close shows end turn for it.
+    CloseSelector(true);
     if (landSelect) {
         landSelect->SetSeleccionado(false);
         landSelect = nullptr;

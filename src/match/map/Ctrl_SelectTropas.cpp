@@ -8,6 +8,8 @@
 #include "match/map/Ctrl_MovTropas.h"
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
+#include "match/ui/Ctrl_ManoTutoClick.h"
+#include "match/ui/Ctrl_UIGame.h"
 #include "shell/AudioManager.h"
 
 #include <algorithm>
@@ -30,7 +32,8 @@ void Ctrl_SelectTropas::OnEnable() {
 void Ctrl_SelectTropas::OnDisable() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Ctrl_Map* map = Ctrl_Map::Instance;
-    if (loop && map && map->btnEndTurn && loop->turnPhase == TurnPhases::Attacking && loop->IsThereAnAttack())
+    if (loop && map && map->btnEndTurn && loop->turnPhase == TurnPhases::Attacking && loop->IsThereAnAttack() &&
+        !(Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->ShowTutoBattle()))
         map->btnEndTurn->SetActive(true);
 }
 
@@ -86,6 +89,7 @@ void Ctrl_SelectTropas::ClickOk() {
 
 void Ctrl_SelectTropas::ClickCancel() {
     Ctrl_Map* map = Ctrl_Map::Instance;
+    if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->tutoClick) Ctrl_UIGame::Instance->tutoClick->HideClick();
     Ctrl_MovTropas* edited = editandoMovTropas;
     if (map) {
         map->CancelarTropas();
