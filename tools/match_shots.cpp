@@ -3,11 +3,18 @@
 //   match_shots --out DIR [--seed N] [--times 4,8,12] [--width W --height H]
 //   --choice-only: no scripted seat; a random capital pick at 2 s, never confirmed (the capital
 //   choice as the player sees it).
+//   --patience S: the scripted seat looks at every banner, notice and card panel for S seconds.
+//   --tutorial: the match runs as the tutorial. --language ES: the interface language.
+//   --end-at T [--lose]: the end screen of a won (lost) match opens at T seconds; --next-at T
+//   taps it on to the podium. --exit-at T: the exit popup opens at T seconds.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "match/rules/MatchPrefs.h"
+#include "match/ui/Ctrl_FinPartida.h"
 #include "match/ui/Ctrl_UIGame.h"
+#include "shell/GameManager.h"
+#include "shell/LanguageCode.h"
 #include "match/ui/ScriptedHuman.h"
 #include "scenes/MatchScene.h"
 
@@ -17,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +41,16 @@ int main(int argc, char** argv) {
     app.add_option("--height", height, "Screen height")->check(CLI::Range(64, 8192));
     bool choiceOnly = false;
     app.add_flag("--choice-only", choiceOnly, "Stay in the capital choice after one random pick");
+    float patience = 0.0f, endAt = -1.0f, nextAt = -1.0f, exitAt = -1.0f;
+    bool tutorial = false, lose = false;
+    std::string language = "EN";
+    app.add_option("--patience", patience, "Seconds the scripted seat looks at each banner, notice and panel");
+    app.add_flag("--tutorial", tutorial, "Run the match as the tutorial");
+    app.add_option("--language", language, "Interface language (EN, ES, FR, PT, RU, DE, IT, ID)");
+    app.add_option("--end-at", endAt, "Open the end screen at this virtual second");
+    app.add_flag("--lose", lose, "The simulated end is a defeat");
+    app.add_option("--next-at", nextAt, "Tap the end screen on to its podium at this virtual second");
+    app.add_option("--exit-at", exitAt, "Open the exit popup at this virtual second");
     CLI11_PARSE(app, argc, argv);
 
     std::error_code error;
@@ -45,7 +63,13 @@ int main(int argc, char** argv) {
         bool built = false;
         runner.BuildScene([&] {
             built = BuildMatchScene(MatchSceneOptions{});
-            if (built && !choiceOnly) eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
+            if (GameManager::Instance) {
+                GameManager::Instance->tuto_activo = tutorial;
+                for (LanguageCode code : kAllLanguageCodes)
+                    if (LanguageCodeName(code) == language) GameManager::Instance->language_ = code;
+            }
+            if (built && !choiceOnly)
+                eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>()->patience = patience;
         }, kMatchSceneName);
         if (!built) status = 2;
         std::sort(times.begin(), times.end());
@@ -58,6 +82,22 @@ int main(int argc, char** argv) {
                 runner.Step(static_cast<int>(pickAt - frame));
                 frame = pickAt;
                 if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->RandomizeCapital();
+            }
+            // One-off interface events at their virtual seconds.
+            struct Event {
+                float at;
+                std::function<void()> run;
+            };
+            const Event events[] = {
+                {endAt, [lose] { if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->SimularFinal(!lose); }},
+                {nextAt, [] { if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->endGameScreen) Ctrl_UIGame::Instance->endGameScreen->ClickNext(); }},
+                {exitAt, [] { if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->ButtonExit(); }}};
+            for (const Event& e : events) {
+                const long long at = std::llround(e.at * hz);
+                if (e.at < 0 || frame >= at || target < at) continue;
+                runner.Step(static_cast<int>(at - frame));
+                frame = at;
+                e.run();
             }
             if (target > frame) runner.Step(static_cast<int>(target - frame));
             frame = std::max(frame, target);

@@ -161,7 +161,6 @@ LabelStyle Style(int size, TextAnchor align = TextAnchor::MiddleCenter, eng::Col
 eng::Text* NameLabel(eng::Transform* parent, const std::string& name, const Box& box, const LabelStyle& style) {
     eng::Text* label = Label(parent, name, box, "", style);
     label->richText = false;
-    label->wrap = false;
     return label;
 }
 
@@ -339,27 +338,17 @@ Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x
     auto* face = go->AddComponent<eng::Image>();
     face->color = kCard;
     face->sprite = PictureNamed(all ? "card_all" : "card_troops");
-    card->sImagen = Picture(&go->transform, "Band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 30}}, "", seat);
-    card->sImagen1 = Picture(&go->transform, "Foot", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-12, 8}}, "", seat);
-    const char* figure = value >= Ctrl_GamePlayLoop::tankVal ? "unit_cannon"
-                         : value >= Ctrl_GamePlayLoop::horseVal ? "unit_horse"
-                                                                : "unit_soldier";
-    Picture(&go->transform, "Figure", Box::At({0.5f, 0.5f}, {0, 4}, {58, 58}), all ? "icon_crown" : figure);
-    if (all) card->txtNum = Label(&go->transform, "Value", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-10, 34}}, kTextAll,
-                                  Style(26, TextAnchor::MiddleCenter, colors::kDarkText));
-    else card->txtNum = Label(&go->transform, "Value", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-10, 34}}, "",
-                              Style(30, TextAnchor::MiddleCenter, colors::kDarkText));
+    card->sImagen = Picture(&go->transform, "Band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-34, 6}}, "", seat);
+    card->sImagen1 = Picture(&go->transform, "Foot", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-34, 6}}, "", seat);
+    card->txtNum = Label(&go->transform, "Value", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-10, 34}}, all ? kTextAll : "",
+                         Style(all ? 26 : 30, TextAnchor::MiddleCenter, colors::kDarkText));
     if (!all) card->txtNum->text = "+" + std::to_string(value);
-    Label(&go->transform, "Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-12, 30}}, "", Style(20))->text =
-        all ? "" : std::to_string(value);
-
     // The image that follows the finger: a lighter copy of the card.
     eng::GameObject* drag = Node(&go->transform, "CartaDrag", Box::Center({0, 0}, {112, 132}));
     auto* dragFace = drag->AddComponent<eng::Image>();
     dragFace->color = eng::Color(1, 1, 1, 0.92f);
     dragFace->sprite = face->sprite;
     dragFace->raycastTarget = false;
-    Picture(&drag->transform, "Figure", Box::At({0.5f, 0.5f}, {0, 4}, {58, 58}), all ? "icon_crown" : figure);
     drag->AddComponent<eng::Animator>(BumpController("pick", 1.25f));
     card->goCartaDrag = drag;
 
@@ -372,8 +361,8 @@ Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x
 }
 
 void BuildCards(Ctrl_UIGame& ui, eng::Transform* at, const eng::Color& seat) {
-    eng::Image* frame = FramedPanel(at, "AddDragUnits", Box::At({0.5f, 0}, {0, 14}, {640, 206}));
-    eng::GameObject* panelObject = frame->transform().parent()->gameObject();
+    eng::GameObject* panelObject = Node(at, "AddDragUnits", Box::At({0.5f, 0}, {0, 14}, {640, 206}));
+    eng::Image* frame = FramedPanel(&panelObject->transform, "Frame", Box::Fill());
     auto* panel = panelObject->AddComponent<Ctrl_AddDragUnits>();
     ui.addDragUnits = panel;
     eng::Transform* body = &frame->transform();
@@ -423,10 +412,10 @@ void BuildNotice(Ctrl_UIGame& ui, eng::Transform* at) {
     body->raycastTarget = false;
     eng::Transform* in = &body->transform();
     Picture(in, "Rays", Box::Center({0, 30}, {420, 420}), "victory_rays", eng::Color(0.6f, 0.2f, 0.2f, 0.35f));
-    elim->elimPlayerImage = scenes::BuildFigures(in, "Elim", {0.5f, 0.5f}, {0, 10}, 1.0f);
+    elim->elimPlayerImage = scenes::BuildFigures(in, "Elim", {0.5f, 0.5f}, {0, -10}, 0.85f);
     for (int i = 0; i < 2; ++i) {
         eng::GameObject* go = Node(in, i == 0 ? "Curved shadow" : "Curved", Box::At({0.5f, 1}, {i == 0 ? 3.0f : 0.0f,
-                                                                                          i == 0 ? -66.0f : -62.0f},
+                                                                                          i == 0 ? -26.0f : -22.0f},
                                                                                {300, 60}));
         auto* curved = go->AddComponent<CurvedText>();
         curved->radius = 3.2f;

@@ -18,6 +18,7 @@
 #include "shell/AudioManager.h"
 #include "shell/Avatar.h"
 #include "shell/GameManager.h"
+#include "shell/GameTextsContainer.h"
 #include "shell/SoundClips.h"
 #include "scenes/MatchHud.h"
 #include "scenes/MatchPictures.h"
@@ -38,6 +39,7 @@ void CreateServices() {
     auto* gm = services->AddComponent<GameManager>();
     gm->lAvatares = AvatarRecords();
     gm->avatarSelect = gm->lAvatares.front();
+    gm->textsContainer_ = services->AddComponent<GameTextsContainer>();
     if (!AudioManager::Instance) services->AddComponent<AudioManager>();
 }
 

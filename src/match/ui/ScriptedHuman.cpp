@@ -10,6 +10,7 @@
 #include "match/ui/Ctrl_ElimPlayer.h"
 #include "match/ui/Ctrl_UIGame.h"
 #include "match/ui/Ctrl_UnitDrag.h"
+#include "engine/Time.h"
 #include "engine/input/PointerEvents.h"
 
 #include <algorithm>
@@ -397,12 +398,22 @@ void ScriptedHuman::Update() {
     }
 }
 
+bool ScriptedHuman::Waited(const std::string& what) {
+    if (patience <= 0.0f) return true;
+    if (waitingFor_ != what) {
+        waitingFor_ = what;
+        waitingSince_ = eng::Time::time();
+    }
+    return eng::Time::time() - waitingSince_ >= patience;
+}
+
 void ScriptedHuman::TapBannerAndNotices() {
     Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
     if (!hud) return;
-    if (hud->InfoBannerShown() && hud->TouchZoneOn()) hud->EscondeInfoPlayer();
+    if (hud->InfoBannerShown() && hud->TouchZoneOn() && Waited("banner " + hud->BannerText()))
+        hud->EscondeInfoPlayer();
     Player* shown = hud->shownElimination();
-    if (!shown || hud->elimComplete || tappedNotice_ == shown) return;
+    if (!shown || hud->elimComplete || tappedNotice_ == shown || !Waited("notice " + shown->ObtNombre())) return;
     tappedNotice_ = shown;
     if (hud->elimPlayerScreen) hud->elimPlayerScreen->TapHide();
     else hud->ShowNextElim();
@@ -476,7 +487,8 @@ void ScriptedHuman::PlaceRecruits() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Player* human = loop->HumanPlayer();
     const Ctrl_AddDragUnits* panel = Ctrl_AddDragUnits::Instance;
-    if (!human || human->rechargeTroops < 1 || !panel || !panel->gameObject()->activeInHierarchy() || panel->dropEnVuelo)
+    if (!human || human->rechargeTroops < 1 || !panel || !panel->gameObject()->activeInHierarchy() || panel->dropEnVuelo ||
+        !Waited("cards " + std::to_string(loop->roundsStarted())))
         return;
     if (dropsRound_ != loop->roundsStarted()) {
         dropsRound_ = loop->roundsStarted();

@@ -14,6 +14,7 @@
 #include "match/rules/TrevaskStructs.h"
 
 #include <deque>
+#include <string>
 #include <utility>
 
 class Ctrl_MapLand;
@@ -22,6 +23,10 @@ class LandOstrane;
 
 class ScriptedHuman : public eng::Component {
 public:
+    // Seconds it looks at every banner, notice and card panel before it acts (tools that
+    // take pictures of them); 0 acts at once.
+    float patience = 0.0f;
+
     void Update() override;
 
     // Drags one recruit card onto a land view; false when the card refuses the drag.
@@ -38,6 +43,10 @@ private:
     void DrawOrders();
 
     void TapBannerAndNotices();
+    // True once `what` has stood for `patience` seconds.
+    bool Waited(const std::string& what);
+    std::string waitingFor_;
+    float waitingSince_ = 0.0f;
 
     // The round's planned recruit drops still to make: (land view, recruits).
     std::deque<std::pair<Ctrl_MapLand*, int>> drops_;
