@@ -103,6 +103,14 @@ public:
     Ctrl_MapLand* view(int i) { return land(i)->mainView(); }
     Player* seat(int i) { return seats_[static_cast<std::size_t>(i)].get(); }
     eng::HeadlessRunner& runner() { return runner_; }
+    // Taps the info banner away, as a player would, and lets its exit end.
+    bool DismissBanner() {
+        Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+        return runner_.RunUntil([hud] {
+            if (hud->InfoBannerShown() && hud->TouchZoneOn()) hud->EscondeInfoPlayer();
+            return !hud->InfoBannerShown();
+        }, 120);
+    }
 
     MemoryMatchPrefs prefs;
 

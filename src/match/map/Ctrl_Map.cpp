@@ -278,8 +278,10 @@ void Ctrl_Map::DropSameLandsArrow(const Ctrl_MapLand* from, const Ctrl_MapLand* 
 
 void Ctrl_Map::SetNumTropas(int iNum) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    CloseSelector(true);
-    if (!loop || !landSelect) return;
+    if (!loop || !landSelect) {
+        CloseSelector(true);
+        return;
+    }
     LandOstrane* origin = landSelect->landData;
     if (loop->turnPhase == TurnPhases::AddTroops) {
         Player* human = loop->HumanPlayer();
@@ -300,6 +302,8 @@ void Ctrl_Map::SetNumTropas(int iNum) {
         CrearMoveTropas(landSelect, mlObj, iNum);
         loop->AddMoveToPlayer(landSelect, mlObj, iNum);
     }
+    // Closed once the order exists: the pop-up's close shows end turn for it.
+    CloseSelector(true);
     if (landSelect) {
         landSelect->SetSeleccionado(false);
         landSelect = nullptr;
