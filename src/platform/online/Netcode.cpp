@@ -220,7 +220,7 @@ void NetworkManager::HandleConnect(PeerId peer) {
     if (clientOfPeer_.count(peer)) return;
     const ClientId id = nextClientId_++;
     clientOfPeer_[peer] = id;
-    eng::LogInfo("network manager: client " + std::to_string(id) + " connected");
+    eng::LogInfo("network manager: client " + std::to_string(id) + " connected (" + transport_->ConnectionMode() + ")");
     SendTo(id, ByteWriter().Put(static_cast<std::uint8_t>(Msg::Approve)).Put(id).Take(), Delivery::Reliable);
     for (const auto& [objectId, o] : objects_) {
         if (!o) continue;
@@ -328,6 +328,8 @@ void NetworkManager::HandleOnClient(ByteReader& in, Msg type) {
         if (approved_ || !in.Get(id)) return;
         localId_ = id;
         approved_ = true;
+        eng::LogInfo("network manager: connected to the host as client " + std::to_string(id) + " (" +
+                     transport_->ConnectionMode() + ")");
         for (auto& o : sceneObjects_)
             if (o) SpawnLocal(*o, o->sceneObjectId, kServerClientId, false);
         if (onClientConnected) onClientConnected(id);
