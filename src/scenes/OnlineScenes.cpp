@@ -184,6 +184,9 @@ NetcodeBench BuildNetcodeBench(const std::string& suffix) {
     bench.manager = managerGo->AddComponent<platform::NetworkManager>();
     bench.manager->playerPrefab = NetcodePlayerTemplate();
     bench.manager->spawnParent = eng::Ref<eng::GameObject>(players);
+    bench.manager->spawnPosition = [](platform::ClientId id) {   // side by side, the host on the left
+        return glm::vec3(-3.0f + 2.0f * static_cast<float>(id % 4), -1.5f, 0.0f);
+    };
 
     eng::GameObject* root = eng::GameObject::Create("PruebaNetcode" + suffix);
     root->AddComponent<eng::RectTransform>();

@@ -475,6 +475,7 @@ NetworkObject* NetworkManager::SpawnPlayer(ClientId owner, std::uint64_t objectI
         if (go) eng::Destroy(go);
         return nullptr;
     }
+    if (spawnPosition) object->transform().localPosition = spawnPosition(owner);
     SpawnLocal(*object, objectId, owner, true);
     SendToClients(SpawnPacket(*object), Delivery::Reliable);
     return object;
