@@ -86,7 +86,6 @@ Ctrl_Lobby* BuildLobbyPanel(eng::Transform* safe) {
     eng::GameObject* rows = Node(t, "PlayerRows", {{0, 1}, {0, 1}, {0, 1}, {40, -190}, {480, 200}});
     auto* layout = rows->AddComponent<eng::VerticalLayoutGroup>();
     layout->spacing = 6;
-    layout->childControlWidth = true;
     lobby->verticalNames = eng::Ref<eng::GameObject>(rows);
     lobby->rowTemplate = PlayerRowTemplate();
     eng::GameObject* pattern = eng::Instantiate(lobby->rowTemplate, &rows->transform);
