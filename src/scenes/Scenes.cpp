@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/sdl/WindowBackend.h"
 #include "scenes/MatchScene.h"
+#include "scenes/OnlineScenes.h"
 #include "scenes/ShellScenes.h"
 
 namespace scenes {
@@ -13,6 +14,8 @@ void RegisterAll() {
     eng::SceneManager::Register(kSplashScene, [] { BuildSplashScene(); });
     eng::SceneManager::Register(kMenuScene, [] { BuildMenuScene(); });
     eng::SceneManager::Register("PruebaMapa 1", [] { BuildMatchScene({}); });
+    eng::SceneManager::Register(kLobbyScene, [] { BuildLobbyScene(); });
+    eng::SceneManager::Register(kNetcodeScene, [] { BuildNetcodeScene(); });
 }
 
 void LoadFirstScene() { eng::SceneManager::LoadScene(kSplashScene); }
