@@ -138,7 +138,7 @@ bool NetworkManager::StartHost() {
     role_ = Role::Host;
     approved_ = true;
     localId_ = kServerClientId;
-    eng::LogInfo("network manager: host started (" + transport_->ConnectionMode() + ")");
+    eng::LogInfo("network manager: host started");
     for (auto& o : sceneObjects_)
         if (o) SpawnLocal(*o, o->sceneObjectId, kServerClientId, false);
     SpawnPlayer(kServerClientId, nextObjectId_++);
@@ -154,7 +154,7 @@ bool NetworkManager::StartClient() {
     }
     role_ = Role::Client;
     approved_ = false;
-    eng::LogInfo("network manager: client started (" + transport_->ConnectionMode() + ")");
+    eng::LogInfo("network manager: client started");
     return true;
 }
 
