@@ -119,6 +119,7 @@ void RegisterRoutes(httplib::Server& server, Sessions& sessions, LobbyStore& lob
     }));
 
     server.set_payload_max_length(kMaxRequestBytes);
+    server.set_tcp_nodelay(true);   // answers go out at once, not after the peer's delayed ack
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
     server.set_keep_alive_timeout(2);

@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include "platform/online/RelayEnet.h"
+
 #include <enet/enet.h>
 #include <sodium.h>
 
@@ -37,22 +39,13 @@ struct RelayServer::Room {
     int maxConnections = 0;
 };
 
-namespace {
-
-bool StartEnet() {
-    static const bool started = enet_initialize() == 0;
-    return started;
-}
-
-}  // namespace
-
 RelayServer::RelayServer(RelayAllocations& allocations, RelayServerSettings settings)
     : allocations_(allocations), settings_(std::move(settings)) {}
 
 RelayServer::~RelayServer() { Stop(); }
 
 bool RelayServer::Start(std::string& error) {
-    if (!StartEnet() || !relay::EnsureSodium()) {
+    if (!relay::StartEnet() || !relay::EnsureSodium()) {
         error = "the network or crypto library failed to start";
         return false;
     }
@@ -132,9 +125,7 @@ void RelayServer::OnConnect(ENetPeer* peer) {
     conn->challenge.relayKey = conn->relayKeys.publicKey;
     randombytes_buf(conn->challenge.nonce.data(), conn->challenge.nonce.size());
     peer->data = conn.get();
-    const relay::Bytes challenge = relay::EncodeChallenge(conn->challenge);
-    enet_peer_send(peer, relay::kControlChannel,
-                   enet_packet_create(challenge.data(), challenge.size(), ENET_PACKET_FLAG_RELIABLE));
+    relay::SendPacket(peer, relay::kControlChannel, relay::EncodeChallenge(conn->challenge));
     connections_[peer] = std::move(conn);
 }
 
@@ -205,9 +196,7 @@ void RelayServer::OnHello(Connection& conn, std::span<const std::uint8_t> bytes)
 }
 
 void RelayServer::Send(Connection& conn, std::uint8_t channel, std::span<const std::uint8_t> message) {
-    const relay::Bytes sealed = conn.cipher.Seal(channel, message);
-    const enet_uint32 flags = channel == relay::kUnreliableChannel ? 0 : ENET_PACKET_FLAG_RELIABLE;
-    enet_peer_send(conn.peer, channel, enet_packet_create(sealed.data(), sealed.size(), flags));
+    relay::SendPacket(conn.peer, channel, conn.cipher.Seal(channel, message));
 }
 
 void RelayServer::Drop(Connection& conn, const std::string& why) {

@@ -5,11 +5,15 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <fstream>
 
 namespace services {
 
 namespace {
+
+constexpr int kListenBacklog = 256;
 
 RelayServerSettings RelaySettingsOf(const ServiceConfig& c) {
     RelayServerSettings s;
@@ -121,6 +125,14 @@ bool ServiceHost::Start(std::string& error) {
     const int threads = config_.httpThreads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     RegisterRoutes(*http_, sessions_, lobbies_, allocations_);
+    // The library listens with a backlog of 5, which drops connection attempts of many clients
+    // at once (each waits a second for its retry): keep the socket and widen the backlog.
+    int listenSocket = -1;
+    http_->set_socket_options([&listenSocket](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket = sock;
+    });
     const std::string host = config_.bindAddress == "localhost" ? "127.0.0.1" : config_.bindAddress;
     if (config_.httpPort == 0) {
         httpPort_ = http_->bind_to_any_port(host);
@@ -133,6 +145,7 @@ bool ServiceHost::Start(std::string& error) {
         http_.reset();
         return false;
     }
+    if (listenSocket >= 0) ::listen(listenSocket, kListenBacklog);
     httpThread_ = std::thread([this] { http_->listen_after_bind(); });
     eng::LogInfo("services: HTTP on " + baseUrl() + ", relay on " + host + ":" + std::to_string(relay_.port()) +
                  (tls ? " (TLS)" : " (loopback, plain HTTP)"));

@@ -209,3 +209,20 @@ TEST_F(LobbySceneTest, APollThatKeepsFailingLogsOnceAndLeavingThenKeepsThePanel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LobbySceneTest, ALaterVisitKeepsTheSignInOfTheRun) {
+    eng::LogCapture log;
+    LaunchToLobby();
+    const std::string first = device->PlayerId();
+    eng::SceneManager::LoadScene("PruebaLobby");
+    runner->Step(5);
+    TapOn("CreateLobby");
+    EXPECT_EQ(device->PlayerId(), first);
+    EXPECT_EQ(log.Count("Signed in "), 1);
+    EXPECT_EQ(backend->CountCalls("signin"), 1);
+    ASSERT_TRUE(PanelShown());
+}
+
+}  // namespace

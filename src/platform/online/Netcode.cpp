@@ -138,7 +138,7 @@ bool NetworkManager::StartHost() {
     role_ = Role::Host;
     approved_ = true;
     localId_ = kServerClientId;
-    eng::LogInfo("network manager: host started (" + transport_->ConnectionMode() + ")");
+    eng::LogInfo("network manager: host started");
     for (auto& o : sceneObjects_)
         if (o) SpawnLocal(*o, o->sceneObjectId, kServerClientId, false);
     SpawnPlayer(kServerClientId, nextObjectId_++);
@@ -154,7 +154,7 @@ bool NetworkManager::StartClient() {
     }
     role_ = Role::Client;
     approved_ = false;
-    eng::LogInfo("network manager: client started (" + transport_->ConnectionMode() + ")");
+    eng::LogInfo("network manager: client started");
     return true;
 }
 
@@ -220,7 +220,7 @@ void NetworkManager::HandleConnect(PeerId peer) {
     if (clientOfPeer_.count(peer)) return;
     const ClientId id = nextClientId_++;
     clientOfPeer_[peer] = id;
-    eng::LogInfo("network manager: client " + std::to_string(id) + " connected");
+    eng::LogInfo("network manager: client " + std::to_string(id) + " connected (" + transport_->ConnectionMode() + ")");
     SendTo(id, ByteWriter().Put(static_cast<std::uint8_t>(Msg::Approve)).Put(id).Take(), Delivery::Reliable);
     for (const auto& [objectId, o] : objects_) {
         if (!o) continue;
@@ -328,6 +328,8 @@ void NetworkManager::HandleOnClient(ByteReader& in, Msg type) {
         if (approved_ || !in.Get(id)) return;
         localId_ = id;
         approved_ = true;
+        eng::LogInfo("network manager: connected to the host as client " + std::to_string(id) + " (" +
+                     transport_->ConnectionMode() + ")");
         for (auto& o : sceneObjects_)
             if (o) SpawnLocal(*o, o->sceneObjectId, kServerClientId, false);
         if (onClientConnected) onClientConnected(id);
@@ -473,6 +475,7 @@ NetworkObject* NetworkManager::SpawnPlayer(ClientId owner, std::uint64_t objectI
         if (go) eng::Destroy(go);
         return nullptr;
     }
+    if (spawnPosition) object->transform().localPosition = spawnPosition(owner);
     SpawnLocal(*object, objectId, owner, true);
     SendToClients(SpawnPacket(*object), Delivery::Reliable);
     return object;

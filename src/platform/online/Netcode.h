@@ -197,6 +197,8 @@ public:
     // NetworkObject), and where the objects are placed.
     eng::Template playerPrefab;
     eng::Ref<eng::GameObject> spawnParent;
+    // Server: where a client's player appears (none: where the template puts it).
+    std::function<glm::vec3(ClientId)> spawnPosition;
     // The largest payload a remote call may carry.
     static constexpr std::size_t kMaxRpcPayload = 4096;
 

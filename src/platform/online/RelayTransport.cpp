@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include "platform/online/RelayEnet.h"
+
 #include <enet/enet.h>
 #include <sodium.h>
 
@@ -10,11 +12,6 @@ namespace platform {
 namespace {
 
 constexpr enet_uint32 kConnectTimeoutMs = 3000;
-
-bool StartEnet() {
-    static const bool started = enet_initialize() == 0;
-    return started;
-}
 
 const char* RoleName(relay::Role role) { return role == relay::Role::Host ? "host" : "client"; }
 
@@ -44,7 +41,7 @@ bool RelayTransport::Start(relay::Role role) {
         eng::LogError("relay transport: the relay data carries no usable allocation");
         return false;
     }
-    if (!StartEnet() || !relay::EnsureSodium()) {
+    if (!relay::StartEnet() || !relay::EnsureSodium()) {
         eng::LogError("relay transport: the network or crypto library failed to start");
         return false;
     }
@@ -104,9 +101,7 @@ void RelayTransport::WarnOnce(const std::string& what) {
 }
 
 void RelayTransport::SendSealed(std::uint8_t channel, std::span<const std::uint8_t> message) {
-    const relay::Bytes sealed = cipher_.Seal(channel, message);
-    const enet_uint32 flags = channel == relay::kUnreliableChannel ? 0 : ENET_PACKET_FLAG_RELIABLE;
-    enet_peer_send(relayPeer_, channel, enet_packet_create(sealed.data(), sealed.size(), flags));
+    relay::SendPacket(relayPeer_, channel, cipher_.Seal(channel, message));
 }
 
 bool RelayTransport::Send(PeerId peer, std::span<const std::uint8_t> packet, Delivery delivery) {
@@ -147,9 +142,7 @@ void RelayTransport::OnChallenge(std::span<const std::uint8_t> bytes) {
     hello.mode = mode_;
     hello.allocation = allocation_;
     hello.peerKey = keys.publicKey;
-    const relay::Bytes message = relay::EncodeHello(hello, *challenge, secret_);
-    enet_peer_send(relayPeer_, relay::kControlChannel,
-                   enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_RELIABLE));
+    relay::SendPacket(relayPeer_, relay::kControlChannel, relay::EncodeHello(hello, *challenge, secret_));
     if (mode_ == relay::Mode::Dtls) {
         auto cipher = relay::ConnectionCipher::ForPeer(keys, challenge->relayKey, secret_, allocation_);
         if (!cipher) return Lost("the relay's key is not usable");

@@ -215,6 +215,7 @@ struct ServiceClient::Impl {
         client.set_read_timeout(5, 0);
         client.set_write_timeout(5, 0);
         client.set_keep_alive(false);
+        client.set_tcp_nodelay(true);
         for (;;) {
             std::function<void(httplib::Client&)> job;
             {
