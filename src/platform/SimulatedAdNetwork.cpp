@@ -150,12 +150,9 @@ void DeliverStep(SimulatedAdNetwork& network, const std::shared_ptr<ShowRun>& ru
     }
     run->deliver(step);
     if (step.kind == ShowStep::Kind::Opened && network.screen()) {
-        // The window's panel: its buttons add steps to this show.
-        std::weak_ptr<ShowRun> weak = run;
-        auto add = [&network, weak](ShowStep::Kind kind) {
-            network.After(0, [&network, weak, kind] {
-                if (auto r = weak.lock()) DeliverStep(network, r, ShowStep{kind, 0, {}});
-            });
+        // The window's panel: its buttons add steps to this show, which it keeps while open.
+        auto add = [&network, run](ShowStep::Kind kind) {
+            network.After(0, [&network, run, kind] { DeliverStep(network, run, ShowStep{kind, 0, {}}); });
         };
         SimulatedAdScreen::FullScreen panel;
         panel.title = std::string(SimAdFormatName(run->format)) + " advertisement (" + network.name() + ")";

@@ -71,7 +71,7 @@ struct SimulatedNetworkSettings {
     double paidValue = 0.002;         // revenue reported per paid event, in currency units
     std::uint32_t seed = 1;           // the generator's seed (written to the developer log)
     bool callbacksOnWorkerThread = true;   // primary SDK: results arrive on a thread of their own
-    bool waitForPlayer = false;       // in the window, full-screen ads stay open until the panel's Close
+    bool waitForPlayer = true;        // in the window, full-screen ads stay open until the panel's Close
 };
 
 // One recorded SDK call or delivered event.

@@ -4,6 +4,7 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/sdl/WindowBackend.h"
+#include "platform/SimulatedAdScreenView.h"
 #include "scenes/MatchScene.h"
 #include "scenes/ShellScenes.h"
 
@@ -24,6 +25,8 @@ void ConfigureDataDir(const std::string& dataDir) {
 int RunWindowed(int width, int height) {
     return eng::RunWindowLoop("Ostrane", width, height, [] {
         RegisterAll();
+        // The simulated ad networks draw their banner and full-screen ads in the window.
+        platform::SimulatedAdScreenView::Install();
         LoadFirstScene();
     });
 }
