@@ -36,7 +36,7 @@ eng::GameObject* CanvasObject(const std::string& name, eng::Transform* parent, i
 eng::GameObject* BuildAdsLog(eng::Transform* parent) {
     eng::GameObject* root = CanvasObject(Vandrel::AdsManager::kDebuggerResource, parent, 100);
     eng::Image* column = Panel(&root->transform, "Column", {{0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}},
-                               eng::Color(0.0f, 0.0f, 0.0f, 0.55f));
+                               eng::Color(0.0f, 0.0f, 0.0f, 0.4f));
     column->raycastTarget = false;
     eng::GameObject* textNode = Node(&column->transform(), "DebugTexts", Box::Fill(8));
     auto* text = textNode->AddComponent<eng::Text>();
