@@ -219,6 +219,7 @@ private:
     bool m_relaysSubscribed = false;
     AdsSystemEvents m_relayedEvents;   // the class events the relays listen to
     float m_memoryGB = 0;
+    std::optional<std::string> m_desktopAdSettings;   // the ad settings file's stand-in for "AdSettings"
 };
 
 }  // namespace Vandrel
