@@ -33,6 +33,16 @@ void Deliver(SimulatedAdNetwork& network, std::function<void()> call) {
     }
 }
 
+std::string ExtrasText(const AdRequest& request);
+
+// An ad-unit id and the request's extras, as the network records a load.
+std::string LoadDetail(const std::string& adUnitId, const AdRequest& request, const std::string& more = {}) {
+    std::string text = adUnitId + more;
+    const std::string extras = ExtrasText(request);
+    if (!extras.empty()) text += " " + extras;
+    return text;
+}
+
 std::string ExtrasText(const AdRequest& request) {
     std::string text;
     for (const auto& [key, value] : request.extras) {
@@ -191,24 +201,23 @@ void FullScreenAd::StartShow(std::function<void(const Reward&)> onReward) {
 
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
     LoadFullScreen<InterstitialAd>(SimAdFormat::Interstitial, "InterstitialAd", adUnitId,
-                                   adUnitId + " " + ExtrasText(request), std::move(callback));
+                                   LoadDetail(adUnitId, request), std::move(callback));
 }
 
 void RewardedAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
-    LoadFullScreen<RewardedAd>(SimAdFormat::Rewarded, "RewardedAd", adUnitId, adUnitId + " " + ExtrasText(request),
+    LoadFullScreen<RewardedAd>(SimAdFormat::Rewarded, "RewardedAd", adUnitId, LoadDetail(adUnitId, request),
                                std::move(callback));
 }
 
 void RewardedInterstitialAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
     LoadFullScreen<RewardedInterstitialAd>(SimAdFormat::RewardedInterstitial, "RewardedInterstitialAd", adUnitId,
-                                           adUnitId + " " + ExtrasText(request), std::move(callback));
+                                           LoadDetail(adUnitId, request), std::move(callback));
 }
 
 void AppOpenAd::Load(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest& request,
                      LoadCallback callback) {
     LoadFullScreen<AppOpenAd>(SimAdFormat::AppOpen, "AppOpenAd", adUnitId,
-                              adUnitId + " orientation=" + std::to_string(static_cast<int>(orientation)) + " " +
-                                  ExtrasText(request),
+                              LoadDetail(adUnitId, request, " orientation=" + std::to_string(static_cast<int>(orientation))),
                               std::move(callback));
 }
 

@@ -50,6 +50,11 @@ void SimulatedAdNetwork::ScriptShow(SimAdFormat format, std::vector<ShowStep> st
     showScripts_[static_cast<int>(format)].push_back(std::move(steps));
 }
 
+void SimulatedAdNetwork::ClearScripts() {
+    for (auto& q : loadScripts_) q.clear();
+    for (auto& q : showScripts_) q.clear();
+}
+
 double SimulatedAdNetwork::NextUniform() {
     // splitmix64: the same sequence for a seed everywhere, independent of the game's generator.
     std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);

@@ -111,6 +111,7 @@ public:
     // Scripts: the next loads (or shows) of a format take these in order, then the defaults.
     void ScriptLoads(SimAdFormat format, std::vector<LoadOutcome> outcomes);
     void ScriptShow(SimAdFormat format, std::vector<ShowStep> steps);
+    void ClearScripts();
     LoadOutcome NextLoadOutcome(SimAdFormat format);
     std::vector<ShowStep> NextShowScript(SimAdFormat format);
     // The configured load latency with its jitter, or the outcome's own.

@@ -54,6 +54,7 @@ struct PhaseCase {
     AdPhase phase;
     bool interstitialAndAppOpen;   // requested in this phase
 };
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << Vandrel::ToString(c.phase); }
 
 class AdmobPhaseGate : public AdmobSchedulerTest, public ::testing::WithParamInterface<PhaseCase> {};
 
@@ -71,7 +72,8 @@ TEST_P(AdmobPhaseGate, NoAdsPhaseRequestsOnlyTheRewardedFormats) {
 INSTANTIATE_TEST_SUITE_P(Phases, AdmobPhaseGate,
                          ::testing::Values(PhaseCase{R"({"TimeNoAds":100000})", AdPhase::NO_ADS, false},
                                            PhaseCase{R"({"TimeNoAds":0,"TimeHighCPM":100000})", AdPhase::HIGH_CPM, true},
-                                           PhaseCase{kNormalPhase, AdPhase::NORMAL_CPM, true}));
+                                           PhaseCase{kNormalPhase, AdPhase::NORMAL_CPM, true}),
+                         [](const auto& info) { return std::string(Vandrel::ToString(info.param.phase)); });
 
 TEST_F(AdmobSchedulerTest, AdUnitFollowsThePhase) {
     Start({.interstitial = true}, R"({"TimeNoAds":0,"TimeHighCPM":100000})");
@@ -85,6 +87,7 @@ struct IntervalCase {
     double latency;
     double expectedGap;   // from the failed request to the next one
 };
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.interval << " s"; }
 
 class AdmobRetryInterval : public AdmobSchedulerTest, public ::testing::WithParamInterface<IntervalCase> {};
 
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Intervals, AdmobRetryInterval,
                          ::testing::Values(IntervalCase{60.0f, 1.0, 60.0 + 1.0 / 64},   // strict: not at exactly 60 s
                                            IntervalCase{2.0f, 1.0, 2.0 + 1.0 / 64},
                                            IntervalCase{0.5f, 1.0, 1.0},     // at once when the slot frees
-                                           IntervalCase{0.0f, 1.0, 1.0}));
+                                           IntervalCase{0.0f, 1.0, 1.0}),
+                         [](const auto& info) { return "Interval" + std::to_string(static_cast<int>(info.param.interval * 10)); });
 
 TEST_F(AdmobSchedulerTest, BannerTakesTheSlotAndOnlyItsOwnResultFreesIt) {
     primary->ScriptLoads(SimAdFormat::Banner, {LoadOutcome::Filled().After(5.0)});
