@@ -267,12 +267,10 @@ void AdsManager::ChooseFirstPhase() {
 }
 
 eng::Routine AdsManager::PlayTimeTimer() {
-    m_isPlayTimeTimerRunning = true;
     while (m_currentAdPhase != AdPhase::NORMAL_CPM) {
         co_await eng::WaitSeconds(kPlayTimeStep);
         CountPlayTimeStep();
     }
-    m_isPlayTimeTimerRunning = false;
 }
 
 void AdsManager::CountPlayTimeStep() {

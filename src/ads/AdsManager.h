@@ -196,9 +196,6 @@ public:
     void ShowAppOpenAd();
     void SetAppPausedInternally();
 
-    // The play-time steps still to come have ended (the last phase was reached, or no phase).
-    bool IsPlayTimeTimerRunning() const { return m_isPlayTimeTimerRunning; }
-
 private:
     eng::Routine StartUpSequence();
     bool DetectRegion(const platform::AdDevice& device);
@@ -215,7 +212,6 @@ private:
     bool InNoAdsPhase() const { return m_currentAdPhase == AdPhase::NO_ADS; }
     bool IsPrimaryBackend() const;
 
-    bool m_isPlayTimeTimerRunning = false;
     bool m_relaysSubscribed = false;
     AdsSystemEvents m_relayedEvents;   // the class events the relays listen to
     float m_memoryGB = 0;
