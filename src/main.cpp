@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "scenes/AdsScenes.h"
 #include "scenes/Scenes.h"
 
 #include <CLI/CLI.hpp>
@@ -20,6 +21,7 @@ struct Options {
     std::string window = "1280x720";
     bool headless = false;
     int frames = 600;
+    bool adsLog = false;
 };
 
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
     app.add_option("--window", options.window, "Window size, WIDTHxHEIGHT");
     app.add_flag("--headless", options.headless, "Run without a display");
     app.add_option("--frames", options.frames, "Frames to run headless");
+    app.add_flag("--ads-log", options.adsLog, "Show the on-screen ads log");
     CLI11_PARSE(app, argc, argv);
 
     int width = 1280, height = 720;
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
         height = 720;
     }
     scenes::ConfigureDataDir(options.dataDir);
+    scenes::SetAdsLogEnabled(options.adsLog);
     if (options.headless) return RunHeadless(options, width, height);
     return scenes::RunWindowed(width, height);
 }

@@ -1,6 +1,7 @@
-// Developer tool: renders every screen of the app shell (splash, menu, profile, settings,
+// Developer tool: renders every screen of the app shell (launch screen, splash, menu, profile, settings,
 // rating popup, curtain) in every language to PNG files, headless, for a look at layout.
 //   shell_screens --out DIR [--size 1280x720] [--data-dir DIR]
+#include "ads/AppOpenAdLoading.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -43,6 +44,14 @@ int Render(const Options& options, int width, int height) {
         if (!capture.Draw() || !capture.SavePng(file)) eng::LogError("could not write " + file);
     };
     runner.LoadScene("Splash");
+    runner.StepSeconds(0.3f);
+    save("launch_screen");
+    auto launchReleased = [] {
+        eng::GameObject* launch = eng::GameObject::Find("AppOpenAdLoading");
+        auto* screen = launch ? launch->GetComponent<Vandrel::AppOpenAdLoading>() : nullptr;
+        return !screen || screen->released();
+    };
+    runner.RunUntil(launchReleased, 1200);
     runner.StepSeconds(0.3f);
     save("splash_early");
     runner.StepSeconds(1.0f);

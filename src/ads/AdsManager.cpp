@@ -145,6 +145,7 @@ eng::Routine AdsManager::StartUpSequence() {
     }
 
     const platform::AdDevice device = platform::AdDevice::Read();
+    m_desktopAdSettings = device.AdSettingsOverride();
     if (!DetectRegion(device)) co_return;
 
     CreateAdsSystem();
@@ -211,8 +212,14 @@ void AdsManager::TrimIds() {
 }
 
 bool AdsManager::ReadRemoteTiming() {
-    const std::string text = FirebaseManager::Instance ? FirebaseManager::Instance->GetRemoteString(REMOTE_CONFIG_JSON_NAME)
-                                                       : std::string();
+    // The desktop ad settings file may stand in for the remote value.
+    std::string text;
+    if (m_desktopAdSettings) {
+        eng::LogInfo(std::string("[ads] \"") + REMOTE_CONFIG_JSON_NAME + "\" taken from the ad settings file");
+        text = *m_desktopAdSettings;
+    } else if (FirebaseManager::Instance) {
+        text = FirebaseManager::Instance->GetRemoteString(REMOTE_CONFIG_JSON_NAME);
+    }
     AdSettingsReading reading = ReadAdSettings(text);
     switch (reading.kind) {
         case AdSettingsReading::Kind::Object:
@@ -260,12 +267,10 @@ void AdsManager::ChooseFirstPhase() {
 }
 
 eng::Routine AdsManager::PlayTimeTimer() {
-    m_isPlayTimeTimerRunning = true;
     while (m_currentAdPhase != AdPhase::NORMAL_CPM) {
         co_await eng::WaitSeconds(kPlayTimeStep);
         CountPlayTimeStep();
     }
-    m_isPlayTimeTimerRunning = false;
 }
 
 void AdsManager::CountPlayTimeStep() {

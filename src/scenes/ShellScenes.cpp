@@ -6,6 +6,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SafeArea.h"
+#include "scenes/AdsScenes.h"
 #include "scenes/ShellAnimations.h"
 #include "scenes/ShellPanels.h"
 #include "scenes/UiKit.h"
@@ -177,6 +178,7 @@ eng::GameObject* BuildServicesObject() {
     services->AddComponent<FirebaseManager>();
     auto* texts = services->AddComponent<GameTextsContainer>();
     services->AddComponent<RateNativo>();
+    PlaceAdsManager(services);
 
     manager->lAvatares = DefaultAvatars();
     manager->avatarSelect = manager->lAvatares.front();
@@ -208,7 +210,8 @@ void BuildSplashScene(const std::string& nextScene) {
     auto* anim = splash->AddComponent<SplashAnimFunctions>();
     anim->sound = AudioManager::LoadClip(kClipSplash);
     anim->sceneToGo = nextScene;
-    splash->AddComponent<eng::Animator>(SplashController());
+    auto* animator = splash->AddComponent<eng::Animator>(SplashController());
+    BuildLaunchScreen(animator);
 }
 
 void BuildMenuScene() {

@@ -45,6 +45,7 @@ protected:
             if (!makeBackend) return nullptr;
             backend = owner.AddComponent<RecordingAdsSystem>();
             backend->network = region == Vandrel::Region::RUSSIA ? Vandrel::AdNetwork::LEVELPLAY : Vandrel::AdNetwork::ADMOB;
+            if (onBackendMade) onBackendMade(*backend);
             return backend;
         });
     }
@@ -83,7 +84,7 @@ protected:
     // `configure` before its first frame. The remote fetch succeeds with `adSettings`
     // (nullopt: no such value) unless `remoteFails`.
     void Launch(std::optional<std::string> adSettings = std::nullopt, bool remoteFails = false,
-                const std::function<void(AdsManager&)>& configure = {}) {
+                const std::function<void(AdsManager&)>& configure = {}, const std::function<void()>& moreScene = {}) {
         runner.reset();
         backend = nullptr;
         runner = std::make_unique<eng::HeadlessRunner>(1280, 720, 60, 99);
@@ -95,9 +96,11 @@ protected:
         FirebaseManager::SetServicesForTests(FirebaseManager::Services{analytics, remote});
         runner->BuildScene([&] {
             eng::GameObject* services = eng::GameObject::Create("Services");
+            eng::DontDestroyOnLoad(services);   // as the game's services object
             services->AddComponent<FirebaseManager>();
             AdsManager* manager = services->AddComponent<AdsManager>();
             if (configure) configure(*manager);
+            if (moreScene) moreScene();
         });
         runner->Step();
     }
@@ -130,5 +133,6 @@ protected:
     std::shared_ptr<platform::RemoteConfig> remote;
     bool makeBackend = true;
     RecordingAdsSystem* backend = nullptr;
+    std::function<void(RecordingAdsSystem&)> onBackendMade;   // set up each new back end
     std::vector<Vandrel::Region> regionsAsked;
 };

@@ -100,3 +100,8 @@ Vandrel::AdsSystemEvents RecordingAdsSystem::StaticEvents() const {
     e.OnImpressionDataReady = &OnImpressionDataReady;
     return e;
 }
+
+void RecordingAdsSystem::ShowAppOpenAd() {
+    calls.push_back("ShowAppOpenAd");
+    if (onShowAppOpenAd) onShowAppOpenAd();
+}

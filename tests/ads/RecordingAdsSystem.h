@@ -4,6 +4,7 @@
 // keeps its own banner wish and serves a wished banner once its network "starts".
 #include "ads/IAdsSystem.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ public:
     bool IsRewardedInterstitialAdLoaded() const override;
     void ShowRewardedInterstitial() override { calls.push_back("ShowRewardedInterstitial"); }
     bool IsAppOpenAdLoaded() const override;
-    void ShowAppOpenAd() override { calls.push_back("ShowAppOpenAd"); }
+    void ShowAppOpenAd() override;
+    std::function<void()> onShowAppOpenAd;   // what the "network" does when asked
     void SetAppPausedInternally() override { calls.push_back("SetAppPausedInternally"); }
 
     // Queries are const; they are recorded all the same.

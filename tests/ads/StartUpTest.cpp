@@ -129,3 +129,26 @@ TEST(MetricsTest, RequestsNeverFallBelowAnsweredLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+using StartUpOverrideTest = AdsFixture;
+
+TEST_F(StartUpOverrideTest, AdSettingsInTheDesktopFileStandInForTheRemoteValue) {
+    const struct {
+        nlohmann::json local;
+        std::optional<AdPhase> phase;
+    } cases[] = {{{{"AdSettings", {{"TimeNoAds", 0}, {"TimeHighCPM", 0}}}}, AdPhase::NORMAL_CPM},
+                 {{{"AdSettings", R"({"TimeNoAds": 0})"}}, AdPhase::HIGH_CPM},
+                 {{{"AdSettings", {{"TimeNoAds", 0.5}}}}, std::nullopt},   // refused like a remote value
+                 {{{"AdSettings", nullptr}}, AdPhase::NO_ADS}};            // the remote value (absent) applies
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.local.dump());
+        WriteAdDeviceFile(c.local);
+        Launch(R"({"TimeNoAds": 500})");
+        WaitForRemote();
+        EXPECT_EQ(Phase(), c.phase);
+    }
+}
+
+}  // namespace

@@ -147,6 +147,7 @@ TEST_F(CrossPromotionTest, FailedFetchLeavesTheButtonWaiting) {
     eng::LogCapture log;
     NewServices(failure);
     Launch();
+    ASSERT_TRUE(runner->RunUntil([this] { return Button() != nullptr; }, 600));   // the menu is up
     WaitForServices(/*remoteToo=*/false);
     JoinWorkers();
     runner->Step(2);

@@ -227,13 +227,15 @@ TEST_F(ScreensTest, SplashAnimationEventsPlayTheSoundAndGoToTheMenu) {
     runner = std::make_unique<eng::HeadlessRunner>(1280, 720, 60, 777);
     scenes::RegisterAll();
     runner->LoadScene(scenes::kSplashScene);
+    runner->StepSeconds(2.0f);   // the launch screen holds the splash for its wait
+    EXPECT_EQ(PlaysOf("splash"), 0);
     runner->StepSeconds(0.2f);
     EXPECT_EQ(PlaysOf("splash"), 0);
     runner->StepSeconds(0.3f);
     EXPECT_EQ(PlaysOf("splash"), 1);   // the animation's "PlaySound" event
     EXPECT_EQ(eng::SceneManager::activeSceneName(), scenes::kSplashScene);
     ASSERT_TRUE(runner->RunUntil([] { return eng::SceneManager::activeSceneName() == "Menu"; }, 240));
-    EXPECT_NEAR(eng::Time::time(), 2.6f, 0.1f);   // the "GoToScene" event at the clip's end
+    EXPECT_NEAR(eng::Time::time(), 2.0f + 2.6f, 0.1f);   // the "GoToScene" event at the clip's end
 }
 
 }  // namespace
