@@ -12,13 +12,13 @@ namespace Vandrel {
 
 namespace {
 
-// Angle brackets become look-alike quotation marks, so no tag inside the text is obeyed.
+// Every tag opens with '<': it becomes a look-alike quotation mark, so no tag inside the
+// text is obeyed ("->" stays as it is).
 std::string NeutraliseMarkup(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         if (c == '<') out += "\u2039";
-        else if (c == '>') out += "\u203A";
         else if (c == '\n' || c == '\r') out += ' ';   // one entry, one line
         else out += c;
     }

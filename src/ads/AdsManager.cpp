@@ -6,7 +6,6 @@
 #include "engine/NamedTemplates.h"
 #include "engine/Prefs.h"
 #include "platform/AdDevice.h"
-#include "platform/AdNetworkConfig.h"
 #include "shell/FirebaseManager.h"
 
 #include <nlohmann/json.hpp>
@@ -146,6 +145,7 @@ eng::Routine AdsManager::StartUpSequence() {
     }
 
     const platform::AdDevice device = platform::AdDevice::Read();
+    m_desktopAdSettings = device.AdSettingsOverride();
     if (!DetectRegion(device)) co_return;
 
     CreateAdsSystem();
@@ -214,9 +214,9 @@ void AdsManager::TrimIds() {
 bool AdsManager::ReadRemoteTiming() {
     // The desktop ad settings file may stand in for the remote value.
     std::string text;
-    if (std::optional<std::string> local = platform::LoadAdNetworkConfig().adSettingsOverride) {
+    if (m_desktopAdSettings) {
         eng::LogInfo(std::string("[ads] \"") + REMOTE_CONFIG_JSON_NAME + "\" taken from the ad settings file");
-        text = std::move(*local);
+        text = *m_desktopAdSettings;
     } else if (FirebaseManager::Instance) {
         text = FirebaseManager::Instance->GetRemoteString(REMOTE_CONFIG_JSON_NAME);
     }
@@ -267,12 +267,10 @@ void AdsManager::ChooseFirstPhase() {
 }
 
 eng::Routine AdsManager::PlayTimeTimer() {
-    m_isPlayTimeTimerRunning = true;
     while (m_currentAdPhase != AdPhase::NORMAL_CPM) {
         co_await eng::WaitSeconds(kPlayTimeStep);
         CountPlayTimeStep();
     }
-    m_isPlayTimeTimerRunning = false;
 }
 
 void AdsManager::CountPlayTimeStep() {

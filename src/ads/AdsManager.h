@@ -196,9 +196,6 @@ public:
     void ShowAppOpenAd();
     void SetAppPausedInternally();
 
-    // The play-time steps still to come have ended (the last phase was reached, or no phase).
-    bool IsPlayTimeTimerRunning() const { return m_isPlayTimeTimerRunning; }
-
 private:
     eng::Routine StartUpSequence();
     bool DetectRegion(const platform::AdDevice& device);
@@ -215,10 +212,10 @@ private:
     bool InNoAdsPhase() const { return m_currentAdPhase == AdPhase::NO_ADS; }
     bool IsPrimaryBackend() const;
 
-    bool m_isPlayTimeTimerRunning = false;
     bool m_relaysSubscribed = false;
     AdsSystemEvents m_relayedEvents;   // the class events the relays listen to
     float m_memoryGB = 0;
+    std::optional<std::string> m_desktopAdSettings;   // the ad settings file's stand-in for "AdSettings"
 };
 
 }  // namespace Vandrel

@@ -9,6 +9,9 @@
 //                       country; null: the locale cannot be read
 //   "systemMemoryMB":   integer above 0; 0 or absent: the machine's own memory
 //   "screenLayoutSize": 1 small, 2 normal, 3 large, 4 extra large
+//   "AdSettings":       an object (or its JSON text) that stands in for the remote ad timing
+//
+// A bad member or file is logged once per run (the same problem read again stays quiet).
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -34,11 +37,14 @@ public:
     const std::optional<std::string>& DefaultLocaleCountry() const { return country_; }
     int SystemMemoryMB() const { return memoryMB_; }
     int ScreenLayoutSize() const { return screenLayoutSize_; }
+    // The JSON text of "AdSettings"; nullopt when the file has none (or null).
+    const std::optional<std::string>& AdSettingsOverride() const { return adSettings_; }
 
 private:
     std::optional<std::string> country_;
     int memoryMB_ = 0;
     int screenLayoutSize_ = 2;
+    std::optional<std::string> adSettings_;
 };
 
 }  // namespace platform

@@ -76,11 +76,6 @@ bool ApplyAdNetworkConfig(AdNetworkConfig& config, const std::string& jsonText, 
     }
     ReadNetwork(root, "primaryNetwork", config.primary, source);
     ReadNetwork(root, "secondaryNetwork", config.secondary, source);
-    if (auto it = root.find("AdSettings"); it != root.end()) {
-        if (it->is_null()) config.adSettingsOverride.reset();
-        else if (it->is_string()) config.adSettingsOverride = it->get<std::string>();
-        else config.adSettingsOverride = it->dump();
-    }
     return true;
 }
 

@@ -6,8 +6,8 @@
 //   "primaryNetwork", "secondaryNetwork": objects with "fillRate" (0..1), "initLatency",
 //       "loadLatency", "loadLatencyJitter", "showStepLatency", "showDuration" (seconds),
 //       "paidValue", "seed", "callbacksOnWorkerThread" (primary only), "waitForPlayer"
-//   "AdSettings": an object (or its JSON text) that replaces the remote value "AdSettings"
 //
+// (The file's "AdSettings" and device members are read by AdDevice.)
 // A broken file gives one log line and the built-in values; a broken member gives one log
 // line and keeps its default.
 #include "platform/SimulatedAdNetwork.h"
@@ -21,8 +21,6 @@ namespace platform {
 struct AdNetworkConfig {
     SimulatedNetworkSettings primary;
     SimulatedNetworkSettings secondary;
-    // Replaces the remote value "AdSettings" when set (its JSON text).
-    std::optional<std::string> adSettingsOverride;
 };
 
 inline constexpr const char* kAdNetworkAssetFile = "config/ad_settings.json";   // under the assets folder

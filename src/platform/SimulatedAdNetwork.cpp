@@ -50,6 +50,11 @@ void SimulatedAdNetwork::ScriptShow(SimAdFormat format, std::vector<ShowStep> st
     showScripts_[static_cast<int>(format)].push_back(std::move(steps));
 }
 
+void SimulatedAdNetwork::ClearScripts() {
+    for (auto& q : loadScripts_) q.clear();
+    for (auto& q : showScripts_) q.clear();
+}
+
 double SimulatedAdNetwork::NextUniform() {
     // splitmix64: the same sequence for a seed everywhere, independent of the game's generator.
     std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
@@ -145,12 +150,9 @@ void DeliverStep(SimulatedAdNetwork& network, const std::shared_ptr<ShowRun>& ru
     }
     run->deliver(step);
     if (step.kind == ShowStep::Kind::Opened && network.screen()) {
-        // The window's panel: its buttons add steps to this show.
-        std::weak_ptr<ShowRun> weak = run;
-        auto add = [&network, weak](ShowStep::Kind kind) {
-            network.After(0, [&network, weak, kind] {
-                if (auto r = weak.lock()) DeliverStep(network, r, ShowStep{kind, 0, {}});
-            });
+        // The window's panel: its buttons add steps to this show, which it keeps while open.
+        auto add = [&network, run](ShowStep::Kind kind) {
+            network.After(0, [&network, run, kind] { DeliverStep(network, run, ShowStep{kind, 0, {}}); });
         };
         SimulatedAdScreen::FullScreen panel;
         panel.title = std::string(SimAdFormatName(run->format)) + " advertisement (" + network.name() + ")";

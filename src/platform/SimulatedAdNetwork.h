@@ -71,7 +71,7 @@ struct SimulatedNetworkSettings {
     double paidValue = 0.002;         // revenue reported per paid event, in currency units
     std::uint32_t seed = 1;           // the generator's seed (written to the developer log)
     bool callbacksOnWorkerThread = true;   // primary SDK: results arrive on a thread of their own
-    bool waitForPlayer = false;       // in the window, full-screen ads stay open until the panel's Close
+    bool waitForPlayer = true;        // in the window, full-screen ads stay open until the panel's Close
 };
 
 // One recorded SDK call or delivered event.
@@ -111,6 +111,7 @@ public:
     // Scripts: the next loads (or shows) of a format take these in order, then the defaults.
     void ScriptLoads(SimAdFormat format, std::vector<LoadOutcome> outcomes);
     void ScriptShow(SimAdFormat format, std::vector<ShowStep> steps);
+    void ClearScripts();
     LoadOutcome NextLoadOutcome(SimAdFormat format);
     std::vector<ShowStep> NextShowScript(SimAdFormat format);
     // The configured load latency with its jitter, or the outcome's own.

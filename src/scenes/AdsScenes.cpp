@@ -4,12 +4,15 @@
 #include "ads/AdsManager.h"
 #include "ads/AppOpenAdLoading.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/NamedTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/UiKit.h"
 #include "shell/TextCodes.h"
+
+#include <algorithm>
 
 namespace scenes {
 
@@ -21,6 +24,28 @@ bool& AdsLogEnabled() {
     static bool enabled = false;
     return enabled;
 }
+
+// The launch screen's progress bar: it fills from the left over the launch screen's wait.
+class LoadingBarFill final : public eng::Component {
+public:
+    eng::Ref<Vandrel::AppOpenAdLoading> screen;
+    float fullWidth = 240;
+
+    void OnEnable() override {
+        shownAt_ = eng::Time::time();
+        Fill();
+    }
+    void Update() override { Fill(); }
+
+private:
+    void Fill() {
+        auto* rect = GetComponent<eng::RectTransform>();
+        if (!rect || !screen) return;
+        const float wait = std::max(screen->m_maxTimeInSeconds, 0.1f);
+        rect->sizeDelta.x = fullWidth * std::clamp((eng::Time::time() - shownAt_) / wait, 0.0f, 1.0f);
+    }
+    float shownAt_ = 0;
+};
 
 eng::GameObject* CanvasObject(const std::string& name, eng::Transform* parent, int sortingOrder) {
     eng::GameObject* go = eng::GameObject::Create(name, parent);
@@ -36,7 +61,7 @@ eng::GameObject* CanvasObject(const std::string& name, eng::Transform* parent, i
 eng::GameObject* BuildAdsLog(eng::Transform* parent) {
     eng::GameObject* root = CanvasObject(Vandrel::AdsManager::kDebuggerResource, parent, 100);
     eng::Image* column = Panel(&root->transform, "Column", {{0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}},
-                               eng::Color(0.0f, 0.0f, 0.0f, 0.55f));
+                               eng::Color(0.0f, 0.0f, 0.0f, 0.4f));
     column->raycastTarget = false;
     eng::GameObject* textNode = Node(&column->transform(), "DebugTexts", Box::Fill(8));
     auto* text = textNode->AddComponent<eng::Text>();
@@ -82,9 +107,14 @@ void BuildLaunchScreen(eng::Animator* splash) {
     style.fontSize = 34;
     style.color = colors::kParchment;
     Label(&overlay->transform(), "Loading", Box::Center({0, -40}, {600, 60}), kTextLoading, style);
-    Panel(&overlay->transform(), "Bar", Box::Center({0, -90}, {240, 6}), colors::kGold)->raycastTarget = false;
+    Panel(&overlay->transform(), "Track", Box::Center({0, -90}, {240, 6}), colors::kPanel)->raycastTarget = false;
+    eng::Image* bar = Panel(&overlay->transform(), "Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.5f}, {-120, -90}, {0, 6}},
+                            colors::kGold);
+    bar->raycastTarget = false;
 
     auto* launch = root->AddComponent<Vandrel::AppOpenAdLoading>();
+    auto* fill = bar->gameObject()->AddComponent<LoadingBarFill>();
+    fill->screen = launch;
     launch->m_loadingOverlay = overlay->gameObject();
     overlay->gameObject()->SetActive(false);
     eng::Ref<eng::Animator> held(splash);

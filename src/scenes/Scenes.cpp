@@ -4,6 +4,7 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/sdl/WindowBackend.h"
+#include "platform/SimulatedAdScreenView.h"
 #include "scenes/MatchScene.h"
 #include "scenes/OnlineScenes.h"
 #include "scenes/ShellScenes.h"
@@ -29,6 +30,8 @@ int RunWindowed(int width, int height, long maxFrames) {
         "Ostrane", width, height,
         [] {
             RegisterAll();
+            // The simulated ad networks draw their banner and full-screen ads in the window.
+            platform::SimulatedAdScreenView::Install();
             LoadFirstScene();
         },
         maxFrames);

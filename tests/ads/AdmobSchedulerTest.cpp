@@ -54,6 +54,7 @@ struct PhaseCase {
     AdPhase phase;
     bool interstitialAndAppOpen;   // requested in this phase
 };
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << Vandrel::ToString(c.phase); }
 
 class AdmobPhaseGate : public AdmobSchedulerTest, public ::testing::WithParamInterface<PhaseCase> {};
 
@@ -86,6 +87,7 @@ struct IntervalCase {
     double latency;
     double expectedGap;   // from the failed request to the next one
 };
+void PrintTo(const IntervalCase& c, std::ostream* os) { *os << c.interval << " s"; }
 
 class AdmobRetryInterval : public AdmobSchedulerTest, public ::testing::WithParamInterface<IntervalCase> {};
 

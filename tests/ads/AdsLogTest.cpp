@@ -53,6 +53,8 @@ TEST(AdsLogFormat, MarkupInsideALineIsShownNotObeyed) {
     EXPECT_EQ(tags, 4u);
     EXPECT_EQ(entry.find('\n'), std::string::npos);
     EXPECT_NE(entry.find("no fill"), std::string::npos);
+    EXPECT_NE(AdsDebugger::FormatEntry("loaded -> showing", AdLogContext::GENERAL, 0).find("loaded -> showing"),
+              std::string::npos);
     EXPECT_EQ(eng::ParseRichText(entry, {1, 1, 1, 1}).size(), 2u);   // stamp and text, nothing else
 }
 
