@@ -1,7 +1,8 @@
 // Start-up and memory of the game in a window against a bare SDL program that opens the same
 // window and presents frames, measured in the same run, process against process.
-//   StartupToFirstFrame: from spawning to the exit after the first presented frame (the splash),
-//     the game and the bare program alternating; counters game_ms, bare_ms and ratio.
+//   StartupToFirstFrame: from spawning to the first presented frame (the splash), seen as the
+//     log line each program writes right after its first present; the game and the bare program
+//     alternate; counters game_ms, bare_ms and ratio (and the times to exit, game_exit_ms, bare_exit_ms).
 //   MemoryOnMenu: peak resident memory of a run long enough to reach the menu (default 600
 //     presented frames, about 5 s at the window's pace); counters game_MiB, bare_MiB and ratio.
 // The display is whatever the environment gives (run under `xvfb-run -a` for an X display);
@@ -35,6 +36,7 @@ namespace fs = std::filesystem;
 constexpr const char* kBareFlag = "--bare-window";
 constexpr const char* kWindow = "1280x720";
 constexpr int kMenuFrames = 600;
+constexpr const char* kFirstFrameLine = "first frame presented";
 
 // The bare program: the game's window and renderer settings, a clear and a present per frame at
 // the game's own pace, nothing else.
@@ -54,6 +56,9 @@ int RunBareWindow(int frames) {
         SDL_SetRenderDrawColor(renderer, 18, 38, 64, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
+        if (i == 0) {
+            std::fprintf(stderr, "%s\n", kFirstFrameLine);
+        }
         const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                                static_cast<double>(SDL_GetPerformanceFrequency());
         if (i + 1 < frames && spentMs < 8.0) SDL_Delay(static_cast<Uint32>(8.0 - spentMs));
@@ -76,31 +81,53 @@ std::string GamePath() {
 
 struct RunResult {
     bool ok = false;
-    double seconds = 0;
+    double firstFrameSeconds = 0;   // until the first-frame line arrived on its output
+    double seconds = 0;             // until it exited
     double peakMiB = 0;
 };
 
-// Spawns `args` and waits for it: wall time from spawn to exit, and its peak resident memory.
+// Spawns `args` and waits for it: wall time from spawn to its first-frame line and to exit, and
+// its peak resident memory.
 RunResult Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);   // the log
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     RunResult result;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return result;
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return result;
+    }
+    std::string seen;
+    char buffer[4096];
+    bool sawFirstFrame = false;
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        if (sawFirstFrame) continue;
+        seen.append(buffer, static_cast<std::size_t>(n));
+        if (seen.find(kFirstFrameLine) != std::string::npos) {
+            sawFirstFrame = true;
+            result.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    close(out[0]);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return result;
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.ok = sawFirstFrame && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return result;
 }
 
@@ -117,7 +144,7 @@ RunResult RunGame(int frames) {
 RunResult RunBare(int frames) { return Spawn({SelfPath(), kBareFlag, std::to_string(frames)}); }
 
 void StartupToFirstFrame(benchmark::State& state) {
-    double game = 0, bare = 0;
+    double game = 0, bare = 0, gameExit = 0, bareExit = 0;
     for (auto _ : state) {
         const RunResult b = RunBare(1);
         const RunResult g = RunGame(1);
@@ -125,14 +152,18 @@ void StartupToFirstFrame(benchmark::State& state) {
             state.SkipWithError("a child run failed (is there a display, and is the game built?)");
             return;
         }
-        bare += b.seconds;
-        game += g.seconds;
-        state.SetIterationTime(g.seconds);
+        bare += b.firstFrameSeconds;
+        game += g.firstFrameSeconds;
+        bareExit += b.seconds;
+        gameExit += g.seconds;
+        state.SetIterationTime(g.firstFrameSeconds);
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["game_ms"] = game / n * 1000.0;
     state.counters["bare_ms"] = bare / n * 1000.0;
     state.counters["ratio"] = game / bare;
+    state.counters["game_exit_ms"] = gameExit / n * 1000.0;
+    state.counters["bare_exit_ms"] = bareExit / n * 1000.0;
 }
 BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,5 +1,6 @@
-// Developer tool: renders every screen of the app shell (launch screen, splash, menu, profile, settings,
-// rating popup, curtain) in every language to PNG files, headless, for a look at layout.
+// Developer tool: renders every screen of the app shell (launch screen, splash, menu, profile,
+// settings, rating popup, curtain) in every language to PNG files, headless, for a look at
+// layout; then the menu and the profile with each avatar chosen (its figure surprised, then at rest).
 //   shell_screens --out DIR [--size 1280x720] [--data-dir DIR]
 #include "ads/AppOpenAdLoading.h"
 #include "engine/GameObject.h"
@@ -81,6 +82,29 @@ int Render(const Options& options, int width, int height) {
             p.panel->SetActive(false);
             runner.Step();
         }
+    }
+    GameManager::Instance->language_ = LanguageCode::EN;
+    menu->profile->gameObject()->SetActive(true);
+    runner.StepSeconds(0.5f);
+    Ctrl_Profile::Instance->iName->ActivateInputField();
+    runner.StepSeconds(0.1f);
+    save("profile_editing");
+    Ctrl_Profile::Instance->iName->DeactivateInputField();
+    menu->profile->gameObject()->SetActive(false);
+    runner.Step();
+    for (Avatar* avatar : GameManager::Instance->lAvatares) {
+        const std::string suffix = "_avatar" + std::to_string(static_cast<int>(avatar->avatar));
+        eng::GameObject* profile = menu->profile->gameObject();
+        profile->SetActive(true);
+        runner.Step();
+        Ctrl_Profile::Instance->SelectAvatar(avatar, false);
+        runner.StepSeconds(0.25f);
+        save("profile" + suffix + "_surprised");
+        runner.StepSeconds(1.2f);
+        save("profile" + suffix);
+        profile->SetActive(false);
+        runner.StepSeconds(0.5f);
+        save("menu" + suffix);
     }
     GameManager::Instance->Transicion(true);
     runner.StepSeconds(0.2f);

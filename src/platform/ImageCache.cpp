@@ -34,10 +34,9 @@ std::size_t WriteChunk(char* data, std::size_t size, std::size_t count, void* us
     return n;
 }
 
-void InitLibrariesOnce() {
+void InitSodiumOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
         if (sodium_init() < 0) eng::LogError("image cache: libsodium failed to start");
     });
 }
@@ -45,6 +44,13 @@ void InitLibrariesOnce() {
 ImageCache::Source& TestSource() {
     static ImageCache::Source source;
     return source;
+}
+
+// Only when a picture is first downloaded: starting curl starts its TLS library, which costs a
+// few megabytes that a run without downloads never needs.
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileCapped(const std::filesystem::path& file, std::size_t maxBytes) {
@@ -68,7 +74,7 @@ void ImageCache::SetSourceForTests(Source source) { TestSource() = std::move(sou
 
 ImageCache::ImageCache(std::filesystem::path folder, std::size_t maxBytes)
     : folder_(std::move(folder)), maxBytes_(maxBytes) {
-    InitLibrariesOnce();
+    InitSodiumOnce();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) eng::LogWarning("image cache: cannot create " + folder_.string() + ": " + ec.message());
@@ -108,6 +114,7 @@ std::optional<std::vector<std::uint8_t>> ImageCache::Fetch(const std::string& ur
         else if (bytes->size() > maxBytes_) problem = "image cache: download failed: over the size cap";
         return bytes && bytes->size() <= maxBytes_ ? bytes : std::nullopt;
     }
+    InitCurlOnce();
     CURL* curl = curl_easy_init();
     if (!curl) return std::nullopt;
     Download download;

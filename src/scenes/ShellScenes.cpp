@@ -226,7 +226,8 @@ void BuildMenuScene() {
 
     TitleLabel(safe, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 92}}, 72);
     menu->lAvatarSpines = BuildFigures(safe, "Menu", {0.3f, 0.5f}, {0, -10}, 1.45f);
-    eng::Image* plate = FramedPanel(safe, "NamePlate", Box::At({0.3f, 0.5f}, {0, -200}, {380, 68}), colors::kPanel);
+    eng::Image* plate = FramedPanel(safe, "NamePlate", {{0.3f, 0.5f}, {0.3f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {380, 68}},
+                                    colors::kPanel);   // centred under the figure
     LabelStyle nameStyle;
     nameStyle.fontSize = 34;
     nameStyle.minFontSize = 16;

@@ -45,7 +45,7 @@ std::string PictureLibrary::AssetName(const std::string& pictureName) { return "
 const Texture* PictureLibrary::Get(const Picture& picture, bool greyscale) {
     if (picture.empty()) return nullptr;
     const Texture* texture = Resolve(picture.name);
-    if (greyscale && texture && texture->greyscale) return texture->greyscale;
+    if (greyscale && texture && texture->Greyscale()) return texture->Greyscale();
     return texture;
 }
 

@@ -4,6 +4,7 @@
 // engine's input stream (y flipped to grow upward).
 #include "engine/Engine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,10 @@ public:
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
-    // Opens the window; false (and a log line) when no display can be had.
-    bool Open(const std::string& title, int width, int height);
+    // Opens the window; false (and a log line) when no display can be had. `videoReady` runs
+    // once SDL's video and event subsystems are up, before the window and renderer are made
+    // (the sound device starts opening there, alongside them).
+    bool Open(const std::string& title, int width, int height, const std::function<void()>& videoReady = {});
 
     bool IsHeadless() const override { return false; }
     void PumpEvents() override;

@@ -80,6 +80,22 @@ TEST(PngWriterTest, SavedPictureLoadsAndDrawsThroughTheTextureCache) {
     EXPECT_NEAR(half.r, 128, 2);
     EXPECT_EQ(half.r, half.g);
     EXPECT_EQ(half.g, half.b);
+
+    // Only the colour picture is uploaded until its greyscale look is first drawn.
+    EXPECT_EQ(textures.UploadedCount(), 1u);
+    list = {};
+    eng::AddSprite(list, eng::DrawOrder::Screen(), {.texture = texture, .greyscale = true}, {0, 0}, {80, 80});
+    target.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+    target.Draw(list, camera);
+    target.Flush();
+    EXPECT_EQ(textures.UploadedCount(), 2u);
+    const glm::u8vec3 grey = target.ReadPixel(20, 60);   // red without colour
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_EQ(grey.g, grey.b);
+    EXPECT_NEAR(grey.r, 77, 2);
+    EXPECT_EQ(target.ReadPixel(60, 20), glm::u8vec3(29, 29, 29));   // blue without colour
+    EXPECT_EQ(textures.Greyscale(path), texture->Greyscale());
+    EXPECT_EQ(textures.UploadedCount(), 2u);
     std::remove(path.c_str());
 }
 
