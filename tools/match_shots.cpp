@@ -5,6 +5,7 @@
 //   choice as the player sees it).
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "match/rules/MatchPrefs.h"
 #include "match/ui/Ctrl_UIGame.h"
@@ -33,7 +34,10 @@ int main(int argc, char** argv) {
     app.add_option("--height", height, "Screen height")->check(CLI::Range(64, 8192));
     bool choiceOnly = false;
     app.add_flag("--choice-only", choiceOnly, "Stay in the capital choice after one random pick");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     std::error_code error;
     std::filesystem::create_directories(out, error);
