@@ -9,6 +9,7 @@
 //   taps it on to the podium. --exit-at T: the exit popup opens at T seconds.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -58,7 +59,10 @@ int main(int argc, char** argv) {
     app.add_flag("--lose", lose, "The simulated end is a defeat");
     app.add_option("--next-at", nextAt, "Tap the end screen on to its podium at this virtual second");
     app.add_option("--exit-at", exitAt, "Open the exit popup at this virtual second");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     std::error_code error;
     std::filesystem::create_directories(out, error);

@@ -32,7 +32,6 @@ struct Options {
 
 int Render(const Options& options, int width, int height) {
     eng::HeadlessRunner runner(width, height, 60);
-    scenes::ConfigureDataDir(options.dataDir);
     scenes::RegisterAll();
     eng::FrameCapture capture(width, height);
     if (!capture.Valid() || !capture.drawer().fonts().Available()) {
@@ -77,6 +76,9 @@ int Render(const Options& options, int width, int height) {
                       {"rate", menu->goRate.Get()}};
         for (const auto& p : panels) {
             p.panel->SetActive(true);
+            // The language was switched here, not with the settings' own buttons: show its name
+            // as those buttons would.
+            if (p.panel == menu->settings->gameObject()) menu->settings->ActualizarIdiomaSinBanderas();
             runner.StepSeconds(0.4f);
             save(p.name + suffix);
             p.panel->SetActive(false);
@@ -130,11 +132,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shell_screens: --size expects WIDTHxHEIGHT\n");
         return 1;
     }
-    if (options.dataDir.empty()) {
-        const auto dir = std::filesystem::temp_directory_path() / "ostrane-shell-screens";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        options.dataDir = dir.string();
-    }
+    const eng::ScopedDataDir dataDir(options.dataDir);
     return Render(options, width, height);
 }

@@ -105,6 +105,11 @@ spdlog::logger& Log() {
     return *logger;
 }
 
+void QuietConsole() {
+    auto& sinks = Log().sinks();
+    if (!sinks.empty()) sinks.front()->set_level(spdlog::level::off);   // the console sink comes first
+}
+
 struct LogCapture::Sink : spdlog::sinks::base_sink<std::mutex> {
     std::vector<std::pair<spdlog::level::level_enum, std::string>> lines;
     mutable std::mutex linesMutex;

@@ -27,6 +27,9 @@ inline void LogInfo(const std::string& line) { Log().info(OneLine(line)); }
 inline void LogWarning(const std::string& line) { Log().warn(OneLine(line)); }
 inline void LogError(const std::string& line) { Log().error(OneLine(line)); }
 
+// Stops writing the log to the console (fuzzing runs); captures still see every line.
+void QuietConsole();
+
 // Records every line written to the developer log while it lives (for tests).
 class LogCapture {
 public:

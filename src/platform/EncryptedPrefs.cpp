@@ -43,6 +43,9 @@ std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
         end != text.data() + text.size())
         return std::nullopt;
     bin.resize(binLen);
+    // Only the one canonical spelling is taken: the decoder also lets bytes outside the
+    // alphabet stand for letters.
+    if (ToBase64(bin) != text) return std::nullopt;
     return bin;
 }
 
