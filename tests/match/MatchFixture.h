@@ -12,6 +12,7 @@
 #include "match/ui/Ctrl_UIGame.h"
 #include "match/map/Ctrl_PoolSoldados.h"
 #include "scenes/MatchScene.h"
+#include "shell/GameManager.h"
 
 #include <memory>
 #include <utility>
@@ -79,7 +80,8 @@ inline int AddCopyView(MapData& map, int land, int otherView) {
 // A headless match scene on a map; the seats are fresh records owned by the fixture.
 class MatchFixture {
 public:
-    explicit MatchFixture(std::shared_ptr<const MapData> map, unsigned seed = 7)
+    // `tutorial`: the match starts as the tutorial, as the menu asks for it.
+    explicit MatchFixture(std::shared_ptr<const MapData> map, unsigned seed = 7, bool tutorial = false)
         : runner_(1280, 720, 60, seed), map_(std::move(map)) {
         eng::Log().set_level(spdlog::level::warn);
         MatchPrefs::Install(&prefs);
@@ -93,7 +95,10 @@ public:
         MatchSceneOptions options;
         options.map = map_;
         for (auto& p : seats_) options.seats.push_back(p.get());
-        runner_.BuildScene([&] { BuildMatchScene(options); }, kMatchSceneName);
+        runner_.BuildScene([&] {
+            BuildMatchScene(options);
+            if (tutorial && GameManager::Instance) GameManager::Instance->tuto_activo = true;
+        }, kMatchSceneName);
         runner_.Step();   // every land has started
     }
     ~MatchFixture() { MatchPrefs::Install(nullptr); }
