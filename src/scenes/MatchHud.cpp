@@ -127,16 +127,19 @@ std::shared_ptr<const eng::AnimatorController> BattleController() {
     return c;
 }
 
+// Where the podium sits under an end-of-match panel's root.
+constexpr const char* kPodiumPath = "Window/Panel/Body/Column/Podium";
+
 // An end-of-match panel: "Intro" shows the result and the figure, "next" brings the podium.
 std::shared_ptr<const eng::AnimatorController> EndPanelController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->clips = {{"Intro", 0.5f, false,
                  {AnimationTrack{"Window", TrackProperty::LocalScale, {S(0, 0.6f), S(0.35f, 1.04f), S(0.5f, 1)}},
-                  AnimationTrack{"Window/Podium", TrackProperty::Alpha, {V(0, 0)}}},
+                  AnimationTrack{kPodiumPath, TrackProperty::Alpha, {V(0, 0)}}},
                  {}},
                 {"Podium", 0.5f, false,
                  {AnimationTrack{"Window", TrackProperty::LocalScale, {S(0, 1)}},
-                  AnimationTrack{"Window/Podium", TrackProperty::Alpha, {V(0, 0), V(0.5f, 1)}}},
+                  AnimationTrack{kPodiumPath, TrackProperty::Alpha, {V(0, 0), V(0.5f, 1)}}},
                  {}}};
     c->states = {{"Intro", "Intro", 1.0f}, {"Podium", "Podium", 1.0f}};
     c->entryState = "Intro";
@@ -448,7 +451,7 @@ struct PodiumLists {
 void BuildPodiumRows(eng::Transform* podium, std::size_t rows, PodiumLists lists) {
     for (std::size_t i = 0; i < rows; ++i) {
         const float y = -8.0f - 66.0f * static_cast<float>(i);
-        eng::Image* frame = Panel(podium, "Place " + std::to_string(i + 2), {{0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {0, 58}},
+        eng::Image* frame = Panel(podium, "Place " + std::to_string(i + 2), Box::At({0.5f, 1}, {0, y}, {440, 58}),
                                   eng::Color::White(), "panel");
         frame->raycastTarget = false;
         eng::Image* bg = Panel(&frame->transform(), "Background", Box::Fill(3), eng::Color::White());
@@ -505,11 +508,12 @@ eng::Animator* BuildResultPanel(eng::Transform* at, bool win, Ctrl_FinPartida& f
           Style(22, TextAnchor::MiddleLeft, colors::kAmber));
     eng::Text* name = NameLabel(&topBg->transform(), "Name", {{0, 0}, {1, 1}, {0, 0.5f}, {110, -14}, {-120, -40}},
                                 Style(34, TextAnchor::MiddleLeft, colors::kDarkText, 14));
-    eng::GameObject* podium = Node(&column->transform, "Podium", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -120}, {0, -120}});
-    podium->AddComponent<eng::CanvasGroup>();
-    // The animation path "Window/Podium" finds it as a child of Window.
-    podium->transform.SetParent(&window->transform, true);
     const std::size_t rows = seats > 0 ? seats - 1 : 0;
+    eng::GameObject* podium = Node(&column->transform, "Podium",
+                                   Box::At({0.5f, 1}, {0, -122}, {440, 66.0f * static_cast<float>(rows) + 8}));
+    podium->AddComponent<eng::CanvasGroup>();
+    // The animation path kPodiumPath finds it as a child of Window.
+    podium->transform.SetParent(&window->transform, true);
     if (win) {
         fin.winnerImage = portrait;
         fin.winnerName = name;
