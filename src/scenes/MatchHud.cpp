@@ -207,7 +207,8 @@ void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
     auto* tap = ui.infoPlayerScreenTouchZone->gameObject()->AddComponent<eng::Button>();
     tap->onClick.AddListener([&ui] { ui.EscondeInfoPlayer(); });
 
-    eng::GameObject* window = Node(&banner->transform, "Window", Box::At({0.5f, 0.5f}, {0, 120}, {820, 210}));
+    // Along the top, right of the standings: the map's centre, where the camera shows a land, stays clear.
+    eng::GameObject* window = Node(&banner->transform, "Window", Box::At({0.5f, 1}, {70, -14}, {760, 200}));
     eng::Image* body = FramedPanel(&window->transform, "Panel", Box::Fill(), kBannerBody);
     body->raycastTarget = false;
     eng::Transform* inside = &body->transform();
@@ -220,6 +221,8 @@ void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
     ui.infoText = Label(inside, "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {110, 10}, {-250, -56}}, "", text);
     Label(inside, "TapToContinue", {{0, 0}, {1, 0}, {0.5f, 0}, {110, 8}, {-250, 28}}, kTextTapToContinue,
           Style(18, TextAnchor::MiddleRight, eng::Color(1, 1, 1, 0.6f)));
+    // Taps on the panel reach the touch zone beneath it.
+    for (eng::Image* image : window->GetComponentsInChildren<eng::Image>(true)) image->raycastTarget = false;
     banner->SetActive(false);
 }
 
@@ -334,7 +337,7 @@ Ctrl_ZonaPlayers* BuildStandings(eng::Transform* at, std::size_t seats) {
 
 Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x, int value, bool all,
                          const eng::Color& seat) {
-    eng::GameObject* go = Node(panel, name, Box::At({0.5f, 0.5f}, {x, 6}, {112, 132}));
+    eng::GameObject* go = Node(panel, name, Box::At({0.5f, 0.5f}, {x, -12}, {112, 132}));
     auto* card = go->AddComponent<Ctrl_UnitDrag>();
     card->iValor = value;
     card->all = all;
@@ -364,7 +367,7 @@ Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x
 }
 
 void BuildCards(Ctrl_UIGame& ui, eng::Transform* at, const eng::Color& seat) {
-    eng::GameObject* panelObject = Node(at, "AddDragUnits", Box::At({0.5f, 0}, {0, 14}, {640, 206}));
+    eng::GameObject* panelObject = Node(at, "AddDragUnits", Box::At({0.5f, 0}, {0, 10}, {640, 190}));
     eng::Image* frame = FramedPanel(&panelObject->transform, "Frame", Box::Fill());
     auto* panel = panelObject->AddComponent<Ctrl_AddDragUnits>();
     ui.addDragUnits = panel;

@@ -12,7 +12,6 @@
 #include "match/ui/Ctrl_UIGame.h"
 #include "match/map/Ctrl_PoolSoldados.h"
 #include "scenes/MatchScene.h"
-#include "shell/GameManager.h"
 
 #include <memory>
 #include <utility>
@@ -95,11 +94,16 @@ public:
         MatchSceneOptions options;
         options.map = map_;
         for (auto& p : seats_) options.seats.push_back(p.get());
-        runner_.BuildScene([&] {
-            BuildMatchScene(options);
-            if (tutorial && GameManager::Instance) GameManager::Instance->tuto_activo = true;
-        }, kMatchSceneName);
+        runner_.BuildScene([&] { BuildMatchScene(options); }, kMatchSceneName);
         runner_.Step();   // every land has started
+        if (tutorial) {
+            // The match took the menu's request at its start; the HUD starts again in the tutorial.
+            loop().TUTORIAL_MODE = true;
+            Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+            hud->OnDisable();
+            hud->tutoShownFlags.assign(7, false);
+            hud->Start();
+        }
     }
     ~MatchFixture() { MatchPrefs::Install(nullptr); }
 

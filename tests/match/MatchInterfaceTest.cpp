@@ -188,13 +188,6 @@ TEST(EliminationNotice, RoundWaitsForEachNoticeToBeTappedAway) {
 TEST(Tutorial, ScriptedMatchShowsTheStepsInOrderWithTheHand) {
     MatchFixture f(TwoSeatMap(), 7, true);
     Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
-    if (!f.loop().TUTORIAL_MODE) {
-        // The request reached the services after the match had taken it: start the HUD again.
-        f.loop().TUTORIAL_MODE = true;
-        hud->OnDisable();
-        hud->tutoShownFlags.assign(7, false);
-        hud->Start();
-    }
     EXPECT_EQ(hud->BannerText(), Ctrl_UIGame::Texto(kTextTuto1));
     auto* human = eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
     human->patience = 0.5f;
@@ -224,4 +217,20 @@ TEST(Tutorial, ScriptedMatchShowsTheStepsInOrderWithTheHand) {
     EXPECT_EQ(f.land(5)->currentTeamId == 1 || f.loop().roundsStarted() > 1, true);
 }
 
+}  // namespace
+namespace {
+TEST(Tutorial, OneTapOnTheFirstBannerShowsTheSecond) {
+    MatchFixture f(TwoSeatMap(), 7, true);
+    Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+    ASSERT_TRUE(f.loop().TUTORIAL_MODE);
+    ASSERT_EQ(hud->BannerText(), Ctrl_UIGame::Texto(kTextTuto1));
+    f.runner().StepSeconds(0.5f);
+    f.runner().Tap(640, 600);
+    f.runner().StepSeconds(0.5f);
+    EXPECT_TRUE(hud->InfoBannerShown());
+    EXPECT_EQ(hud->BannerText(), Ctrl_UIGame::Texto(kTextTuto2));
+    // tuto1's timer was replaced: tuto2 stays its own 10 s.
+    f.runner().StepSeconds(9.0f);
+    EXPECT_TRUE(hud->InfoBannerShown());
+}
 }  // namespace

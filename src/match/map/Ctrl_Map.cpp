@@ -453,7 +453,8 @@ void Ctrl_Map::IniciarCamara() {
     if (cameraInit) return;
     cameraInit = true;
     DeseleccionarLands();
+    // Main views only: a copy across the seam would take the camera to the far side.
     for (Ctrl_MapLand* view : lLands)
-        if (view->LocalPlayerOwned()) ClickMapLand(view, false);
+        if (view->LocalPlayerOwned() && !view->IS_CLONE) ClickMapLand(view, false);
     DeseleccionarLands();
 }
