@@ -214,7 +214,7 @@ void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
     eng::Transform* inside = &body->transform();
     Picture(inside, "Plate", {{0, 0}, {0, 1}, {0, 0.5f}, {14, 0}, {190, -28}}, "avatar_disc",
             eng::Color(1, 1, 1, 0.16f));
-    auto figures = scenes::BuildFigures(inside, "Banner", {0, 0.5f}, {110, -10}, 0.75f);
+    auto figures = scenes::BuildFigures(inside, "Banner", {0, 0.5f}, {110, -22}, 0.66f);
     ui.infoPlayerImage = figures.empty() ? nullptr : figures.front()->transform().parent()->gameObject();
     LabelStyle text = Style(27, TextAnchor::MiddleLeft, colors::kParchment, 16);
     text.wrap = true;
@@ -534,7 +534,7 @@ eng::Animator* BuildResultPanel(eng::Transform* at, bool win, Ctrl_FinPartida& f
     return animator;
 }
 
-void BuildEndScreen(Ctrl_UIGame& ui, eng::Transform* at, std::size_t seats) {
+void BuildEndScreen(Ctrl_UIGame& ui, eng::Transform* at, eng::Transform* rateLayer, std::size_t seats) {
     eng::GameObject* screen = FullScreen(at, "FinPartida");
     auto* fin = screen->AddComponent<Ctrl_FinPartida>();
     ui.endGameScreen = fin;
@@ -553,7 +553,7 @@ void BuildEndScreen(Ctrl_UIGame& ui, eng::Transform* at, std::size_t seats) {
                                   colors::kGreen, [fin] { fin->LoadMainMenu(); }, kTextMainMenu, 32);
     fin->musica_win = {kClipVictoryMusic, 0.0f};
     fin->musica_lose = {kClipDefeatMusic, 0.0f};
-    fin->goRate = scenes::BuildRatePopup(&screen->transform);
+    fin->goRate = scenes::BuildRatePopup(rateLayer);
     screen->SetActive(false);
 }
 
@@ -580,16 +580,23 @@ void BuildExitPopup(Ctrl_UIGame& ui, eng::Transform* at) {
     popup->SetActive(false);
 }
 
+// One screen-space canvas; a canvas draws its avatar figures over its own pictures, so every
+// layer that may cover a figure gets a canvas of its own.
+eng::Transform* Layer(eng::Transform* parent, const std::string& name, int sortingOrder) {
+    eng::GameObject* canvasObject = eng::GameObject::Create(name, parent);
+    canvasObject->AddComponent<eng::RectTransform>();
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->sortingOrder = sortingOrder;
+    canvasObject->AddComponent<ExpandCanvas>();
+    return &canvasObject->transform;
+}
+
 }  // namespace
 
 Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
                            eng::Transform* parent) {
-    eng::GameObject* canvasObject = eng::GameObject::Create("Canvas", parent);
-    canvasObject->AddComponent<eng::RectTransform>();
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1280.0f, 720.0f};
-    canvasObject->AddComponent<ExpandCanvas>();
-    eng::Transform* at = &canvasObject->transform;
+    eng::Transform* at = Layer(parent, "Canvas", 0);
     const eng::Color seat = seats.empty() ? colors::kBlue : seats.front()->color;
 
     Ctrl_ZonaPlayers* bar = BuildStandings(at, seats.size());
@@ -600,9 +607,9 @@ Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector
     matchviews::BuildSelector(at, ctrlMap);
     BuildBanner(ui, at);
     BuildHand(ui, at);
-    BuildNotice(ui, at);
-    BuildExitPopup(ui, at);
-    BuildEndScreen(ui, at, seats.size());
+    BuildNotice(ui, Layer(parent, "CanvasNotice", 1));
+    BuildExitPopup(ui, Layer(parent, "CanvasExit", 2));
+    BuildEndScreen(ui, Layer(parent, "CanvasEnd", 3), Layer(parent, "CanvasRate", 4), seats.size());
     return bar;
 }
 
