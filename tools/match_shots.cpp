@@ -75,11 +75,7 @@ int main(int argc, char** argv) {
         eng::GameObject* scripted = nullptr;
         runner.BuildScene([&] {
             built = BuildMatchScene(MatchSceneOptions{});
-            if (GameManager::Instance) {
-                GameManager::Instance->tuto_activo = tutorial;
-                for (LanguageCode code : kAllLanguageCodes)
-                    if (LanguageCodeName(code) == language) GameManager::Instance->language_ = code;
-            }
+            if (GameManager::Instance) GameManager::Instance->tuto_activo = tutorial;
             if (built && !choiceOnly) {
                 scripted = eng::GameObject::Create("ScriptedHuman");
                 scripted->AddComponent<ScriptedHuman>()->patience = patience;
@@ -107,8 +103,13 @@ int main(int argc, char** argv) {
             }
         };
         if (!built) status = 2;
+        // The language once the services have settled theirs (their first frame).
+        runner.Step();
+        if (GameManager::Instance)
+            for (LanguageCode code : kAllLanguageCodes)
+                if (LanguageCodeName(code) == language) GameManager::Instance->language_ = code;
         std::sort(times.begin(), times.end());
-        long long frame = 0;
+        long long frame = 1;
         for (double t : times) {
             if (status) break;
             const long long target = std::llround(t * hz);

@@ -127,16 +127,19 @@ std::shared_ptr<const eng::AnimatorController> BattleController() {
     return c;
 }
 
+// Where the podium sits under an end-of-match panel's root.
+constexpr const char* kPodiumPath = "Window/Panel/Body/Column/Podium";
+
 // An end-of-match panel: "Intro" shows the result and the figure, "next" brings the podium.
 std::shared_ptr<const eng::AnimatorController> EndPanelController() {
     auto c = std::make_shared<eng::AnimatorController>();
     c->clips = {{"Intro", 0.5f, false,
                  {AnimationTrack{"Window", TrackProperty::LocalScale, {S(0, 0.6f), S(0.35f, 1.04f), S(0.5f, 1)}},
-                  AnimationTrack{"Window/Podium", TrackProperty::Alpha, {V(0, 0)}}},
+                  AnimationTrack{kPodiumPath, TrackProperty::Alpha, {V(0, 0)}}},
                  {}},
                 {"Podium", 0.5f, false,
                  {AnimationTrack{"Window", TrackProperty::LocalScale, {S(0, 1)}},
-                  AnimationTrack{"Window/Podium", TrackProperty::Alpha, {V(0, 0), V(0.5f, 1)}}},
+                  AnimationTrack{kPodiumPath, TrackProperty::Alpha, {V(0, 0), V(0.5f, 1)}}},
                  {}}};
     c->states = {{"Intro", "Intro", 1.0f}, {"Podium", "Podium", 1.0f}};
     c->entryState = "Intro";
@@ -204,19 +207,22 @@ void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
     auto* tap = ui.infoPlayerScreenTouchZone->gameObject()->AddComponent<eng::Button>();
     tap->onClick.AddListener([&ui] { ui.EscondeInfoPlayer(); });
 
-    eng::GameObject* window = Node(&banner->transform, "Window", Box::At({0.5f, 0.5f}, {0, 120}, {820, 210}));
+    // Along the top, right of the standings: the map's centre, where the camera shows a land, stays clear.
+    eng::GameObject* window = Node(&banner->transform, "Window", Box::At({0.5f, 1}, {70, -14}, {760, 200}));
     eng::Image* body = FramedPanel(&window->transform, "Panel", Box::Fill(), kBannerBody);
     body->raycastTarget = false;
     eng::Transform* inside = &body->transform();
     Picture(inside, "Plate", {{0, 0}, {0, 1}, {0, 0.5f}, {14, 0}, {190, -28}}, "avatar_disc",
             eng::Color(1, 1, 1, 0.16f));
-    auto figures = scenes::BuildFigures(inside, "Banner", {0, 0.5f}, {110, -10}, 0.75f);
+    auto figures = scenes::BuildFigures(inside, "Banner", {0, 0.5f}, {110, -22}, 0.66f);
     ui.infoPlayerImage = figures.empty() ? nullptr : figures.front()->transform().parent()->gameObject();
     LabelStyle text = Style(27, TextAnchor::MiddleLeft, colors::kParchment, 16);
     text.wrap = true;
     ui.infoText = Label(inside, "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {110, 10}, {-250, -56}}, "", text);
     Label(inside, "TapToContinue", {{0, 0}, {1, 0}, {0.5f, 0}, {110, 8}, {-250, 28}}, kTextTapToContinue,
           Style(18, TextAnchor::MiddleRight, eng::Color(1, 1, 1, 0.6f)));
+    // Taps on the panel reach the touch zone beneath it.
+    for (eng::Image* image : window->GetComponentsInChildren<eng::Image>(true)) image->raycastTarget = false;
     banner->SetActive(false);
 }
 
@@ -331,7 +337,7 @@ Ctrl_ZonaPlayers* BuildStandings(eng::Transform* at, std::size_t seats) {
 
 Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x, int value, bool all,
                          const eng::Color& seat) {
-    eng::GameObject* go = Node(panel, name, Box::At({0.5f, 0.5f}, {x, 6}, {112, 132}));
+    eng::GameObject* go = Node(panel, name, Box::At({0.5f, 0.5f}, {x, -12}, {112, 132}));
     auto* card = go->AddComponent<Ctrl_UnitDrag>();
     card->iValor = value;
     card->all = all;
@@ -361,7 +367,7 @@ Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x
 }
 
 void BuildCards(Ctrl_UIGame& ui, eng::Transform* at, const eng::Color& seat) {
-    eng::GameObject* panelObject = Node(at, "AddDragUnits", Box::At({0.5f, 0}, {0, 14}, {640, 206}));
+    eng::GameObject* panelObject = Node(at, "AddDragUnits", Box::At({0.5f, 0}, {0, 10}, {640, 190}));
     eng::Image* frame = FramedPanel(&panelObject->transform, "Frame", Box::Fill());
     auto* panel = panelObject->AddComponent<Ctrl_AddDragUnits>();
     ui.addDragUnits = panel;
@@ -448,7 +454,7 @@ struct PodiumLists {
 void BuildPodiumRows(eng::Transform* podium, std::size_t rows, PodiumLists lists) {
     for (std::size_t i = 0; i < rows; ++i) {
         const float y = -8.0f - 66.0f * static_cast<float>(i);
-        eng::Image* frame = Panel(podium, "Place " + std::to_string(i + 2), {{0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {0, 58}},
+        eng::Image* frame = Panel(podium, "Place " + std::to_string(i + 2), Box::At({0.5f, 1}, {0, y}, {440, 58}),
                                   eng::Color::White(), "panel");
         frame->raycastTarget = false;
         eng::Image* bg = Panel(&frame->transform(), "Background", Box::Fill(3), eng::Color::White());
@@ -505,11 +511,12 @@ eng::Animator* BuildResultPanel(eng::Transform* at, bool win, Ctrl_FinPartida& f
           Style(22, TextAnchor::MiddleLeft, colors::kAmber));
     eng::Text* name = NameLabel(&topBg->transform(), "Name", {{0, 0}, {1, 1}, {0, 0.5f}, {110, -14}, {-120, -40}},
                                 Style(34, TextAnchor::MiddleLeft, colors::kDarkText, 14));
-    eng::GameObject* podium = Node(&column->transform, "Podium", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -120}, {0, -120}});
-    podium->AddComponent<eng::CanvasGroup>();
-    // The animation path "Window/Podium" finds it as a child of Window.
-    podium->transform.SetParent(&window->transform, true);
     const std::size_t rows = seats > 0 ? seats - 1 : 0;
+    eng::GameObject* podium = Node(&column->transform, "Podium",
+                                   Box::At({0.5f, 1}, {0, -122}, {440, 66.0f * static_cast<float>(rows) + 8}));
+    podium->AddComponent<eng::CanvasGroup>();
+    // The animation path kPodiumPath finds it as a child of Window.
+    podium->transform.SetParent(&window->transform, true);
     if (win) {
         fin.winnerImage = portrait;
         fin.winnerName = name;
@@ -527,7 +534,7 @@ eng::Animator* BuildResultPanel(eng::Transform* at, bool win, Ctrl_FinPartida& f
     return animator;
 }
 
-void BuildEndScreen(Ctrl_UIGame& ui, eng::Transform* at, std::size_t seats) {
+void BuildEndScreen(Ctrl_UIGame& ui, eng::Transform* at, eng::Transform* rateLayer, std::size_t seats) {
     eng::GameObject* screen = FullScreen(at, "FinPartida");
     auto* fin = screen->AddComponent<Ctrl_FinPartida>();
     ui.endGameScreen = fin;
@@ -546,7 +553,7 @@ void BuildEndScreen(Ctrl_UIGame& ui, eng::Transform* at, std::size_t seats) {
                                   colors::kGreen, [fin] { fin->LoadMainMenu(); }, kTextMainMenu, 32);
     fin->musica_win = {kClipVictoryMusic, 0.0f};
     fin->musica_lose = {kClipDefeatMusic, 0.0f};
-    fin->goRate = scenes::BuildRatePopup(&screen->transform);
+    fin->goRate = scenes::BuildRatePopup(rateLayer);
     screen->SetActive(false);
 }
 
@@ -573,16 +580,23 @@ void BuildExitPopup(Ctrl_UIGame& ui, eng::Transform* at) {
     popup->SetActive(false);
 }
 
+// One screen-space canvas; a canvas draws its avatar figures over its own pictures, so every
+// layer that may cover a figure gets a canvas of its own.
+eng::Transform* Layer(eng::Transform* parent, const std::string& name, int sortingOrder) {
+    eng::GameObject* canvasObject = eng::GameObject::Create(name, parent);
+    canvasObject->AddComponent<eng::RectTransform>();
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->sortingOrder = sortingOrder;
+    canvasObject->AddComponent<ExpandCanvas>();
+    return &canvasObject->transform;
+}
+
 }  // namespace
 
 Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
                            eng::Transform* parent) {
-    eng::GameObject* canvasObject = eng::GameObject::Create("Canvas", parent);
-    canvasObject->AddComponent<eng::RectTransform>();
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1280.0f, 720.0f};
-    canvasObject->AddComponent<ExpandCanvas>();
-    eng::Transform* at = &canvasObject->transform;
+    eng::Transform* at = Layer(parent, "Canvas", 0);
     const eng::Color seat = seats.empty() ? colors::kBlue : seats.front()->color;
 
     Ctrl_ZonaPlayers* bar = BuildStandings(at, seats.size());
@@ -593,9 +607,9 @@ Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector
     matchviews::BuildSelector(at, ctrlMap);
     BuildBanner(ui, at);
     BuildHand(ui, at);
-    BuildNotice(ui, at);
-    BuildExitPopup(ui, at);
-    BuildEndScreen(ui, at, seats.size());
+    BuildNotice(ui, Layer(parent, "CanvasNotice", 1));
+    BuildExitPopup(ui, Layer(parent, "CanvasExit", 2));
+    BuildEndScreen(ui, Layer(parent, "CanvasEnd", 3), Layer(parent, "CanvasRate", 4), seats.size());
     return bar;
 }
 

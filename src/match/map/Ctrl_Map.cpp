@@ -496,8 +496,9 @@ void Ctrl_Map::IniciarCamara() {
     if (cameraInit) return;
     cameraInit = true;
     DeseleccionarLands();
+    // Main views only: a copy across the seam would take the camera to the far side.
     for (Ctrl_MapLand* view : lLands)
-        if (view->LocalPlayerOwned()) ClickMapLand(view, false);
+        if (view->LocalPlayerOwned() && !view->IS_CLONE) ClickMapLand(view, false);
     DeseleccionarLands();
     // From now on every order phase starts with no land selected.
     Ctrl_GamePlayLoop::OnStartAttackPhase.Subscribe(&cameraInit, [this] { DeseleccionarLands(); });
