@@ -81,6 +81,10 @@ std::vector<Ctrl_MapLand*> BuildLands(const MapData& map, eng::Transform* parent
         matchviews::DecorateView(map, mv.id, *view);
         for (int link : mv.links) view->lConexiones.push_back({views[static_cast<std::size_t>(link)]});
     }
+    // Every view's land state, as the views take it when they are created (borders need it now).
+    for (const MapView& mv : map.views)
+        views[static_cast<std::size_t>(mv.id)]->landData = lands[static_cast<std::size_t>(mv.land)];
+    matchviews::BuildBorders(map, views, parent);
     return views;
 }
 

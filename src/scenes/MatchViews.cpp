@@ -19,6 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/map/Ctrl_Agua.h"
+#include "match/map/Ctrl_AssetTerritorio.h"
+#include "match/map/Ctrl_Borders.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -43,8 +45,8 @@ using matchpics::Role;
 
 // Drawing order of the map's layers (lower first).
 enum Order : int {
-    kBase = 0, kFill = 1, kBorder = 2, kSelection = 3, kNeighbourArrow = 4, kArrow = 5, kFigure = 6,
-    kBadge = 8, kBadgeText = 9, kSparks = 10
+    kBase = 0, kFill = 1, kBorder = 2, kOwnerBorder = 3, kDeco = 4, kSelection = 5, kNeighbourArrow = 6, kArrow = 7,
+    kFigure = 8, kBadge = 10, kBadgeText = 11, kSparks = 12
 };
 
 const eng::Color kBorderColour(0.22f, 0.17f, 0.12f, 0.85f);
@@ -121,6 +123,31 @@ eng::MeshRenderer* AddFill(eng::GameObject* go, const std::vector<glm::vec2>& ou
     fill->materials.main().color = colour;
     fill->sortingOrder = order;
     return fill;
+}
+
+// One decoration standing up toward the camera: a house whose roof, or a banner whose cloth,
+// takes the owner's colour.
+void AddDecoration(eng::Transform* view, const MapDecoration& deco, glm::vec2 viewCentre, glm::vec2 viewOffset,
+                   Ctrl_MapLand& land) {
+    const glm::vec2 at = deco.at + viewOffset - viewCentre;
+    eng::GameObject* go = Child(deco.kind == 0 ? "Casa" : "Estandarte", view, {at.x, at.y, 0.0f});
+    go->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    go->transform.localScale = glm::vec3(1.5f);
+    auto part = [&](const char* name, std::vector<glm::vec2> outline, const eng::Color& colour) {
+        return AddFill(Child(name, &go->transform), outline, colour, kDeco);
+    };
+    eng::MeshRenderer* owned = nullptr;
+    if (deco.kind == 0) {
+        part("Muros", {{-0.17f, 0.0f}, {0.17f, 0.0f}, {0.17f, 0.2f}, {-0.17f, 0.2f}}, eng::Color(0.93f, 0.88f, 0.78f, 1.0f));
+        part("Puerta", {{-0.04f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.11f}, {-0.04f, 0.11f}}, eng::Color(0.42f, 0.3f, 0.2f, 1.0f));
+        owned = part("Tejado", {{-0.23f, 0.19f}, {0.23f, 0.19f}, {0.0f, 0.4f}}, eng::Color(0.56f, 0.32f, 0.24f, 1.0f));
+    } else {
+        part("Mastil", {{-0.016f, 0.0f}, {0.016f, 0.0f}, {0.016f, 0.52f}, {-0.016f, 0.52f}}, eng::Color(0.3f, 0.24f, 0.18f, 1.0f));
+        owned = part("Tela", {{0.016f, 0.3f}, {0.27f, 0.4f}, {0.016f, 0.5f}}, eng::Color(0.9f, 0.88f, 0.82f, 1.0f));
+    }
+    auto* asset = owned->gameObject()->AddComponent<Ctrl_AssetTerritorio>();
+    asset->landOrigen = &land;
+    asset->meshRenderer = owned;
 }
 
 eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec2>& outline, float width,
@@ -465,10 +492,33 @@ void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
     view.lContornos.push_back(AddOutline(selection, outline, 0.2f, eng::Color::White(), kSelection));
     selection->SetActive(false);
     view.goCentro = Child("Centro", at);
+    const MapView& drawn = map.views[static_cast<std::size_t>(viewId)];
+    for (const MapDecoration& deco : map.lands[static_cast<std::size_t>(drawn.land)].decorations)
+        AddDecoration(at, deco, centre, drawn.offset, view);
     auto* area = view.gameObject()->AddComponent<eng::PolygonCollider>();
     area->paths.push_back(outline);
     view.gameObject()->layer = kLandLayer;
     if (view.numDetector) DecorateBadge(*view.numDetector);
+}
+
+void BuildBorders(const MapData& map, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent) {
+    for (const MapView& v : map.views)
+        for (int link : v.links) {
+            if (link < v.id) continue;   // one line per pair of drawn views
+            Ctrl_MapLand* a = views[static_cast<std::size_t>(v.id)];
+            Ctrl_MapLand* b = views[static_cast<std::size_t>(link)];
+            if (!a || !b || !a->landData || !b->landData) continue;
+            for (const std::vector<glm::vec2>& line : map.SharedBorder(v.id, link)) {
+                eng::GameObject* go = Child("Frontera", parent, {0.0f, 0.0f, -0.005f});
+                auto* shape = AddOutline(go, line, 0.11f, eng::Color::White(), kOwnerBorder);
+                shape->closed = false;
+                shape->SetAllSegments(true, eng::Color::White());
+                shape->SetEnabled(false);   // shown once both lands have one owner
+                auto* border = go->AddComponent<Ctrl_Borders>();
+                border->frontera = shape;
+                border->landData = {a->landData, b->landData};
+            }
+        }
 }
 
 eng::Template OrderArrowTemplate() {

@@ -2,15 +2,21 @@
 // strip, the badge drag, the sea tap and the tap timing, on small fixture maps, headless.
 #include "MatchFixture.h"
 
+#include "engine/Engine.h"
+#include "engine/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/SceneCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
+#include "match/map/Ctrl_AssetTerritorio.h"
+#include "match/map/Ctrl_Borders.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_MovTropas.h"
 #include "match/map/Ctrl_SelectTropas.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/OutlineRenderer.h"
 #include "match/rules/Player.h"
 
 #include <gtest/gtest.h>
@@ -393,6 +399,88 @@ TEST(MapOrders, SecondOrderBetweenTheSameLandsThroughACopyReplacesTheFirst) {
     map->pNumTropas->ClickCancel();
     EXPECT_EQ(f.land(0)->provisionalTroop, 10);
     EXPECT_FALSE(f.loop().IsThereAnAttack());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<Ctrl_Borders*> BordersBetween(LandOstrane* a, LandOstrane* b) {
+    std::vector<Ctrl_Borders*> out;
+    for (const auto& go : eng::Engine::Get().world().objects())
+        if (auto* border = go->IsAlive() ? go->GetComponent<Ctrl_Borders>() : nullptr)
+            if (border->landData.size() == 2 &&
+                ((border->landData[0] == a && border->landData[1] == b) || (border->landData[0] == b && border->landData[1] == a)))
+                out.push_back(border);
+    return out;
+}
+
+TEST(MapBorders, LineShowsInTheIconColourWhileBothLandsHaveOneOwner) {
+    MatchFixture f(MakeFixtureMap({{-1, 2}, {-1, 2}, {-1, 2}}, {{0, 1}, {1, 2}}, 2, {0, 2}));
+    f.seat(0)->colorBgIcono = eng::Color(0.1f, 0.2f, 0.9f, 1.0f);
+    f.seat(1)->colorBgIcono = eng::Color(0.9f, 0.2f, 0.1f, 1.0f);
+    const std::vector<Ctrl_Borders*> lines = BordersBetween(f.land(0), f.land(1));
+    ASSERT_EQ(lines.size(), 1u);
+    const Ctrl_Borders* line = lines.front();
+    struct Step {
+        int owner0, owner1;
+        bool shown;
+        int seat;   // whose colour, when shown
+    };
+    for (Step s : {Step{-1, -1, false, 0}, Step{0, -1, false, 0}, Step{0, 0, true, 0}, Step{1, 0, false, 0},
+                   Step{1, 1, true, 1}, Step{-1, 1, false, 0}}) {
+        SCOPED_TRACE(std::to_string(s.owner0) + "/" + std::to_string(s.owner1));
+        f.land(0)->SetTeam(s.owner0);
+        f.land(1)->SetTeam(s.owner1);
+        EXPECT_EQ(line->frontera->enabled(), s.shown);
+        if (s.shown) {
+            const glm::vec4 c = line->frontera->segments.front().color;
+            const eng::Color want = f.seat(s.seat)->colorBgIcono;
+            EXPECT_FLOAT_EQ(c.r, want.r);
+            EXPECT_FLOAT_EQ(c.b, want.b);
+        }
+    }
+    // The same owner set again (as the count animation does every frame) changes nothing.
+    const int refreshes = line->refreshes();
+    for (int frame = 0; frame < 10; ++frame) f.land(1)->SetTeam(1);
+    EXPECT_EQ(line->refreshes(), refreshes);
+    // A line between lands 1 and 2 does not hear land 0.
+    EXPECT_EQ(BordersBetween(f.land(0), f.land(2)).size(), 0u);
+}
+
+TEST(MapDecorations, OwnerSlotFollowsTheLand) {
+    auto fixture = MakeFixtureMap({{-1, 2}, {-1, 2}}, {{0, 1}}, 2, {0, 1});
+    fixture->lands[0].decorations = {{{1.0f, 1.0f}, 0}, {{3.0f, 3.0f}, 1}};
+    MatchFixture f(fixture);
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    ASSERT_EQ(map->lAssets.size(), 2u);
+    for (Ctrl_AssetTerritorio* deco : map->lAssets) {
+        EXPECT_EQ(deco->materialOwner(), -1);
+        EXPECT_EQ(deco->meshRenderer->materials.materials.size(), 1u);
+    }
+    const auto slotColour = [](Ctrl_AssetTerritorio* deco) { return deco->meshRenderer->materials.materials.back().color; };
+    f.land(0)->SetTeam(1);
+    for (Ctrl_AssetTerritorio* deco : map->lAssets) {
+        ASSERT_EQ(deco->meshRenderer->materials.materials.size(), 2u);
+        EXPECT_EQ(slotColour(deco).r, map->lMaterialPlayerAssets[1].color.r);
+    }
+    f.land(0)->SetTeam(0);   // another owner: the slot changes colour, no slot is added
+    for (Ctrl_AssetTerritorio* deco : map->lAssets) {
+        ASSERT_EQ(deco->meshRenderer->materials.materials.size(), 2u);
+        EXPECT_EQ(slotColour(deco).r, map->lMaterialPlayerAssets[0].color.r);
+    }
+    f.land(0)->SetTeam(-1);
+    for (Ctrl_AssetTerritorio* deco : map->lAssets) EXPECT_EQ(deco->meshRenderer->materials.materials.size(), 1u);
+}
+
+TEST(MapDecorations, LandOwnedAtStartShowsTheSlotFromTheFirstFrame) {
+    auto fixture = MakeFixtureMap({{1, 3}, {-1, 2}}, {{0, 1}}, 2, {0, 1});
+    fixture->lands[0].decorations = {{{1.0f, 1.0f}, 1}};
+    MatchFixture f(fixture);
+    ASSERT_EQ(Ctrl_Map::Instance->lAssets.size(), 1u);
+    Ctrl_AssetTerritorio* deco = Ctrl_Map::Instance->lAssets.front();
+    EXPECT_EQ(deco->materialOwner(), 1);
+    EXPECT_EQ(deco->meshRenderer->materials.materials.size(), 2u);
 }
 
 }  // namespace

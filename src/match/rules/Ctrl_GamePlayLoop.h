@@ -106,6 +106,8 @@ public:
     void InnitTutorialCapitals();
 
     Player* HumanPlayer() const;
+    // Icon colour of the seat with that id (the colour of borders between two of its lands).
+    eng::Color GetNumTeamColor(int id) const;
     Player* PlayerById(int id) const;
     // Rounds the routine has begun (eliminations step), for tools and tests.
     int roundsStarted() const { return roundsStarted_; }
