@@ -14,6 +14,7 @@
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
 #include "match/ui/Ctrl_UIGame.h"
+#include "match/ui/Ctrl_UIGamePlayOstrane.h"
 #include "match/ui/Ctrl_ZonaPlayers.h"
 #include "shell/AudioManager.h"
 #include "shell/Avatar.h"
@@ -203,6 +204,8 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     }
     loop->zonaPlayers = bar;
     matchviews::BuildHud(*ui, *bar, *ctrlMap, seats, &hud->transform);
+    // The older add/move panel, without widgets: only buttons a scene binds would reach it.
+    eng::GameObject::Create("UIGamePlayOstrane", &hud->transform)->AddComponent<Ctrl_UIGamePlayOstrane>();
 
     eng::GameObject* pool = eng::GameObject::Create("SoldierPool", &root->transform);
     auto* figures = pool->AddComponent<Ctrl_PoolSoldados>();
