@@ -15,6 +15,7 @@
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_MovTropas.h"
 #include "match/map/Ctrl_SelectTropas.h"
+#include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/OutlineRenderer.h"
 #include "match/rules/Player.h"
@@ -481,6 +482,176 @@ TEST(MapDecorations, LandOwnedAtStartShowsTheSlotFromTheFirstFrame) {
     Ctrl_AssetTerritorio* deco = Ctrl_Map::Instance->lAssets.front();
     EXPECT_EQ(deco->materialOwner(), 1);
     EXPECT_EQ(deco->meshRenderer->materials.materials.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapInput, WheelZoomsTheMapButNotThroughAPopUp) {
+    Phase(TurnPhases::Attacking);
+    map->lockDrag = false;
+    map->mapLandMoving = nullptr;
+    auto wheelAt = [&](glm::vec2 p) {
+        eng::InputEvent move;
+        move.type = eng::InputEvent::Type::PointerMove;
+        move.position = p;
+        eng::Engine::Get().PostInput(move);
+        eng::InputEvent wheel;
+        wheel.type = eng::InputEvent::Type::Wheel;
+        wheel.position = p;
+        wheel.wheel = 2.0f;
+        eng::Engine::Get().PostInput(wheel);
+        f.runner().Step(4);
+    };
+    map->ClickMapLand(V(0), false);
+    map->ClickMapLand(V(1), false);
+    Settle();
+    f.runner().StepSeconds(1.0f);   // the camera's focus move ends
+    eng::Canvas::ForceUpdateCanvases();
+    const glm::vec2 popUp = selector->GetComponent<eng::RectTransform>()->worldRect().center();
+    const float before = map->camera->transform().position().z;
+    wheelAt(popUp);
+    EXPECT_FLOAT_EQ(map->camera->transform().position().z, before);
+    wheelAt(SeaPoint());
+    EXPECT_NE(map->camera->transform().position().z, before);
+}
+
+TEST(MapCamera, BattleZoomsKeepTheLookPointAndSurviveARightAnglePitch) {
+    MatchFixture f(MakeFixtureMap({{0, 3}, {-1, 2}}, {{0, 1}}, 2, {0, 1}));
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    eng::Transform& cam = map->camera->transform();
+    map->minX = -100.0f, map->maxX = 100.0f, map->minY = -100.0f, map->maxY = 100.0f;
+    for (float pitch : {-28.0f, 90.0f, -90.0f}) {
+        SCOPED_TRACE(pitch);
+        cam.SetEulerAngles({pitch, 0.0f, 0.0f});
+        cam.SetPosition({2.0f, -4.0f, -12.0f});
+        auto lookPoint = [&cam] {
+            const glm::vec3 forward = cam.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+            return cam.position() + forward * (-cam.position().z / forward.z);
+        };
+        const glm::vec3 look = lookPoint();
+        map->ZoomBatalla();
+        f.runner().StepSeconds(1.1f);
+        const glm::vec3 p = cam.position();
+        EXPECT_FLOAT_EQ(p.z, map->minZ);
+        EXPECT_TRUE(std::isfinite(p.y));
+        if (pitch == -28.0f) {
+            // The camera still looks at the same point of the map.
+            EXPECT_NEAR(glm::length(lookPoint() - look), 0.0f, 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(p.y, -4.0f);
+        }
+        map->ZoomTerminarBatalla();
+        f.runner().StepSeconds(1.1f);
+        EXPECT_FLOAT_EQ(cam.position().z, Ctrl_Map::kPlayDepth);
+    }
+}
+
+TEST(MapArrows, CurveEndsStopShortOfTheBadgesAndOpposedArrowsSitApart) {
+    MatchFixture f(MakeFixtureMap({{0, 9}, {1, 9}}, {{0, 1}}, 2, {0, 1}));
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    f.loop().turnPhase = TurnPhases::Attacking;
+    map->CrearMoveTropas(f.view(0), f.view(1), 5);
+    map->CrearMoveTropas(f.view(1), f.view(0), 4);
+    ASSERT_EQ(map->lMovTropas.size(), 2u);
+    Ctrl_MovTropas* ab = map->lMovTropas[0];
+    Ctrl_MovTropas* ba = map->lMovTropas[1];
+    ASSERT_NE(ab->lr_flecha, nullptr);
+    const glm::vec3 a = f.view(0)->numDetector->transform().position();
+    const glm::vec3 b = f.view(1)->numDetector->transform().position();
+    const std::vector<glm::vec3> shaft = ab->lr_flecha->positions;
+    ASSERT_EQ(static_cast<int>(shaft.size()), ab->quality);
+    EXPECT_NEAR(glm::length(shaft.front() - a), ab->circleRadius, 1e-4f);
+    EXPECT_NEAR(glm::length(shaft.back() - b), ab->circleRadius, 1e-4f);
+    // The middle bows toward the viewer by the curve's height; the label sits there.
+    const glm::vec3 mid = Ctrl_MovTropas::ArrowParabola(shaft.front(), shaft.back(), ab->worldHeight, 0.5f, false);
+    EXPECT_NEAR(mid.z, -ab->worldHeight, 1e-4f);
+    EXPECT_NEAR(glm::length(ab->transform().position() - mid), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(ab->flechaParent->position() - shaft.back()), 0.0f, 1e-4f);
+    // Same-spot badges: the curve rises straight toward the viewer and back.
+    const glm::vec3 up = Ctrl_MovTropas::ArrowParabola(a, a, 1.0f, 0.5f, false);
+    EXPECT_FLOAT_EQ(up.x, a.x);
+    EXPECT_FLOAT_EQ(up.z, a.z - 1.0f);
+    // An edit changes the count only.
+    ab->ActualizarNum(3);
+    EXPECT_EQ(ab->lr_flecha->positions, shaft);
+    ab->Desplazar(false);
+    EXPECT_EQ(ab->lr_flecha->positions, shaft);
+    ab->Desplazar(true);
+    ba->Desplazar(true);
+    const glm::vec3 m1 = ab->lr_flecha->positions[ab->lr_flecha->positions.size() / 2];
+    const glm::vec3 m2 = ba->lr_flecha->positions[ba->lr_flecha->positions.size() / 2];
+    EXPECT_NEAR(std::abs(m1.y - m2.y), 2.0f * ab->displace, 1e-3f);
+}
+
+// The click rules in the order phase: selection before, target, and what is selected after.
+TEST_F(MapInput, ClickRuleTable) {
+    struct Case {
+        const char* name;
+        TurnPhases phase;
+        int selected;   // view selected before, -1 none
+        int tapped;
+        bool forced;
+        int selectedAfter;
+        bool selectorOpens;
+    };
+    const Case table[] = {
+        {"own land with 10 selects it", TurnPhases::Attacking, -1, 0, false, 0, false},
+        {"own land with 1 does nothing", TurnPhases::Attacking, -1, 5, false, -1, false},
+        {"enemy land does nothing", TurnPhases::Attacking, -1, 4, false, -1, false},
+        {"selected again clears it", TurnPhases::Attacking, 0, 0, false, -1, false},
+        {"neutral neighbour opens the pop-up", TurnPhases::Attacking, 0, 1, false, 0, true},
+        {"own neighbour with 1 opens the pop-up", TurnPhases::Attacking, 0, 5, false, 0, true},
+        {"enemy non-neighbour clears", TurnPhases::Attacking, 0, 4, false, -1, false},
+        {"reinforcements: nothing", TurnPhases::Reinforcements, -1, 0, false, -1, false},
+        {"combat: nothing", TurnPhases::Combat, -1, 0, false, -1, false},
+        {"forced click while the pop-up is up", TurnPhases::Attacking, -1, 0, true, 0, false},
+        {"capital choice: no candidate, nothing", TurnPhases::SetupGame, -1, 1, false, -1, false},
+        {"capital choice: a candidate is picked", TurnPhases::SetupGame, -1, 0, false, 0, false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        Phase(TurnPhases::Attacking);
+        map->DeseleccionarLands();
+        Phase(c.phase);
+        if (c.selected >= 0) {
+            map->landSelect = V(c.selected);
+            V(c.selected)->SetSeleccionado(true);
+        }
+        if (c.forced) {
+            // The pop-up is open: only a forced click gets through.
+            selector->gameObject()->SetActive(true);
+            map->ClickMapLand(V(c.tapped), false);
+            EXPECT_EQ(map->landSelect, nullptr);
+            map->ClickMapLand(V(c.tapped), true);
+            selector->gameObject()->SetActive(false);
+        } else {
+            map->ClickMapLand(V(c.tapped), false);
+        }
+        EXPECT_EQ(map->landSelect, c.selectedAfter < 0 ? nullptr : V(c.selectedAfter));
+        EXPECT_EQ(map->SelectorBusy(), c.selectorOpens);
+        if (c.selectorOpens) {
+            EXPECT_EQ(map->mlObj, V(c.tapped));
+        }
+        if (map->SelectorBusy()) {
+            selector->ClickCancel();
+            CloseFully();
+        }
+        if (c.phase == TurnPhases::SetupGame && map->landSelect) map->CancelCapital();
+        map->landSelect = nullptr;
+        for (int i = 0; i < 6; ++i) V(i)->SetSeleccionado(false);
+    }
+}
+
+TEST_F(MapInput, BannerShownBlocksTaps) {
+    Phase(TurnPhases::Attacking);
+    Ctrl_UIGame::Instance->infoPlayerScreen->SetActive(true);
+    map->ClickMapLand(V(0), false);
+    EXPECT_EQ(map->landSelect, nullptr);
+    Ctrl_UIGame::Instance->infoPlayerScreen->SetActive(false);
+    map->ClickMapLand(V(0), false);
+    EXPECT_EQ(map->landSelect, V(0));
 }
 
 }  // namespace
