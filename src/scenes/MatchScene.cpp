@@ -31,6 +31,30 @@ namespace {
 
 eng::Color ToColor(const MapColor& c) { return {c.r, c.g, c.b, c.a}; }
 
+// The map as the scene draws it: every place and distance of the file at the drawing scale.
+std::shared_ptr<const MapData> AtDrawingScale(const MapData& file) {
+    const float s = matchviews::kWorldScale;
+    auto drawn = std::make_shared<MapData>(file);
+    drawn->worldWidth *= s;
+    drawn->worldHeight *= s;
+    for (MapLand& land : drawn->lands) {
+        for (glm::vec2& p : land.polygon) p *= s;
+        land.badge *= s;
+        for (glm::vec2& p : land.marchPoints) p *= s;
+        for (MapDecoration& d : land.decorations) d.at *= s;
+    }
+    for (MapView& view : drawn->views) view.offset *= s;
+    // The box of every drawn view (also for maps made in code, which never went through the loader).
+    bool first = true;
+    for (const MapView& view : drawn->views)
+        for (glm::vec2 p : drawn->ViewPolygon(view.id)) {
+            drawn->bounds.min = first ? p : glm::min(drawn->bounds.min, p);
+            drawn->bounds.max = first ? p : glm::max(drawn->bounds.max, p);
+            first = false;
+        }
+    return drawn;
+}
+
 void CreateServices() {
     if (GameManager::Instance) return;
     eng::GameObject* services = eng::GameObject::Create("GameManager");
@@ -154,11 +178,12 @@ std::shared_ptr<const MapData> ShippedMap() {
 }
 
 bool BuildMatchScene(const MatchSceneOptions& options) {
-    std::shared_ptr<const MapData> map = options.map ? options.map : ShippedMap();
-    if (!map || map->lands.empty()) {
+    std::shared_ptr<const MapData> file = options.map ? options.map : ShippedMap();
+    if (!file || file->lands.empty()) {
         eng::LogError("match scene: no usable map; the scene stays empty");
         return false;
     }
+    const std::shared_ptr<const MapData> map = AtDrawingScale(*file);
     if (options.createServicesIfMissing) CreateServices();
     const std::vector<Player*> seats = options.seats.empty() ? SeatRecordsFor(*map) : options.seats;
 

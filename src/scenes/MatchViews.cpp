@@ -1,5 +1,6 @@
 #include "scenes/MatchViews.h"
 
+#include "engine/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Physics.h"
 #include "engine/scene/LineRenderer.h"
@@ -132,7 +133,7 @@ void AddDecoration(eng::Transform* view, const MapDecoration& deco, glm::vec2 vi
     const glm::vec2 at = deco.at + viewOffset - viewCentre;
     eng::GameObject* go = Child(deco.kind == 0 ? "Casa" : "Estandarte", view, {at.x, at.y, 0.0f});
     go->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
-    go->transform.localScale = glm::vec3(1.5f);
+    go->transform.localScale = glm::vec3(1.5f * kWorldScale);
     auto part = [&](const char* name, std::vector<glm::vec2> outline, const eng::Color& colour) {
         return AddFill(Child(name, &go->transform), outline, colour, kDeco);
     };
@@ -206,8 +207,9 @@ std::shared_ptr<const eng::AnimatorController> TapController() {
 
 void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::Transform* at = &badge.transform();
-    // The badge stands up toward the camera.
+    // The badge stands up toward the camera; its parts are laid out at the map's full scale.
     at->SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    at->localScale = glm::vec3(kWorldScale);
     badge.goNeutral = Child("Neutral", at);
     badge.srFondo = AddSprite(badge.goNeutral, Role::Badge, 0.95f, kBadgeNeutral, kBadge);
     badge.colorFondoIni = kBadgeNeutral;
@@ -251,14 +253,14 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     // that a press on the badge reaches the badge (and through it the view).
     eng::GameObject* touch = Child("Touch", at);
     touch->transform.SetEulerAngles({0.0f, 0.0f, 0.0f});
-    touch->transform.SetPosition(badge.transform().position() + glm::vec3(0.0f, 0.1f, -0.02f));
+    touch->transform.SetPosition(badge.transform().position() + glm::vec3(0.0f, 0.1f, -0.02f) * kWorldScale);
     touch->layer = kBadgeLayer;
     touch->AddComponent<eng::PolygonCollider>()->paths.push_back(
         {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
     // The line that follows the finger while an order is drawn from the badge.
     eng::GameObject* follow = Child("FlechaDrag", at);
     badge.lrFlechaDrag = follow->AddComponent<eng::LineRenderer>();
-    badge.lrFlechaDrag->width = 0.14f;
+    badge.lrFlechaDrag->width = 0.14f * kWorldScale;
     badge.lrFlechaDrag->sortingOrder = kArrow;
     follow->SetActive(false);
 
@@ -445,18 +447,48 @@ void InstallInput() {
     };
 }
 
+float FollowFingerFieldOfView(int screenHeight, float pitchDegrees) {
+    // A pan moves the camera 0.0025 * 0.3 * |z| world units per pixel; the map point under the
+    // finger moves (H / 2) / (|z| / cos(pitch) * tan(fov / 2)) pixels per world unit across the
+    // screen and cos(pitch) times that up the screen. The lens splits the difference between the
+    // two directions, so that the map keeps within 7 % of the finger either way, at any depth.
+    const float c = std::cos(glm::radians(pitchDegrees));
+    const float halfTan = 0.0025f * 0.3f * 0.5f * static_cast<float>(std::max(screenHeight, 1)) * c * std::sqrt(c);
+    return glm::degrees(2.0f * std::atan(halfTan));
+}
+
+namespace {
+
+// Keeps the map camera's lens on the field of view with which pans follow the finger, also
+// when the window changes height.
+class FingerLens : public eng::Component {
+public:
+    void Update() override {
+        const int height = eng::Engine::Get().screenHeight;
+        if (height == height_) return;
+        height_ = height;
+        if (auto* camera = GetComponent<eng::SceneCamera>()) camera->fieldOfView = FollowFingerFieldOfView(height, kPitch);
+    }
+
+private:
+    int height_ = -1;
+};
+
+}  // namespace
+
 void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent) {
     eng::GameObject* go = Child("Main Camera", parent);
     auto* camera = go->AddComponent<eng::SceneCamera>();
-    camera->fieldOfView = 50.0f;
+    camera->fieldOfView = FollowFingerFieldOfView(eng::Engine::Get().screenHeight, kPitch);
+    go->AddComponent<FingerLens>();
     camera->backgroundColor = kSea;
     camera->farClipPlane = 500.0f;
     const float lift = std::sin(glm::radians(kPitch));
     // At depth z the camera stands -sin(pitch) * z from the point it looks at, in y.
     auto standY = [lift](float lookY, float z) { return lookY - lift * z; };
     ctrlMap.camera = camera;
-    ctrlMap.minX = map.bounds.min.x + 2.0f;
-    ctrlMap.maxX = map.bounds.max.x - 2.0f;
+    ctrlMap.minX = map.bounds.min.x + 2.0f * kWorldScale;
+    ctrlMap.maxX = map.bounds.max.x - 2.0f * kWorldScale;
     ctrlMap.minY = standY(map.bounds.min.y, Ctrl_Map::kPlayDepth);
     ctrlMap.maxY = standY(map.bounds.max.y, Ctrl_Map::kPlayDepth);
     ctrlMap.minZ = -30.0f;
@@ -487,9 +519,9 @@ void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
     eng::GameObject* polygon = Child("Poligono", at);
     AddFill(polygon, outline, eng::Color::White(), kFill)->SetEnabled(false);
     view.lGoPoligonos.push_back(polygon);
-    AddOutline(Child("Borde", at), outline, 0.07f, kBorderColour, kBorder);
+    AddOutline(Child("Borde", at), outline, 0.07f * kWorldScale, kBorderColour, kBorder);
     eng::GameObject* selection = Child("Contorno", at, {0.0f, 0.0f, -0.01f});
-    view.lContornos.push_back(AddOutline(selection, outline, 0.2f, eng::Color::White(), kSelection));
+    view.lContornos.push_back(AddOutline(selection, outline, 0.2f * kWorldScale, eng::Color::White(), kSelection));
     selection->SetActive(false);
     view.goCentro = Child("Centro", at);
     const MapView& drawn = map.views[static_cast<std::size_t>(viewId)];
@@ -510,7 +542,7 @@ void BuildBorders(const MapData& map, const std::vector<Ctrl_MapLand*>& views, e
             if (!a || !b || !a->landData || !b->landData) continue;
             for (const std::vector<glm::vec2>& line : map.SharedBorder(v.id, link)) {
                 eng::GameObject* go = Child("Frontera", parent, {0.0f, 0.0f, -0.005f});
-                auto* shape = AddOutline(go, line, 0.11f, eng::Color::White(), kOwnerBorder);
+                auto* shape = AddOutline(go, line, 0.11f * kWorldScale, eng::Color::White(), kOwnerBorder);
                 shape->closed = false;
                 shape->SetAllSegments(true, eng::Color::White());
                 shape->SetEnabled(false);   // shown once both lands have one owner
@@ -525,12 +557,14 @@ eng::Template OrderArrowTemplate() {
     return [](eng::Transform* parent) {
         eng::GameObject* go = eng::GameObject::Create("MovTropas", parent);
         auto* arrow = go->AddComponent<Ctrl_MovTropas>();
-        arrow->worldHeight = 1.2f;
-        arrow->circleRadius = 0.55f;
+        arrow->worldHeight = 1.2f * kWorldScale;
+        arrow->circleRadius = 0.55f * kWorldScale;
+        arrow->displace = 0.5f * kWorldScale;
         eng::GameObject* shaft = Child("Shaft", &go->transform);
         arrow->lr_flecha = shaft->AddComponent<eng::LineRenderer>();
-        arrow->lr_flecha->width = 0.16f;
+        arrow->lr_flecha->width = 0.16f * kWorldScale;
         arrow->lr_flecha->sortingOrder = kArrow;
+        go->transform.localScale = glm::vec3(kWorldScale);
         eng::GameObject* head = Child("Head", &go->transform);
         arrow->flechaParent = &head->transform;
         // The head looks along the shaft's last stretch (its z axis); the picture points up its
@@ -558,7 +592,7 @@ eng::Template NeighbourArrowTemplate() {
     return [](eng::Transform* parent) {
         eng::GameObject* go = eng::GameObject::Create("ParConexion", parent);
         auto* line = go->AddComponent<eng::LineRenderer>();
-        line->width = 0.09f;
+        line->width = 0.09f * kWorldScale;
         line->startColor = eng::Color(1.0f, 1.0f, 1.0f, 0.85f);
         line->endColor = eng::Color(1.0f, 1.0f, 1.0f, 0.15f);
         line->sortingOrder = kNeighbourArrow;
@@ -577,11 +611,12 @@ eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo) {
         const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.7f : 0.9f;
         // The figure stands on its march point, its base at the bottom of the picture.
         eng::GameObject* body = Child("Figure", &go->transform);
+        body->transform.localScale = glm::vec3(kWorldScale);
         body->AddComponent<UprightFigure>();
         figure->srFigura = AddSprite(body, role, size, eng::Color::White(), kFigure);
         figure->srFigura->pivot = {0.5f, 0.12f};
         // A soft shadow on the ground keeps the figure readable on its own seat's colour.
-        AddSprite(Child("Shadow", &go->transform), Role::SeatDisc, size * 0.8f, eng::Color(0.05f, 0.05f, 0.08f, 0.55f),
+        AddSprite(Child("Shadow", &go->transform), Role::SeatDisc, size * 0.8f * kWorldScale, eng::Color(0.05f, 0.05f, 0.08f, 0.55f),
                   kFigure - 1);
         return go;
     };

@@ -23,9 +23,15 @@ inline constexpr int kLandLayer = 6;
 // Layers of the badges' touch areas and of the sea.
 inline constexpr int kBadgeLayer = 7;
 inline constexpr int kSeaLayer = 4;
+// The map is drawn at this scale of its file's units, so that at the playing depth a pan, which
+// moves the camera a fixed share of its depth per pixel, follows the finger with a usual lens.
+inline constexpr float kWorldScale = 0.5f;
 // Camera pitch (degrees about x; negative: the camera stands south of what it looks at).
 inline constexpr float kPitch = -28.0f;
 
+// The map camera's vertical field of view (degrees) for a screen height in pixels, with which a
+// pan of the map follows the finger.
+float FollowFingerFieldOfView(int screenHeight, float pitchDegrees);
 void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent);
 // The sea under the map: its taps clear the selection.
 void BuildSea(const MapData& map, eng::Transform* parent);

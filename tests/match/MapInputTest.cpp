@@ -19,6 +19,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/OutlineRenderer.h"
 #include "match/rules/Player.h"
+#include "scenes/MatchViews.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,11 @@ protected:
         return p ? glm::vec2(p->x, p->y) : glm::vec2(0.0f);
     }
     // A point of land i away from its badge.
-    glm::vec2 LandPoint(int i) { return Screen(V(i)->transform().position() + glm::vec3(0.9f, -1.2f, 0.0f)); }
+    glm::vec2 LandPoint(int i) {
+        return Screen(V(i)->transform().position() + glm::vec3(0.9f, -1.2f, 0.0f) * matchviews::kWorldScale);
+    }
     glm::vec2 BadgePoint(int i) { return Screen(V(i)->numDetector->transform().position()); }
-    glm::vec2 SeaPoint() { return Screen({10.0f, 9.0f, 0.0f}); }
+    glm::vec2 SeaPoint() { return Screen(glm::vec3(10.0f, 6.5f, 0.0f) * matchviews::kWorldScale); }
     // Press, move in steps over a few frames (through `via` when given), release.
     void DragFromTo(glm::vec2 from, glm::vec2 to, std::optional<glm::vec2> via = std::nullopt) {
         eng::HeadlessRunner& r = f.runner();
@@ -652,6 +655,39 @@ TEST_F(MapInput, BannerShownBlocksTaps) {
     Ctrl_UIGame::Instance->infoPlayerScreen->SetActive(false);
     map->ClickMapLand(V(0), false);
     EXPECT_EQ(map->landSelect, V(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapInput, PanningKeepsTheMapUnderTheFinger) {
+    Phase(TurnPhases::Attacking);
+    map->minX = map->minY = -100.0f;
+    map->maxX = map->maxY = 100.0f;
+    f.runner().StepSeconds(1.0f);
+    for (glm::vec2 swipe : {glm::vec2(120.0f, 0.0f), glm::vec2(0.0f, 90.0f), glm::vec2(-80.0f, -60.0f)}) {
+        SCOPED_TRACE(swipe.x + swipe.y);
+        f.runner().StepSeconds(0.4f);   // no double tap with the previous swipe
+        map->DeseleccionarLands();
+        // Near the middle of the screen, where the lens is tuned (perspective shrinks the far side).
+        const glm::vec2 start(640.0f - swipe.x * 0.5f, 360.0f - swipe.y * 0.5f);
+        // The map point under the finger at the press.
+        const eng::Ray ray = eng::SceneCamera::main()->ScreenPointToRay(start);
+        const glm::vec3 onMap = ray.origin + ray.direction * (-ray.origin.z / ray.direction.z);
+        f.runner().PointerDown(start.x, start.y);
+        f.runner().Step();
+        for (int i = 1; i <= 10; ++i) {
+            const glm::vec2 p = start + swipe * (static_cast<float>(i) / 10.0f);
+            f.runner().PointerMove(p.x, p.y);
+            f.runner().Step();
+        }
+        const glm::vec2 moved = Screen(onMap) - start;
+        f.runner().PointerUp(start.x + swipe.x, start.y + swipe.y);
+        f.runner().Step();
+        EXPECT_NEAR(moved.x, swipe.x, 0.08f * glm::length(swipe) + 1.0f);
+        EXPECT_NEAR(moved.y, swipe.y, 0.08f * glm::length(swipe) + 1.0f);
+    }
 }
 
 }  // namespace
