@@ -26,6 +26,7 @@
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
 #include "match/map/Ctrl_MovTropas.h"
+#include "match/map/Ctrl_Poligono.h"
 #include "match/map/Ctrl_SelectTropas.h"
 #include "match/map/Ctrl_SoldierOstrane.h"
 #include "match/rules/Player.h"
@@ -515,11 +516,18 @@ void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
     const std::vector<glm::vec2> outline = LocalOutline(map, viewId, centre);
     eng::Transform* at = &view.transform();
     const MapColor& n = map.neutralColor;
-    AddFill(Child("Base", at), outline, eng::Color(n.r, n.g, n.b, n.a), kBase);
+    eng::MeshRenderer* base = AddFill(Child("Base", at), outline, eng::Color(n.r, n.g, n.b, n.a), kBase);
     eng::GameObject* polygon = Child("Poligono", at);
     AddFill(polygon, outline, eng::Color::White(), kFill)->SetEnabled(false);
     view.lGoPoligonos.push_back(polygon);
-    AddOutline(Child("Borde", at), outline, 0.07f * kWorldScale, kBorderColour, kBorder);
+    // The land's drawn border: the base polygon's outline copied into a line.
+    eng::GameObject* edge = Child("Borde", at);
+    auto* line = AddOutline(edge, {}, 0.07f * kWorldScale, kBorderColour, kBorder);
+    auto* copier = edge->AddComponent<Ctrl_Poligono>();
+    copier->polygon = base;
+    copier->polyline = line;
+    copier->ActualizarBorde();
+    line->SetAllSegments(true, kBorderColour);
     eng::GameObject* selection = Child("Contorno", at, {0.0f, 0.0f, -0.01f});
     view.lContornos.push_back(AddOutline(selection, outline, 0.2f * kWorldScale, eng::Color::White(), kSelection));
     selection->SetActive(false);

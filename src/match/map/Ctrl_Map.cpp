@@ -112,13 +112,16 @@ void Ctrl_Map::OnStartCleanupPhase() {
 
 void Ctrl_Map::SelectCapital(Ctrl_MapLand* view) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    if (landSelect) landSelect->SetSeleccionado(false);
+    // A second pick first returns the old one to neutral with the new deal.
+    const bool repick = landSelect != nullptr;
+    if (repick) landSelect->SetSeleccionado(false);
     view->landData->SetTeam(loop->currentHumanPlayerId);
-    loop->RandomizeOthers(view);
+    if (repick) loop->RandomizeOthers(view);
     MoverALand(view, false);
     view->SetSeleccionado(true);
     landSelect = view;
     if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->ShowConfrimSetupLand();
+    if (!repick) loop->RandomizeOthers(view);
 }
 
 bool Ctrl_Map::SelectorBusy() const { return pNumTropas && pNumTropas->isActiveAndEnabled(); }
