@@ -157,7 +157,7 @@ eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec
     auto* line = go->AddComponent<eng::OutlineRenderer>();
     for (const glm::vec2& p : outline) line->points.emplace_back(p.x, p.y, 0.0f);
     line->width = width;
-    line->join = eng::LineJoin::Round;
+    line->join = eng::LineJoin::Miter;
     line->SetAllSegments(true, colour);
     line->sortingOrder = order;
     return line;
