@@ -1,5 +1,6 @@
 #include "scenes/MatchViews.h"
 
+#include "engine/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Physics.h"
 #include "engine/scene/LineRenderer.h"
@@ -19,10 +20,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/map/Ctrl_Agua.h"
+#include "match/map/Ctrl_AssetTerritorio.h"
+#include "match/map/Ctrl_Borders.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
 #include "match/map/Ctrl_MovTropas.h"
+#include "match/map/Ctrl_Poligono.h"
 #include "match/map/Ctrl_SelectTropas.h"
 #include "match/map/Ctrl_SoldierOstrane.h"
 #include "match/rules/Player.h"
@@ -42,8 +46,8 @@ using matchpics::Role;
 
 // Drawing order of the map's layers (lower first).
 enum Order : int {
-    kBase = 0, kFill = 1, kBorder = 2, kSelection = 3, kNeighbourArrow = 4, kArrow = 5, kFigure = 6,
-    kBadge = 8, kBadgeText = 9, kSparks = 10
+    kBase = 0, kFill = 1, kBorder = 2, kOwnerBorder = 3, kDeco = 4, kSelection = 5, kNeighbourArrow = 6, kArrow = 7,
+    kFigure = 8, kBadge = 10, kBadgeText = 11, kSparks = 12
 };
 
 const eng::Color kBorderColour(0.22f, 0.17f, 0.12f, 0.85f);
@@ -122,12 +126,37 @@ eng::MeshRenderer* AddFill(eng::GameObject* go, const std::vector<glm::vec2>& ou
     return fill;
 }
 
+// One decoration standing up toward the camera: a house whose roof, or a banner whose cloth,
+// takes the owner's colour.
+void AddDecoration(eng::Transform* view, const MapDecoration& deco, glm::vec2 viewCentre, glm::vec2 viewOffset,
+                   Ctrl_MapLand& land) {
+    const glm::vec2 at = deco.at + viewOffset - viewCentre;
+    eng::GameObject* go = Child(deco.kind == 0 ? "Casa" : "Estandarte", view, {at.x, at.y, 0.0f});
+    go->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    go->transform.localScale = glm::vec3(1.5f * kWorldScale);
+    auto part = [&](const char* name, std::vector<glm::vec2> outline, const eng::Color& colour) {
+        return AddFill(Child(name, &go->transform), outline, colour, kDeco);
+    };
+    eng::MeshRenderer* owned = nullptr;
+    if (deco.kind == 0) {
+        part("Muros", {{-0.17f, 0.0f}, {0.17f, 0.0f}, {0.17f, 0.2f}, {-0.17f, 0.2f}}, eng::Color(0.93f, 0.88f, 0.78f, 1.0f));
+        part("Puerta", {{-0.04f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.11f}, {-0.04f, 0.11f}}, eng::Color(0.42f, 0.3f, 0.2f, 1.0f));
+        owned = part("Tejado", {{-0.23f, 0.19f}, {0.23f, 0.19f}, {0.0f, 0.4f}}, eng::Color(0.56f, 0.32f, 0.24f, 1.0f));
+    } else {
+        part("Mastil", {{-0.016f, 0.0f}, {0.016f, 0.0f}, {0.016f, 0.52f}, {-0.016f, 0.52f}}, eng::Color(0.3f, 0.24f, 0.18f, 1.0f));
+        owned = part("Tela", {{0.016f, 0.3f}, {0.27f, 0.4f}, {0.016f, 0.5f}}, eng::Color(0.9f, 0.88f, 0.82f, 1.0f));
+    }
+    auto* asset = owned->gameObject()->AddComponent<Ctrl_AssetTerritorio>();
+    asset->landOrigen = &land;
+    asset->meshRenderer = owned;
+}
+
 eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec2>& outline, float width,
                                  const eng::Color& colour, int order) {
     auto* line = go->AddComponent<eng::OutlineRenderer>();
     for (const glm::vec2& p : outline) line->points.emplace_back(p.x, p.y, 0.0f);
     line->width = width;
-    line->join = eng::LineJoin::Round;
+    line->join = eng::LineJoin::Miter;
     line->SetAllSegments(true, colour);
     line->sortingOrder = order;
     return line;
@@ -178,8 +207,9 @@ std::shared_ptr<const eng::AnimatorController> TapController() {
 
 void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::Transform* at = &badge.transform();
-    // The badge stands up toward the camera.
+    // The badge stands up toward the camera; its parts are laid out at the map's full scale.
     at->SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    at->localScale = glm::vec3(kWorldScale);
     badge.goNeutral = Child("Neutral", at);
     badge.srFondo = AddSprite(badge.goNeutral, Role::Badge, 0.95f, kBadgeNeutral, kBadge);
     badge.colorFondoIni = kBadgeNeutral;
@@ -223,14 +253,14 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     // that a press on the badge reaches the badge (and through it the view).
     eng::GameObject* touch = Child("Touch", at);
     touch->transform.SetEulerAngles({0.0f, 0.0f, 0.0f});
-    touch->transform.SetPosition(badge.transform().position() + glm::vec3(0.0f, 0.1f, -0.02f));
+    touch->transform.SetPosition(badge.transform().position() + glm::vec3(0.0f, 0.1f, -0.02f) * kWorldScale);
     touch->layer = kBadgeLayer;
     touch->AddComponent<eng::PolygonCollider>()->paths.push_back(
         {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
     // The line that follows the finger while an order is drawn from the badge.
     eng::GameObject* follow = Child("FlechaDrag", at);
     badge.lrFlechaDrag = follow->AddComponent<eng::LineRenderer>();
-    badge.lrFlechaDrag->width = 0.14f;
+    badge.lrFlechaDrag->width = 0.14f * kWorldScale;
     badge.lrFlechaDrag->sortingOrder = kArrow;
     follow->SetActive(false);
 
@@ -417,18 +447,48 @@ void InstallInput() {
     };
 }
 
+float FollowFingerFieldOfView(int screenHeight, float pitchDegrees) {
+    // A pan moves the camera 0.0025 * 0.3 * |z| world units per pixel; the map point under the
+    // finger moves (H / 2) / (|z| / cos(pitch) * tan(fov / 2)) pixels per world unit across the
+    // screen and cos(pitch) times that up the screen. The lens splits the difference between the
+    // two directions, so that the map keeps within 7 % of the finger either way, at any depth.
+    const float c = std::cos(glm::radians(pitchDegrees));
+    const float halfTan = 0.0025f * 0.3f * 0.5f * static_cast<float>(std::max(screenHeight, 1)) * c * std::sqrt(c);
+    return glm::degrees(2.0f * std::atan(halfTan));
+}
+
+namespace {
+
+// Keeps the map camera's lens on the field of view with which pans follow the finger, also
+// when the window changes height.
+class FingerLens : public eng::Component {
+public:
+    void Update() override {
+        const int height = eng::Engine::Get().screenHeight;
+        if (height == height_) return;
+        height_ = height;
+        if (auto* camera = GetComponent<eng::SceneCamera>()) camera->fieldOfView = FollowFingerFieldOfView(height, kPitch);
+    }
+
+private:
+    int height_ = -1;
+};
+
+}  // namespace
+
 void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent) {
     eng::GameObject* go = Child("Main Camera", parent);
     auto* camera = go->AddComponent<eng::SceneCamera>();
-    camera->fieldOfView = 50.0f;
+    camera->fieldOfView = FollowFingerFieldOfView(eng::Engine::Get().screenHeight, kPitch);
+    go->AddComponent<FingerLens>();
     camera->backgroundColor = kSea;
     camera->farClipPlane = 500.0f;
     const float lift = std::sin(glm::radians(kPitch));
     // At depth z the camera stands -sin(pitch) * z from the point it looks at, in y.
     auto standY = [lift](float lookY, float z) { return lookY - lift * z; };
     ctrlMap.camera = camera;
-    ctrlMap.minX = map.bounds.min.x + 2.0f;
-    ctrlMap.maxX = map.bounds.max.x - 2.0f;
+    ctrlMap.minX = map.bounds.min.x + 2.0f * kWorldScale;
+    ctrlMap.maxX = map.bounds.max.x - 2.0f * kWorldScale;
     ctrlMap.minY = standY(map.bounds.min.y, Ctrl_Map::kPlayDepth);
     ctrlMap.maxY = standY(map.bounds.max.y, Ctrl_Map::kPlayDepth);
     ctrlMap.minZ = -30.0f;
@@ -455,31 +515,63 @@ void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
     const std::vector<glm::vec2> outline = LocalOutline(map, viewId, centre);
     eng::Transform* at = &view.transform();
     const MapColor& n = map.neutralColor;
-    AddFill(Child("Base", at), outline, eng::Color(n.r, n.g, n.b, n.a), kBase);
+    eng::MeshRenderer* base = AddFill(Child("Base", at), outline, eng::Color(n.r, n.g, n.b, n.a), kBase);
     eng::GameObject* polygon = Child("Poligono", at);
     AddFill(polygon, outline, eng::Color::White(), kFill)->SetEnabled(false);
     view.lGoPoligonos.push_back(polygon);
-    AddOutline(Child("Borde", at), outline, 0.07f, kBorderColour, kBorder);
+    // The land's drawn border: the base polygon's outline copied into a line.
+    eng::GameObject* edge = Child("Borde", at);
+    auto* line = AddOutline(edge, {}, 0.07f * kWorldScale, kBorderColour, kBorder);
+    auto* copier = edge->AddComponent<Ctrl_Poligono>();
+    copier->polygon = base;
+    copier->polyline = line;
+    copier->ActualizarBorde();
+    line->SetAllSegments(true, kBorderColour);
     eng::GameObject* selection = Child("Contorno", at, {0.0f, 0.0f, -0.01f});
-    view.lContornos.push_back(AddOutline(selection, outline, 0.2f, eng::Color::White(), kSelection));
+    view.lContornos.push_back(AddOutline(selection, outline, 0.2f * kWorldScale, eng::Color::White(), kSelection));
     selection->SetActive(false);
     view.goCentro = Child("Centro", at);
+    const MapView& drawn = map.views[static_cast<std::size_t>(viewId)];
+    for (const MapDecoration& deco : map.lands[static_cast<std::size_t>(drawn.land)].decorations)
+        AddDecoration(at, deco, centre, drawn.offset, view);
     auto* area = view.gameObject()->AddComponent<eng::PolygonCollider>();
     area->paths.push_back(outline);
     view.gameObject()->layer = kLandLayer;
     if (view.numDetector) DecorateBadge(*view.numDetector);
 }
 
+void BuildBorders(const MapData& map, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent) {
+    for (const MapView& v : map.views)
+        for (int link : v.links) {
+            if (link < v.id) continue;   // one line per pair of drawn views
+            Ctrl_MapLand* a = views[static_cast<std::size_t>(v.id)];
+            Ctrl_MapLand* b = views[static_cast<std::size_t>(link)];
+            if (!a || !b || !a->landData || !b->landData) continue;
+            for (const std::vector<glm::vec2>& line : map.SharedBorder(v.id, link)) {
+                eng::GameObject* go = Child("Frontera", parent, {0.0f, 0.0f, -0.005f});
+                auto* shape = AddOutline(go, line, 0.11f * kWorldScale, eng::Color::White(), kOwnerBorder);
+                shape->closed = false;
+                shape->SetAllSegments(true, eng::Color::White());
+                shape->SetEnabled(false);   // shown once both lands have one owner
+                auto* border = go->AddComponent<Ctrl_Borders>();
+                border->frontera = shape;
+                border->landData = {a->landData, b->landData};
+            }
+        }
+}
+
 eng::Template OrderArrowTemplate() {
     return [](eng::Transform* parent) {
         eng::GameObject* go = eng::GameObject::Create("MovTropas", parent);
         auto* arrow = go->AddComponent<Ctrl_MovTropas>();
-        arrow->worldHeight = 1.2f;
-        arrow->circleRadius = 0.55f;
+        arrow->worldHeight = 1.2f * kWorldScale;
+        arrow->circleRadius = 0.55f * kWorldScale;
+        arrow->displace = 0.5f * kWorldScale;
         eng::GameObject* shaft = Child("Shaft", &go->transform);
         arrow->lr_flecha = shaft->AddComponent<eng::LineRenderer>();
-        arrow->lr_flecha->width = 0.16f;
+        arrow->lr_flecha->width = 0.16f * kWorldScale;
         arrow->lr_flecha->sortingOrder = kArrow;
+        go->transform.localScale = glm::vec3(kWorldScale);
         eng::GameObject* head = Child("Head", &go->transform);
         arrow->flechaParent = &head->transform;
         // The head looks along the shaft's last stretch (its z axis); the picture points up its
@@ -507,7 +599,7 @@ eng::Template NeighbourArrowTemplate() {
     return [](eng::Transform* parent) {
         eng::GameObject* go = eng::GameObject::Create("ParConexion", parent);
         auto* line = go->AddComponent<eng::LineRenderer>();
-        line->width = 0.09f;
+        line->width = 0.09f * kWorldScale;
         line->startColor = eng::Color(1.0f, 1.0f, 1.0f, 0.85f);
         line->endColor = eng::Color(1.0f, 1.0f, 1.0f, 0.15f);
         line->sortingOrder = kNeighbourArrow;
@@ -526,11 +618,12 @@ eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo) {
         const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.7f : 0.9f;
         // The figure stands on its march point, its base at the bottom of the picture.
         eng::GameObject* body = Child("Figure", &go->transform);
+        body->transform.localScale = glm::vec3(kWorldScale);
         body->AddComponent<UprightFigure>();
         figure->srFigura = AddSprite(body, role, size, eng::Color::White(), kFigure);
         figure->srFigura->pivot = {0.5f, 0.12f};
         // A soft shadow on the ground keeps the figure readable on its own seat's colour.
-        AddSprite(Child("Shadow", &go->transform), Role::SeatDisc, size * 0.8f, eng::Color(0.05f, 0.05f, 0.08f, 0.55f),
+        AddSprite(Child("Shadow", &go->transform), Role::SeatDisc, size * 0.8f * kWorldScale, eng::Color(0.05f, 0.05f, 0.08f, 0.55f),
                   kFigure - 1);
         return go;
     };

@@ -70,7 +70,9 @@ protected:
         if (!p || p->x < 5 || p->y < 5 || p->x > 1275 || p->y > 715) return std::nullopt;
         const glm::vec2 point(p->x, p->y);
         if (auto ui = eng::EventSystem::Get().RaycastUi(point); ui.valid()) {
-            last = ui.gameObject->name;
+            last.clear();
+            for (const eng::Transform* t = &ui.gameObject->transform; t; t = t->parent()) last = t->gameObject()->name + "/" + last;
+            last += " at " + std::to_string(point.x) + "," + std::to_string(point.y);
             return std::nullopt;
         }
         return point;

@@ -80,6 +80,9 @@ void Ctrl_Map::Start() {
     Ctrl_GamePlayLoop::OnStartCleanupPhase.Subscribe(this, [this] { OnStartCleanupPhase(); });
     if (AdsManager::Instance) AdsManager::Instance->ShowBanner(false);
     if (AudioManager::Instance) AudioManager::Instance->PlayMusic(ac_musica, 1.0f);
+    if (camera && std::abs(DepthSlope()) < kMinDepthSlope)
+        eng::LogWarning("map camera: a pitch of " + std::to_string(Pitch()) +
+                        " degrees looks straight along the map; the battle zooms keep the camera's y");
 }
 
 void Ctrl_Map::OnDisable() {
@@ -109,13 +112,16 @@ void Ctrl_Map::OnStartCleanupPhase() {
 
 void Ctrl_Map::SelectCapital(Ctrl_MapLand* view) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    if (landSelect) landSelect->SetSeleccionado(false);
+    // A second pick first returns the old one to neutral with the new deal.
+    const bool repick = landSelect != nullptr;
+    if (repick) landSelect->SetSeleccionado(false);
     view->landData->SetTeam(loop->currentHumanPlayerId);
-    loop->RandomizeOthers(view);
+    if (repick) loop->RandomizeOthers(view);
     MoverALand(view, false);
     view->SetSeleccionado(true);
     landSelect = view;
     if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->ShowConfrimSetupLand();
+    if (!repick) loop->RandomizeOthers(view);
 }
 
 bool Ctrl_Map::SelectorBusy() const { return pNumTropas && pNumTropas->isActiveAndEnabled(); }
@@ -472,11 +478,19 @@ void Ctrl_Map::MoverALand(Ctrl_MapLand* land, bool lock) {
     TweenCameraTo({c.x, c.y - std::sin(Pitch() * 0.017453292f) * z, z}, 0.7f, true);
 }
 
+float Ctrl_Map::DepthSlope() const { return std::tan((90.0f - Pitch()) * 0.017453292f); }
+
+float Ctrl_Map::LookKeepingY(float y, float fromZ, float toZ) const {
+    const float k = DepthSlope();
+    // A camera looking along the map plane has no point to keep: it only changes depth.
+    if (std::abs(k) < kMinDepthSlope) return y;
+    return y - (toZ - fromZ) / k;
+}
+
 void Ctrl_Map::ZoomBatalla() {
     if (!camera) return;
-    const float k = std::tan((90.0f - Pitch()) * 0.017453292f);
     const glm::vec3 pos = camera->transform().position();
-    glm::vec3 target(pos.x, pos.y - (minZ - pos.z) / k, minZ);
+    glm::vec3 target(pos.x, LookKeepingY(pos.y, pos.z, minZ), minZ);
     target.x = std::clamp(target.x, minX, maxX);
     target.y = std::clamp(target.y, minY, maxY);
     TweenCameraTo(target, 1.0f, false);
@@ -484,9 +498,8 @@ void Ctrl_Map::ZoomBatalla() {
 
 void Ctrl_Map::ZoomTerminarBatalla() {
     if (!camera) return;
-    const float k = std::tan((90.0f - Pitch()) * 0.017453292f);
     const glm::vec3 pos = camera->transform().position();
-    glm::vec3 target(pos.x, pos.y - (kPlayDepth - pos.z) / k, kPlayDepth);
+    glm::vec3 target(pos.x, LookKeepingY(pos.y, pos.z, kPlayDepth), kPlayDepth);
     target.x = std::clamp(target.x, minX, maxX);
     target.y = std::clamp(target.y, minY, maxY);
     TweenCameraTo(target, 1.0f, false);

@@ -122,5 +122,10 @@ private:
     void DropSameLandsArrow(const Ctrl_MapLand* from, const Ctrl_MapLand* to);
     static Ctrl_ManoTutoClick* TutoHand();
     float Pitch() const;
+    // tan(90 - pitch): how the look point moves in y per unit of depth; near 0 for a camera
+    // pitched a right angle, which has no look point on the map.
+    float DepthSlope() const;
+    static constexpr float kMinDepthSlope = 1e-4f;
+    float LookKeepingY(float y, float fromZ, float toZ) const;
     void TweenCameraTo(glm::vec3 target, float seconds, bool endsMove);
 };

@@ -39,6 +39,7 @@ void Ctrl_MapLand::Awake() {
 
 void Ctrl_MapLand::Start() {
     for (eng::GameObject* polygon : lGoPoligonos) polygon->SetActive(true);
+    shownOwner_ = -2;
     SetTeamColor(landData ? landData->currentTeamId : -1);
     SetSeleccionado(false);
     // During the capital choice the candidates wear the capital-coloured target marker.
@@ -54,8 +55,11 @@ void Ctrl_MapLand::SetNum(int num) {
 }
 
 void Ctrl_MapLand::SetTeamColor(int /*team*/) {
-    player = nullptr;
     const int owner = landData ? landData->currentTeamId : -1;
+    // The count animation sets the same owner again every frame: nothing to recolour then.
+    if (owner == shownOwner_) return;
+    shownOwner_ = owner;
+    player = nullptr;
     Ctrl_Map* map = Ctrl_Map::Instance;
     if (owner >= 0 && map && owner < static_cast<int>(map->lPlayers.size()))
         player = map->lPlayers[static_cast<std::size_t>(owner)];

@@ -74,6 +74,7 @@ public:
 
 private:
     bool seleccionado_ = false;
+    int shownOwner_ = -2;   // owner the view was last coloured for
     bool objetivo_ = false;
     bool objetivoCapital_ = false;
 };

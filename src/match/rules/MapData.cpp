@@ -119,6 +119,19 @@ MapLand ReadLand(const json& l, std::size_t index) {
     land.polygon = ReadPoints(ReadArray(l, "polygon", where), where + " polygon");
     land.badge = ReadPoint(Field(l, "badge", where), where + " badge");
     land.marchPoints = ReadPoints(ReadArray(l, "marchPoints", where), where + " march");
+    // Optional: the small decorations standing on the land, each [x, y, kind].
+    if (l.contains("decorations")) {
+        const json& list = ReadArray(l, "decorations", where);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string what = where + " decoration " + std::to_string(i);
+            const json& d = list[i];
+            if (!d.is_array() || d.size() != 3 || !d[2].is_number_integer())
+                throw MapFormatError(what + " is not [x, y, kind]");
+            const int kind = d[2].get<int>();
+            if (kind < 0 || kind >= kDecorationKinds) throw MapFormatError(what + " has an unknown kind");
+            land.decorations.push_back({{ReadNumber(d[0], what + " x"), ReadNumber(d[1], what + " y")}, kind});
+        }
+    }
     return land;
 }
 
