@@ -37,7 +37,8 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   for f in $(seed_files "$target"); do cp -n "$f" "$corpus/" || true; done
   echo "== $target ($seconds s)"
-  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "build/fuzz/fuzz_$target" "$corpus" \
+  LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+    "build/fuzz/fuzz_$target" "$corpus" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=262144 \
     -artifact_prefix="$artifacts/" -print_final_stats=1
 done

@@ -104,6 +104,10 @@ AudioClip MixerAudioDevice::LoadClip(const std::filesystem::path& folder, const 
         LogWarning("Audio clip '" + name + "' not found in " + folder.string() + "; it will be silent");
         return AudioClip::Silent(name);
     }
+    if (const std::string problem = SoundFileProblem(*file); !problem.empty()) {
+        LogWarning("Audio clip '" + file->string() + "' " + problem + "; it will be silent");
+        return AudioClip::Silent(name);
+    }
     Mix_Chunk* chunk = DecodeChunk(*file);
     if (!chunk) {
         LogWarning("Audio clip '" + file->string() + "' could not be decoded (" + MixerError() + "); it will be silent");
@@ -121,6 +125,10 @@ AudioClip MixerAudioDevice::LoadMusic(const std::filesystem::path& folder, const
     const auto file = FindClipFile(folder, name);
     if (!file) {
         LogWarning("Music '" + name + "' not found in " + folder.string() + "; it will be silent");
+        return AudioClip::Silent(name);
+    }
+    if (const std::string problem = SoundFileProblem(*file); !problem.empty()) {
+        LogWarning("Music '" + file->string() + "' " + problem + "; it will be silent");
         return AudioClip::Silent(name);
     }
     Mix_Music* music = Mix_LoadMUS(file->string().c_str());
