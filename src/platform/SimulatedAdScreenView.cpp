@@ -84,7 +84,8 @@ void SimulatedAdScreenView::SetBanner(const void* owner, int heightPx, bool top)
     if (banner_) eng::Destroy(banner_);
     const float y = top ? 1.0f : 0.0f;
     banner_ = Rect(&transform(), "Banner", {0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, static_cast<float>(heightPx)});
-    Fill(banner_, eng::Color::FromRGBA8(250, 250, 250));
+    // Taps go through the strip: the game's own buttons beneath it stay usable on the desktop.
+    Fill(banner_, eng::Color::FromRGBA8(250, 250, 250))->raycastTarget = false;
     Caption(&banner_->transform, "Test advertisement", std::max(12, heightPx / 3), eng::Color::FromRGBA8(40, 40, 40));
     bannerOwner_ = owner;
 }
