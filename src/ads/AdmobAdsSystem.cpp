@@ -1,6 +1,7 @@
 #include "ads/AdmobAdsSystem.h"
 
 #include "ads/AdsManager.h"
+#include "ads/BackEndHelpers.h"
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -11,42 +12,12 @@ namespace Vandrel {
 
 namespace pa = platform::primary;
 
+using backend::ContextOf;
+using backend::Raise;
+using backend::TagName;
+using backend::Trimmed;
+
 namespace {
-
-template <class E, class... A>
-void Raise(E& event, A&&... args) {
-    if (event.HasListeners()) event.Invoke(std::forward<A>(args)...);
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
-
-AdLogContext ContextOf(AdFormat format) {
-    switch (format) {
-        case AdFormat::BANNER: return AdLogContext::BANNER;
-        case AdFormat::INTERSTITIAL: return AdLogContext::INTERSTITIAL;
-        case AdFormat::REWARDED: return AdLogContext::REWARDED;
-        case AdFormat::REWARDED_INTERSTITIAL: return AdLogContext::REWARDED_INTERSTITIAL;
-        case AdFormat::APP_OPEN_AD: return AdLogContext::APP_OPEN_AD;
-    }
-    return AdLogContext::GENERAL;
-}
-
-// The event tags' prefix of a format ("[Interstitial.OnOpeningEvent]").
-const char* TagName(AdFormat format) {
-    switch (format) {
-        case AdFormat::BANNER: return "Banner";
-        case AdFormat::INTERSTITIAL: return "Interstitial";
-        case AdFormat::REWARDED: return "Rewarded";
-        case AdFormat::REWARDED_INTERSTITIAL: return "RewardedInterstitial";
-        case AdFormat::APP_OPEN_AD: return "AppOpenAd";
-    }
-    return "?";
-}
 
 std::string Tag(AdFormat format, const char* event) { return std::string("[") + TagName(format) + "." + event + "]"; }
 

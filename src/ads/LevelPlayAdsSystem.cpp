@@ -1,6 +1,7 @@
 #include "ads/LevelPlayAdsSystem.h"
 
 #include "ads/AdsManager.h"
+#include "ads/BackEndHelpers.h"
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -10,39 +11,9 @@ namespace Vandrel {
 
 namespace ps = platform::secondary;
 
-namespace {
-
-template <class E, class... A>
-void Raise(E& event, A&&... args) {
-    if (event.HasListeners()) event.Invoke(std::forward<A>(args)...);
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
-
-const char* SlotName(AdFormat format) {
-    switch (format) {
-        case AdFormat::BANNER: return "Banner";
-        case AdFormat::INTERSTITIAL: return "Interstitial";
-        case AdFormat::REWARDED: return "Rewarded";
-        default: return "?";
-    }
-}
-
-AdLogContext ContextOf(AdFormat format) {
-    switch (format) {
-        case AdFormat::BANNER: return AdLogContext::BANNER;
-        case AdFormat::INTERSTITIAL: return AdLogContext::INTERSTITIAL;
-        case AdFormat::REWARDED: return AdLogContext::REWARDED;
-        default: return AdLogContext::GENERAL;
-    }
-}
-
-}  // namespace
+using backend::ContextOf;
+using backend::Raise;
+using backend::Trimmed;
 
 AdsManager* LevelPlayAdsSystem::Manager() { return AdsManager::Instance.Get(); }
 
@@ -260,7 +231,7 @@ bool LevelPlayAdsSystem::ExpireTimedOutLoad() {
     if (!m_currentRequest || Now() - m_currentRequestTime <= kLoadTimeoutSeconds) return false;
     const AdFormat format = *m_currentRequest;
     m_currentRequest.reset();
-    Log(std::string(SlotName(format)) + " load timed out. Request slot released", ContextOf(format));
+    Log(std::string(backend::TagName(format)) + " load timed out. Request slot released", ContextOf(format));
     AddMetric(format, Metrics::AdMetric::NOFILL);
     // A banner that never answered is given up like a failed one, so the retry goes on.
     if (format == AdFormat::BANNER && m_isBannerSystemRunning && !m_isBannerShowing) StartBannerRetry();
