@@ -349,4 +349,51 @@ TEST(ServiceStartTest, ServesHttpsWithACertificate) {
     EXPECT_TRUE(!clear || clear->status != 200) << "answered in the clear";
 }
 
+// A service that answers nonsense: each call fails with BadResponse, nothing crashes.
+TEST(ServiceAnswersTest, UnreadableAnswersFailTheCall) {
+    TempDataDir dataDir;
+    eng::HeadlessRunner runner;
+    httplib::Server junk;
+    junk.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"playerId":"p1","sessionToken":"t"})", "application/json");
+    });
+    junk.Post("/v1/lobbies/query", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"results":[{"id":5,"players":"many"}]})", "application/json");
+    });
+    junk.Post("/v1/relay/allocations", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"allocationId":"00","relayHost":"127.0.0.1","relayPort":99999,"key":"!!"})", "application/json");
+    });
+    junk.Get(R"(/v1/lobbies/(\w+))", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html>not json</html>", "text/html");
+    });
+    const int port = junk.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { junk.listen_after_bind(); });
+    while (!junk.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    ServiceClient client("http://127.0.0.1:" + std::to_string(port));
+    Outcome<platform::Unit> signIn;
+    client.SignInAnonymously(signIn.Done());
+    ASSERT_TRUE(Await(runner, signIn).ok());
+    Outcome<std::vector<platform::Lobby>> found;
+    client.QueryLobbies({}, found.Done());
+    Outcome<platform::Lobby> got;
+    client.GetLobby("abc", got.Done());
+    Outcome<platform::Allocation> allocation;
+    client.CreateAllocation(3, "", allocation.Done());
+    ASSERT_TRUE(Await(runner, found).arrived());
+    ASSERT_TRUE(Await(runner, got).arrived());
+    ASSERT_TRUE(Await(runner, allocation).arrived());
+    EXPECT_EQ(found.code(), OnlineErrorCode::BadResponse);
+    EXPECT_EQ(got.code(), OnlineErrorCode::BadResponse);
+    EXPECT_EQ(allocation.code(), OnlineErrorCode::BadResponse);
+    EXPECT_EQ(allocation.result->error().service, platform::OnlineService::Relay);
+    // An id that would change the request's path is refused before anything is sent.
+    Outcome<platform::Lobby> sneaky;
+    client.GetLobby("abc/../../admin", sneaky.Done());
+    ASSERT_TRUE(Await(runner, sneaky).arrived());
+    EXPECT_EQ(sneaky.code(), OnlineErrorCode::InvalidArgument);
+    junk.stop();
+    serving.join();
+}
+
 }  // namespace
