@@ -21,6 +21,7 @@ RelayServerSettings RelaySettingsOf(const ServiceConfig& c) {
     s.bindAddress = c.bindAddress == "localhost" ? "127.0.0.1" : c.bindAddress;
     s.port = c.relayPort;
     s.maxPeers = c.relayMaxPeers;
+    s.helloTimeout = c.relayHelloTimeout;
     return s;
 }
 

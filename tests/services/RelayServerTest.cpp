@@ -2,6 +2,8 @@
 // one host per allocation, no more clients than allocated, clients that come before their
 // host, the host dropping a client, and allocations (with their join codes) expiring.
 #include "ServiceTestKit.h"
+#include "engine/Log.h"
+#include "platform/online/RelayEnet.h"
 #include "platform/online/RelayTransport.h"
 #include "services/ServiceError.h"
 
@@ -162,6 +164,109 @@ TEST_F(RelayServerTest, StartFailsAtOnceWithoutUsableRelayData) {
         EXPECT_FALSE(transport.StartHost()) << c.what;
         EXPECT_FALSE(transport.IsListening()) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A bare ENet connection to the relay, speaking whatever the test makes it say.
+class RawPeer {
+public:
+    explicit RawPeer(int port) {
+        platform::relay::StartEnet();
+        host_ = enet_host_create(nullptr, 1, platform::relay::kChannelCount, 0, 0);
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = static_cast<enet_uint16>(port);
+        peer_ = enet_host_connect(host_, &address, platform::relay::kChannelCount, 0);
+    }
+    ~RawPeer() { enet_host_destroy(host_); }
+    // Services the connection until `done` holds (bounded); received packets go to `received`.
+    bool Until(const std::function<bool()>& done, int ms = 4000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            ENetEvent e;
+            while (enet_host_service(host_, &e, 1) > 0) {
+                if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+                if (e.type == ENET_EVENT_TYPE_DISCONNECT) disconnected = true;
+                if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+                received.emplace_back(e.packet->data, e.packet->data + e.packet->dataLength);
+                enet_packet_destroy(e.packet);
+            }
+        }
+        return true;
+    }
+    void Send(std::uint8_t channel, const std::vector<std::uint8_t>& bytes) {
+        platform::relay::SendPacket(peer_, channel, bytes);
+        enet_host_flush(host_);
+    }
+    bool connected = false;
+    bool disconnected = false;
+    std::vector<std::vector<std::uint8_t>> received;
+
+private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+};
+
+services::ServiceConfig QuickHello() {
+    services::ServiceConfig c;
+    c.relayHelloTimeout = std::chrono::milliseconds(300);
+    return c;
+}
+
+TEST(RelayGarbageTest, BadHellosAndSilentPeersAreDisconnectedAndTheRelayGoesOn) {
+    TempDataDir dataDir;
+    InProcessService service(QuickHello());
+    const int port = service.host->relayPort();
+    const std::vector<std::vector<std::uint8_t>> garbage = {
+        {}, {2}, std::vector<std::uint8_t>(1000, 0xff), std::vector<std::uint8_t>(70, 2)};
+    for (const auto& bytes : garbage) {
+        RawPeer raw(port);
+        ASSERT_TRUE(raw.Until([&] { return raw.received.size() == 1; })) << "no challenge";
+        raw.Send(platform::relay::kControlChannel, bytes);
+        ASSERT_TRUE(raw.Until([&] { return raw.disconnected; })) << bytes.size() << " bytes";
+        ASSERT_EQ(raw.received.size(), 2u);
+        const auto refusal = platform::relay::DecodeMessage(raw.received[1]);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->reason, platform::relay::RefuseReason::BadHello);
+    }
+    RawPeer silent(port);
+    EXPECT_TRUE(silent.Until([&] { return silent.disconnected; })) << "a peer that never says hello stays";
+}
+
+TEST(RelayGarbageTest, BoundPeersCannotSendControlOrForgedTraffic) {
+    TempDataDir dataDir;
+    InProcessService service;
+    const json a = service.host->allocations().Create("owner", {{"maxConnections", 2}});
+    std::vector<std::uint8_t> key(32);
+    ASSERT_TRUE(platform::relay::FromBase64(a["key"], key));
+    platform::relay::Key secret{};
+    std::copy(key.begin(), key.end(), secret.begin());
+    platform::relay::Hello hello;
+    hello.role = platform::relay::Role::Host;
+    hello.mode = platform::relay::Mode::Udp;
+    ASSERT_TRUE(platform::relay::FromHex(a["allocationId"], hello.allocation));
+
+    RawPeer raw(service.host->relayPort());
+    ASSERT_TRUE(raw.Until([&] { return raw.received.size() == 1; }));
+    const auto challenge = platform::relay::DecodeChallenge(raw.received[0]);
+    ASSERT_TRUE(challenge);
+    raw.Send(platform::relay::kControlChannel, platform::relay::EncodeHello(hello, *challenge, secret));
+    ASSERT_TRUE(raw.Until([&] { return raw.received.size() == 2; }));
+    ASSERT_EQ(platform::relay::DecodeMessage(raw.received[1])->type, platform::relay::MessageType::Welcome);
+
+    eng::LogCapture log;
+    const std::vector<std::uint8_t> toNobody = platform::relay::EncodeData(5, std::vector<std::uint8_t>{1});
+    raw.Send(platform::relay::kReliableChannel, toNobody);                                 // no such client
+    raw.Send(platform::relay::kControlChannel, toNobody);                                  // data on control
+    raw.Send(platform::relay::kReliableChannel, {42, 1, 2});                               // unknown message
+    raw.Send(platform::relay::kReliableChannel, platform::relay::EncodeWelcome(9));        // relay's own message
+    ASSERT_TRUE(raw.Until([&] { return service.host->relay().droppedCount() == 4; }));
+    EXPECT_FALSE(raw.disconnected);
+    EXPECT_EQ(log.Count("relay: dropped a packet"), 1) << "one log line per connection";
 }
 
 }  // namespace
