@@ -101,6 +101,7 @@ void RelayServer::Run() {
         }
         if (got < 0) eng::LogError("relay: the network layer reported an error");
         DisconnectLateHellos();
+        DropOrphanedClients();
     }
     // Tell everyone the relay is going away.
     for (auto& [peer, conn] : connections_) enet_peer_disconnect_now(peer, 0);
@@ -258,6 +259,18 @@ void RelayServer::OnDisconnect(ENetPeer* peer) {
     if (room.host) Send(*connections_.at(room.host), relay::kControlChannel,
                         relay::EncodePeerEvent(MessageType::PeerLeft, conn->id));
     else if (room.clients.empty()) rooms_.erase(roomIt);
+}
+
+void RelayServer::DropOrphanedClients() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastOrphanCheck_ < std::chrono::milliseconds(250)) return;
+    lastOrphanCheck_ = now;
+    // Clients that bound before their host wait only while the allocation lives.
+    for (auto& [id, room] : rooms_) {
+        if (room.host || room.clients.empty() || allocations_.Lookup(id, Role::Client)) continue;
+        for (const auto& [clientId, peer] : room.clients)
+            if (auto c = connections_.find(peer); c != connections_.end()) Refuse(*c->second, RefuseReason::UnknownAllocation);
+    }
 }
 
 void RelayServer::DisconnectLateHellos() {

@@ -326,4 +326,27 @@ TEST(ServiceStartTest, RefusesPlainHttpOffLoopbackAndBadConfiguration) {
     EXPECT_NE(output.find("httpPort"), std::string::npos) << output;
 }
 
+TEST(ServiceStartTest, ServesHttpsWithACertificate) {
+    TempDataDir dataDir;
+    const std::string cert = (dataDir.path() / "cert.pem").string(), key = (dataDir.path() / "key.pem").string();
+    std::string output;
+    if (RunProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                    "/CN=127.0.0.1", "-keyout", key, "-out", cert},
+                   std::chrono::seconds(30), &output) != 0)
+        GTEST_SKIP() << "no openssl to make a test certificate: " << output;
+    ServiceProcess service({"--tls-cert", cert, "--tls-key", key});
+    ASSERT_TRUE(service.ok()) << service.LogText();
+    httplib::Client tls("https://127.0.0.1:" + std::to_string(service.httpPort()));
+    tls.enable_server_certificate_verification(false);   // self-signed
+    tls.set_connection_timeout(2, 0);
+    auto health = tls.Get("/v1/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    httplib::Client plain(service.url());
+    plain.set_connection_timeout(2, 0);
+    plain.set_read_timeout(2, 0);
+    auto clear = plain.Get("/v1/health");
+    EXPECT_TRUE(!clear || clear->status != 200) << "answered in the clear";
+}
+
 }  // namespace
