@@ -27,6 +27,7 @@ eng::Sequence Ctrl_LobbysPruebas::Inicializacion() {
         OnlineCall<Unit> init([](auto done) { Services().Initialize(std::move(done)); });
         co_await init;
         platform::IAuthenticationService& auth = Services().Authentication();
+        if (auth.IsSignedIn()) co_return;   // a later visit keeps the run's sign-in and its one handler
         auth.AddSignedInHandler([&auth] { BenchConsole::Line("Signed in " + auth.PlayerId()); });
         OnlineCall<Unit> signIn([&auth](auto done) { auth.SignInAnonymously(std::move(done)); });
         co_await signIn;

@@ -86,7 +86,6 @@ Ctrl_Lobby* BuildLobbyPanel(eng::Transform* safe) {
     eng::GameObject* rows = Node(t, "PlayerRows", {{0, 1}, {0, 1}, {0, 1}, {40, -190}, {480, 200}});
     auto* layout = rows->AddComponent<eng::VerticalLayoutGroup>();
     layout->spacing = 6;
-    layout->childControlWidth = true;
     lobby->verticalNames = eng::Ref<eng::GameObject>(rows);
     lobby->rowTemplate = PlayerRowTemplate();
     eng::GameObject* pattern = eng::Instantiate(lobby->rowTemplate, &rows->transform);
@@ -184,6 +183,9 @@ NetcodeBench BuildNetcodeBench(const std::string& suffix) {
     bench.manager = managerGo->AddComponent<platform::NetworkManager>();
     bench.manager->playerPrefab = NetcodePlayerTemplate();
     bench.manager->spawnParent = eng::Ref<eng::GameObject>(players);
+    bench.manager->spawnPosition = [](platform::ClientId id) {   // side by side, the host on the left
+        return glm::vec3(-3.0f + 2.0f * static_cast<float>(id % 4), -1.5f, 0.0f);
+    };
 
     eng::GameObject* root = eng::GameObject::Create("PruebaNetcode" + suffix);
     root->AddComponent<eng::RectTransform>();

@@ -93,7 +93,10 @@ protected:
 };
 
 TEST_F(NetcodeLayerTest, EveryConnectedClientGetsOnePlayerOnEveryPeer) {
+    host->spawnPosition = [](ClientId id) { return glm::vec3(2.0f * static_cast<float>(id), -1.0f, 0.0f); };
     Connect();
+    EXPECT_EQ(Player(client, 1)->transform().localPosition, glm::vec3(2.0f, -1.0f, 0.0f));
+    EXPECT_EQ(Player(client, 0)->transform().localPosition, glm::vec3(0.0f, -1.0f, 0.0f));
     EXPECT_EQ(client->LocalClientId(), 1u);
     EXPECT_EQ(host->ConnectedClientsIds(), (std::vector<ClientId>{0, 1}));
     for (NetworkManager* m : {host, client}) {

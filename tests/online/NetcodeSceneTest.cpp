@@ -4,6 +4,8 @@
 #include "OnlineSceneFixture.h"
 
 #include "engine/Engine.h"
+#include "engine/headless/FrameCapture.h"
+#include "engine/scene/SceneCamera.h"
 #include "online/Ctrl_PlayerNetcode.h"
 #include "online/Ctrl_PruebaNetcode.h"
 #include "platform/online/Netcode.h"
@@ -83,6 +85,34 @@ TEST_F(NetcodeSceneTest, TheHostStartsOnTheRelayAndPublishesTheCodeButNeverLogsI
     TapOn("ChangeNumber");
     runner->Step();
     EXPECT_EQ(mine->txtNum->text, std::to_string(mine->iNum.Value()));
+}
+
+TEST_F(NetcodeSceneTest, EveryPlayerIsDrawnWhereItStands) {
+    eng::FrameCapture fonts(1280, 720);
+    ASSERT_TRUE(fonts.Valid());
+    HostStarts();
+    scenes::NetcodeBench member = MemberJoins();
+    runner->Step(2);
+    ASSERT_TRUE(runner->CaptureFrame());
+    const eng::Camera camera = eng::SceneCamera::main()->ToCamera();
+    for (platform::ClientId id : {0u, 1u}) {
+        SCOPED_TRACE("player " + std::to_string(id));
+        platform::NetworkObject* player = hostManager->PlayerObjectOf(id);
+        ASSERT_NE(player, nullptr);
+        const auto at = camera.WorldToScreen(player->transform().position());
+        ASSERT_TRUE(at.has_value());
+        const glm::u8vec3 body = runner->ReadPixel(static_cast<int>(at->x), static_cast<int>(at->y));
+        EXPECT_GT(body.g, body.r + 40);   // the green body, not the night backdrop
+        EXPECT_GT(body.g, 120);
+    }
+    // Between the two squares: the backdrop.
+    const glm::vec3 mid = (hostManager->PlayerObjectOf(0)->transform().position() +
+                           hostManager->PlayerObjectOf(1)->transform().position()) * 0.5f;
+    const auto gap = camera.WorldToScreen(mid);
+    ASSERT_TRUE(gap.has_value());
+    const glm::u8vec3 backdrop = runner->ReadPixel(static_cast<int>(gap->x), static_cast<int>(gap->y));
+    EXPECT_LT(backdrop.g, 90);
+    (void)member;
 }
 
 TEST_F(NetcodeSceneTest, TheOwnerMovesUnderAAndDAndDWinsWhenBothAreHeld) {
