@@ -312,6 +312,29 @@ TEST(ServiceDownTest, CallsFailWithUnreachableInBoundedTime) {
     EXPECT_EQ(beforeSignIn.code(), OnlineErrorCode::Unauthorized);
 }
 
+TEST(ServiceDownTest, ClosingTheClientDoesNotWaitForASilentService) {
+    TempDataDir dataDir;
+    eng::HeadlessRunner runner;
+    // A listening socket that never answers: the request hangs until its read time-out.
+    httplib::Server silent;
+    silent.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        res.set_content("{}", "application/json");
+    });
+    const int port = silent.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { silent.listen_after_bind(); });
+    while (!silent.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto client = std::make_unique<ServiceClient>("http://127.0.0.1:" + std::to_string(port));
+    Outcome<platform::Unit> init;
+    client->Initialize(init.Done());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    silent.stop();
+    serving.join();
+}
+
 TEST(ServiceStartTest, RefusesPlainHttpOffLoopbackAndBadConfiguration) {
     TempDataDir dataDir;
     std::string output;

@@ -203,6 +203,7 @@ struct ServiceClient::Impl {
     std::deque<std::function<void(httplib::Client&)>> jobs;
     bool stopping = false;
     std::string token;
+    httplib::Client* inFlight = nullptr;   // the worker's client while a request runs
     std::thread worker;
 
     // Main thread only.
@@ -224,8 +225,11 @@ struct ServiceClient::Impl {
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                inFlight = &client;
             }
             job(client);
+            std::lock_guard lock(mutex);
+            inFlight = nullptr;
         }
     }
 
@@ -325,6 +329,7 @@ ServiceClient::~ServiceClient() {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
         impl_->jobs.clear();
+        if (impl_->inFlight) impl_->inFlight->stop();   // a slow answer does not hold up the shutdown
         sodium_memzero(impl_->token.data(), impl_->token.size());
     }
     impl_->wake.notify_one();
