@@ -389,6 +389,9 @@ TEST(ServiceAnswersTest, UnreadableAnswersFailTheCall) {
     junk.Get(R"(/v1/lobbies/(\w+))", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<html>not json</html>", "text/html");
     });
+    junk.Post("/v1/lobbies", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(3 * 1024 * 1024, ' '), "application/json");   // far too long
+    });
     const int port = junk.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { junk.listen_after_bind(); });
     while (!junk.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -403,6 +406,8 @@ TEST(ServiceAnswersTest, UnreadableAnswersFailTheCall) {
     client.GetLobby("abc", got.Done());
     Outcome<platform::Allocation> allocation;
     client.CreateAllocation(3, "", allocation.Done());
+    Outcome<platform::Lobby> huge;
+    client.CreateLobby("L", 2, {}, huge.Done());
     ASSERT_TRUE(Await(runner, found).arrived());
     ASSERT_TRUE(Await(runner, got).arrived());
     ASSERT_TRUE(Await(runner, allocation).arrived());
@@ -410,6 +415,9 @@ TEST(ServiceAnswersTest, UnreadableAnswersFailTheCall) {
     EXPECT_EQ(got.code(), OnlineErrorCode::BadResponse);
     EXPECT_EQ(allocation.code(), OnlineErrorCode::BadResponse);
     EXPECT_EQ(allocation.result->error().service, platform::OnlineService::Relay);
+    ASSERT_TRUE(Await(runner, huge).arrived());
+    EXPECT_EQ(huge.code(), OnlineErrorCode::BadResponse);
+    EXPECT_NE(huge.result->error().message.find("too long"), std::string::npos);
     // An id that would change the request's path is refused before anything is sent.
     Outcome<platform::Lobby> sneaky;
     client.GetLobby("abc/../../admin", sneaky.Done());

@@ -23,6 +23,8 @@ namespace platform {
 namespace {
 
 using json = nlohmann::json;
+// The longest answer taken from the service (a full query answer is far below this).
+constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
 
 // ---- records to and from JSON -------------------------------------------------------
 
@@ -256,21 +258,33 @@ struct ServiceClient::Impl {
     template <class T>
     OnlineResult<T> Perform(httplib::Client& client, OnlineService service, const Request& request,
                             const std::function<T(const json&)>& parse) {
-        httplib::Headers headers;
+        httplib::Request req;
+        req.method = request.method;
+        req.path = request.path;
         if (request.withToken) {
             std::lock_guard lock(mutex);
-            if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+            if (!token.empty()) req.headers.emplace("Authorization", "Bearer " + token);
         }
-        constexpr const char* kType = "application/json";
-        httplib::Result answer = request.method == "GET"      ? client.Get(request.path.c_str(), headers)
-                                 : request.method == "PATCH"  ? client.Patch(request.path.c_str(), headers, request.body, kType)
-                                 : request.method == "DELETE" ? client.Delete(request.path.c_str(), headers, request.body, kType)
-                                                              : client.Post(request.path.c_str(), headers, request.body, kType);
+        if (request.method != "GET") {
+            req.body = request.body;
+            req.headers.emplace("Content-Type", "application/json");
+        }
+        // The answer is collected here, capped, whatever length it announces.
+        std::string received;
+        bool tooLong = false;
+        req.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+            if (received.size() + length > kMaxAnswerBytes) return !(tooLong = true);
+            received.append(data, length);
+            return true;
+        };
+        httplib::Result answer = client.send(req);
+        if (tooLong)
+            return OnlineError{service, OnlineErrorCode::BadResponse, "the service's answer is too long"};
         if (!answer)
             return OnlineError{service, OnlineErrorCode::Unreachable,
                                "the online service at " + baseUrl + " cannot be reached (" +
                                    httplib::to_string(answer.error()) + ")"};
-        const json body = json::parse(answer->body, nullptr, false);
+        const json body = json::parse(received, nullptr, false);
         if (answer->status >= 400) {
             std::string code, message = "the service refused the call (HTTP " + std::to_string(answer->status) + ")";
             if (body.is_object() && body.contains("error") && body["error"].is_object()) {
