@@ -135,6 +135,67 @@ TEST_F(ServiceProgramTest, HostLeavingHandsTheLobbyOverAndHeartbeatsKeepItAlive)
     EXPECT_EQ(gone.code(), OnlineErrorCode::NotFound);
 }
 
+TEST_F(ServiceProgramTest, JoinByIdPlayerDataLockingHandOverAndRemovalThroughTheClient) {
+    auto host = SignedInClient();
+    auto member = SignedInClient();
+    auto late = SignedInClient();
+    const platform::Lobby lobby = CreateLobby(*host);
+
+    platform::JoinLobbyOptions join;
+    join.player = NamedPlayer("Ben");
+    Outcome<platform::Lobby> joined;
+    member->JoinLobbyById(lobby.id, join, joined.Done());
+    ASSERT_TRUE(Await(runner, joined).ok());
+    EXPECT_EQ(joined.value().players.size(), 2u);
+
+    // A player changes its own data, private entries stay its own.
+    platform::UpdatePlayerOptions mine;
+    mine.data["PlayerName"] = {platform::Visibility::Member, "Benito", ""};
+    mine.data["secret"] = {platform::Visibility::Private, "42", ""};
+    Outcome<platform::Lobby> renamed, othersView, notMine;
+    member->UpdatePlayer(lobby.id, member->PlayerId(), mine, renamed.Done());
+    ASSERT_TRUE(Await(runner, renamed).ok());
+    EXPECT_EQ(renamed.value().players[1].data.at("secret").value, "42");
+    host->GetLobby(lobby.id, othersView.Done());
+    ASSERT_TRUE(Await(runner, othersView).ok());
+    EXPECT_EQ(othersView.value().players[1].data.at("PlayerName").value, "Benito");
+    EXPECT_FALSE(othersView.value().players[1].data.count("secret"));
+    member->UpdatePlayer(lobby.id, host->PlayerId(), mine, notMine.Done());
+    ASSERT_TRUE(Await(runner, notMine).arrived());
+    EXPECT_EQ(notMine.code(), OnlineErrorCode::Forbidden);
+
+    // Locked: nobody new gets in.
+    platform::UpdateLobbyOptions lock;
+    lock.isLocked = true;
+    lock.name = "Closed";
+    Outcome<platform::Lobby> locked, refusedJoin;
+    host->UpdateLobby(lobby.id, lock, locked.Done());
+    ASSERT_TRUE(Await(runner, locked).ok());
+    EXPECT_TRUE(locked.value().isLocked);
+    EXPECT_EQ(locked.value().name, "Closed");
+    late->JoinLobbyById(lobby.id, join, refusedJoin.Done());
+    ASSERT_TRUE(Await(runner, refusedJoin).arrived());
+    EXPECT_EQ(refusedJoin.code(), OnlineErrorCode::Forbidden);
+
+    // The host hands the lobby over; the new host removes the old one, who may not remove anyone now.
+    platform::UpdateLobbyOptions handOver;
+    handOver.hostId = member->PlayerId();
+    Outcome<platform::Lobby> handedOver;
+    host->UpdateLobby(lobby.id, handOver, handedOver.Done());
+    ASSERT_TRUE(Await(runner, handedOver).ok());
+    EXPECT_EQ(handedOver.value().hostId, member->PlayerId());
+    Outcome<platform::Unit> oldHostRemoves, removed;
+    host->RemovePlayer(lobby.id, member->PlayerId(), oldHostRemoves.Done());
+    ASSERT_TRUE(Await(runner, oldHostRemoves).arrived());
+    EXPECT_EQ(oldHostRemoves.code(), OnlineErrorCode::Forbidden);
+    member->RemovePlayer(lobby.id, host->PlayerId(), removed.Done());
+    ASSERT_TRUE(Await(runner, removed).ok());
+    Outcome<platform::Lobby> outsider;
+    host->GetLobby(lobby.id, outsider.Done());
+    ASSERT_TRUE(Await(runner, outsider).arrived());
+    EXPECT_EQ(outsider.code(), OnlineErrorCode::Forbidden);
+}
+
 TEST_F(ServiceProgramTest, MissingWrongAndExpiredTokensAreRefused) {
     auto client = SignedInClient();
     struct Case {
