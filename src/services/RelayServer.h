@@ -58,6 +58,7 @@ private:
     void Send(Connection& conn, std::uint8_t channel, std::span<const std::uint8_t> message);
     void Drop(Connection& conn, const std::string& why);
     void DisconnectLateHellos();
+    void DropOrphanedClients();
     std::string Describe(const Connection& conn) const;
 
     RelayAllocations& allocations_;
@@ -70,6 +71,7 @@ private:
     std::atomic<std::uint64_t> dropped_{0};
     std::map<_ENetPeer*, std::unique_ptr<Connection>> connections_;
     std::map<platform::relay::AllocationId, Room> rooms_;
+    std::chrono::steady_clock::time_point lastOrphanCheck_{};
 };
 
 }  // namespace services
