@@ -9,6 +9,7 @@
 //   taps it on to the podium. --exit-at T: the exit popup opens at T seconds.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "match/rules/MatchPrefs.h"
 #include "match/ui/Ctrl_FinPartida.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdlib.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
 
     std::error_code error;
     std::filesystem::create_directories(out, error);
+    // The run's preferences live in a temporary folder, never in the user's.
+    std::string dataTemplate = (std::filesystem::temp_directory_path() / "ostrane-shots-XXXXXX").string();
+    if (!mkdtemp(dataTemplate.data())) {
+        std::fprintf(stderr, "match_shots: cannot make a temporary data folder\n");
+        return 2;
+    }
+    eng::SetDataDirOverride(dataTemplate);
     MemoryMatchPrefs prefs;
     MatchPrefs::Install(&prefs);
     int status = 0;
@@ -110,5 +119,7 @@ int main(int argc, char** argv) {
         }
     }
     MatchPrefs::Install(nullptr);
+    eng::SetDataDirOverride({});
+    std::filesystem::remove_all(dataTemplate, error);
     return status;
 }
