@@ -213,8 +213,6 @@ TEST(Tutorial, ScriptedMatchShowsTheStepsInOrderWithTheHand) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), Ctrl_UIGame::Texto(kTextReinforce)), texts.end());
     EXPECT_FALSE(endTurnBeforeSix);
     EXPECT_TRUE(handEnded);
-    // The computer seat got its capital although the pick ran while the banner showed.
-    EXPECT_EQ(f.land(5)->currentTeamId == 1 || f.loop().roundsStarted() > 1, true);
 }
 
 }  // namespace
@@ -229,6 +227,9 @@ TEST(Tutorial, OneTapOnTheFirstBannerShowsTheSecond) {
     f.runner().StepSeconds(0.5f);
     EXPECT_TRUE(hud->InfoBannerShown());
     EXPECT_EQ(hud->BannerText(), Ctrl_UIGame::Texto(kTextTuto2));
+    // Its random pick ran while the banner showed: the computer seat got its capital too.
+    EXPECT_EQ(f.land(0)->currentTeamId + f.land(5)->currentTeamId, 1);
+    EXPECT_NE(f.land(0)->currentTeamId, f.land(5)->currentTeamId);
     // tuto1's timer was replaced: tuto2 stays its own 10 s.
     f.runner().StepSeconds(9.0f);
     EXPECT_TRUE(hud->InfoBannerShown());
