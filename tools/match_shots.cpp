@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Prefs.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "match/rules/MatchPrefs.h"
 #include "match/ui/Ctrl_FinPartida.h"
@@ -64,6 +65,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::SetDataDirOverride(dataTemplate);
+    eng::ReopenPrefsForTests();
+    // The interface language, as the settings screen stores it.
+    if (!LanguageCodeFromName(language)) {
+        std::fprintf(stderr, "match_shots: unknown language %s\n", language.c_str());
+        return 2;
+    }
+    eng::Prefs().SetString("idioma", language);
     MemoryMatchPrefs prefs;
     MatchPrefs::Install(&prefs);
     int status = 0;
@@ -77,13 +85,9 @@ int main(int argc, char** argv) {
                 eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>()->patience = patience;
         }, kMatchSceneName);
         if (!built) status = 2;
-        // The language once the services have settled theirs (their first frame).
-        runner.Step();
-        if (GameManager::Instance)
-            for (LanguageCode code : kAllLanguageCodes)
-                if (LanguageCodeName(code) == language) GameManager::Instance->language_ = code;
+
         std::sort(times.begin(), times.end());
-        long long frame = 1;
+        long long frame = 0;
         for (double t : times) {
             if (status) break;
             const long long target = std::llround(t * hz);
