@@ -15,7 +15,6 @@
 #include "match/rules/MatchPrefs.h"
 #include "match/ui/Ctrl_FinPartida.h"
 #include "match/ui/Ctrl_UIGame.h"
-#include "shell/GameManager.h"
 #include "shell/LanguageCode.h"
 #include "match/ui/ScriptedHuman.h"
 #include "scenes/MatchScene.h"
@@ -79,8 +78,9 @@ int main(int argc, char** argv) {
         eng::HeadlessRunner runner(width, height, hz, seed);
         bool built = false;
         runner.BuildScene([&] {
-            built = BuildMatchScene(MatchSceneOptions{});
-            if (GameManager::Instance) GameManager::Instance->tuto_activo = tutorial;
+            MatchSceneOptions options;
+            options.tutorial = tutorial;
+            built = BuildMatchScene(options);
             if (built && !choiceOnly)
                 eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>()->patience = patience;
         }, kMatchSceneName);

@@ -32,8 +32,9 @@ namespace {
 
 eng::Color ToColor(const MapColor& c) { return {c.r, c.g, c.b, c.a}; }
 
-void CreateServices() {
-    if (GameManager::Instance) return;
+// The run's services object, created when there is none yet (tools, tests).
+GameManager* CreateServices() {
+    if (GameManager::Instance) return GameManager::Instance.Get();
     eng::GameObject* services = eng::GameObject::Create("GameManager");
     eng::DontDestroyOnLoad(services);
     auto* gm = services->AddComponent<GameManager>();
@@ -41,6 +42,7 @@ void CreateServices() {
     gm->avatarSelect = gm->lAvatares.front();
     gm->textsContainer_ = services->AddComponent<GameTextsContainer>();
     if (!AudioManager::Instance) services->AddComponent<AudioManager>();
+    return gm;
 }
 
 // Builds one land state per land and one view per map view; returns the views by id.
@@ -157,7 +159,8 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
         eng::LogError("match scene: no usable map; the scene stays empty");
         return false;
     }
-    if (options.createServicesIfMissing) CreateServices();
+    GameManager* services = options.createServicesIfMissing ? CreateServices() : GameManager::Instance.Get();
+    if (options.tutorial && services) services->tuto_activo = true;
     const std::vector<Player*> seats = options.seats.empty() ? SeatRecordsFor(*map) : options.seats;
 
     eng::GameObject* root = eng::GameObject::Create("Match");

@@ -187,6 +187,8 @@ TEST(EliminationNotice, RoundWaitsForEachNoticeToBeTappedAway) {
 
 TEST(Tutorial, ScriptedMatchShowsTheStepsInOrderWithTheHand) {
     MatchFixture f(TwoSeatMap(), 7, true);
+    ASSERT_TRUE(f.loop().TUTORIAL_MODE);
+    EXPECT_FALSE(GameManager::Instance->tuto_activo);   // the request is used once
     Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
     EXPECT_EQ(hud->BannerText(), Ctrl_UIGame::Texto(kTextTuto1));
     auto* human = eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
