@@ -13,8 +13,9 @@
 //    shifting an outline by the world width keeps them exact.
 // 5. Short sea routes join the landmasses; lands near the seam get copies one world width away,
 //    and views are linked wherever their drawn outlines meet (or a sea route joins them),
-//    except copy to copy.
+//    copies with copies too.
 // The result is checked with the game's own loader before it is written.
+#include "engine/Paths.h"
 #include "match/rules/MapData.h"
 
 #include <CLI/CLI.hpp>
@@ -351,6 +352,7 @@ struct Land {
     Vec badge;
     double clearance = 0.0;
     std::array<Vec, 3> march{};
+    std::vector<std::pair<Vec, int>> decorations;   // position, kind
     int owner = -1;
     int troops = 0;
     std::string name;
@@ -685,6 +687,37 @@ void PlaceBadge(Land& land) {
 
 double Area(const std::vector<Vec>& p) { return PolygonSignedArea(ToGlm(p)); }
 
+// A few houses and banners on the land, clear of its coast and borders, of each other and of the
+// number badge with what stands above it (the capital mark and the capital choice's portrait).
+void PlaceDecorations(Land& land, std::uint64_t seed) {
+    const auto poly = ToGlm(land.outline);
+    Rng rng(seed);
+    std::vector<std::pair<double, Vec>> spots;
+    Vec lo{1e9, 1e9}, hi{-1e9, -1e9};
+    for (Vec p : land.outline) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    for (double y = Quantize(lo.y); y <= hi.y; y += 8 * kQuantum)
+        for (double x = Quantize(lo.x); x <= hi.x; x += 8 * kQuantum) {
+            const Vec p{x, y};
+            const double order = rng.Uniform(0.0, 1.0);
+            if (!PointInPolygon(poly, {static_cast<float>(x), static_cast<float>(y)})) continue;
+            if (DistanceToOutline(p, land.outline) < 0.45) continue;
+            const Vec d = p - land.badge;
+            if (Length(d) < 1.0 || (std::abs(d.x) < 0.75 && d.y > -0.2 && d.y < 1.8)) continue;
+            spots.push_back({order, p});
+        }
+    std::sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int wanted = std::clamp(static_cast<int>(Area(land.outline) / 4.5), 1, 3);
+    for (const auto& [order, p] : spots) {
+        if (static_cast<int>(land.decorations.size()) >= wanted) break;
+        bool clear = true;
+        for (const auto& [q, kind] : land.decorations) clear = clear && Length(p - q) >= 1.0;
+        if (clear) land.decorations.push_back({p, static_cast<int>(rng.Next() % 2)});
+    }
+}
+
 const std::vector<std::string>& LandNames() {
     static const std::vector<std::string> names = {
         "Varnholt", "Esker", "Myrren", "Tolvane", "Ardesh", "Quillon", "Brannoch", "Sevrin",
@@ -823,6 +856,7 @@ World BuildWorld(std::uint64_t seed) {
         if (land.outline.size() < 3 || Area(land.outline) <= 0 || !PolygonIsSimple(poly))
             throw std::runtime_error("land outline " + std::to_string(L) + " is not simple and counter-clockwise");
         PlaceBadge(land);
+        PlaceDecorations(land, seed * 131 + static_cast<std::uint64_t>(L));
     }
     for (int a = 0; a < n; ++a)
         for (int b = a + 1; b < n; ++b)
@@ -926,8 +960,11 @@ nlohmann::json ToJson(const World& w) {
         for (Vec p : land.outline) outline.push_back(Point(p));
         json march = json::array();
         for (Vec p : land.march) march.push_back(Point(p));
+        json decorations = json::array();
+        for (const auto& [p, kind] : land.decorations) decorations.push_back(json::array({p.x, p.y, kind}));
         lands.push_back(json{{"id", L}, {"name", land.name}, {"owner", land.owner}, {"troops", land.troops},
-                             {"badge", Point(Quantize(land.badge))}, {"marchPoints", march}, {"polygon", outline}});
+                             {"badge", Point(Quantize(land.badge))}, {"marchPoints", march},
+                             {"decorations", decorations}, {"polygon", outline}});
     }
 
     // Views: main views first (view id = land id), then the copies by land, left before right.
@@ -955,9 +992,8 @@ nlohmann::json ToJson(const World& w) {
         const Vec from = Shifted(w.lands[views[v].land].badge, views[v].shift);
         std::vector<std::pair<double, int>> links;
         for (std::size_t u = 0; u < views.size(); ++u) {
-            // Copies link only to main views: an order across the seam always runs between a
-            // main view and the other land's copy, never between two copies.
-            if (views[v].shift != 0 && views[u].shift != 0) continue;
+            // Every pair of views drawn side by side is linked, two copies included, so that each
+            // neighbour drawn beside a land can be given an order.
             if (!w.adjacency.count({views[v].land, views[u].land, views[u].shift - views[v].shift})) continue;
             const Vec d = Shifted(w.lands[views[u].land].badge, views[u].shift) - from;
             double angle = std::atan2(d.y, d.x);
@@ -1032,7 +1068,10 @@ int main(int argc, char** argv) {
     app.add_option("-o,--output", output, "where to write the map");
     app.add_option("-s,--seed", seed, "first seed to try");
     app.add_flag("-q,--quiet", quiet, "no summary");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     // Some seeds cut a land badly (a pinch or a hole); try the next until one is sound.
     for (std::uint64_t attempt = 0; attempt < 50; ++attempt) {

@@ -12,6 +12,9 @@
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "match/map/Ctrl_Map.h"
+#include "match/map/Ctrl_MapLand.h"
+#include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/MatchPrefs.h"
 #include "match/ui/Ctrl_FinPartida.h"
 #include "match/ui/Ctrl_UIGame.h"
@@ -43,6 +46,10 @@ int main(int argc, char** argv) {
     app.add_option("--height", height, "Screen height")->check(CLI::Range(64, 8192));
     bool choiceOnly = false;
     app.add_flag("--choice-only", choiceOnly, "Stay in the capital choice after one random pick");
+    bool orderEntry = false;
+    app.add_flag("--order-entry", orderEntry,
+                 "At the first order phase the scripted seat stops; the capital is selected and the "
+                 "troop-count pop-up opened toward its first neighbour");
     float patience = 0.0f, endAt = -1.0f, nextAt = -1.0f, exitAt = -1.0f;
     bool tutorial = false, lose = false;
     std::string language = "EN";
@@ -53,7 +60,10 @@ int main(int argc, char** argv) {
     app.add_flag("--lose", lose, "The simulated end is a defeat");
     app.add_option("--next-at", nextAt, "Tap the end screen on to its podium at this virtual second");
     app.add_option("--exit-at", exitAt, "Open the exit popup at this virtual second");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     std::error_code error;
     std::filesystem::create_directories(out, error);
@@ -77,13 +87,37 @@ int main(int argc, char** argv) {
     {
         eng::HeadlessRunner runner(width, height, hz, seed);
         bool built = false;
+        eng::GameObject* scripted = nullptr;
         runner.BuildScene([&] {
             MatchSceneOptions options;
             options.tutorial = tutorial;
             built = BuildMatchScene(options);
-            if (built && !choiceOnly)
-                eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>()->patience = patience;
+            if (built && !choiceOnly) {
+                scripted = eng::GameObject::Create("ScriptedHuman");
+                scripted->AddComponent<ScriptedHuman>()->patience = patience;
+            }
         }, kMatchSceneName);
+        bool entered = false;
+        // Steps frames; in order-entry mode takes the seat over at the first order phase.
+        auto step = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+                if (orderEntry && !entered && loop && loop->turnPhase == TurnPhases::Attacking && scripted) {
+                    entered = true;
+                    eng::Destroy(scripted);
+                    scripted = nullptr;
+                    Ctrl_Map* map = Ctrl_Map::Instance;
+                    for (Ctrl_MapLand* view : map->lLands)
+                        if (view->LocalPlayerOwned() && !view->IS_CLONE && !view->lConexiones.empty()) {
+                            map->DeseleccionarLands();
+                            map->ClickMapLand(view, true);
+                            map->ClickMapLand(view->lConexiones.front().land, true);
+                            break;
+                        }
+                }
+                runner.Step();
+            }
+        };
         if (!built) status = 2;
 
         std::sort(times.begin(), times.end());
@@ -93,7 +127,7 @@ int main(int argc, char** argv) {
             const long long target = std::llround(t * hz);
             const long long pickAt = 2 * hz;
             if (choiceOnly && frame < pickAt && target >= pickAt) {
-                runner.Step(static_cast<int>(pickAt - frame));
+                step(static_cast<int>(pickAt - frame));
                 frame = pickAt;
                 if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->RandomizeCapital();
             }
@@ -109,11 +143,11 @@ int main(int argc, char** argv) {
             for (const Event& e : events) {
                 const long long at = std::llround(e.at * hz);
                 if (e.at < 0 || frame >= at || target < at) continue;
-                runner.Step(static_cast<int>(at - frame));
+                step(static_cast<int>(at - frame));
                 frame = at;
                 e.run();
             }
-            if (target > frame) runner.Step(static_cast<int>(target - frame));
+            if (target > frame) step(static_cast<int>(target - frame));
             frame = std::max(frame, target);
             char name[64];
             std::snprintf(name, sizeof name, "match_%06.2f.png", t);

@@ -14,6 +14,7 @@
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
 #include "match/ui/Ctrl_UIGame.h"
+#include "match/ui/Ctrl_UIGamePlayOstrane.h"
 #include "match/ui/Ctrl_ZonaPlayers.h"
 #include "shell/AudioManager.h"
 #include "shell/Avatar.h"
@@ -31,6 +32,30 @@
 namespace {
 
 eng::Color ToColor(const MapColor& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The map as the scene draws it: every place and distance of the file at the drawing scale.
+std::shared_ptr<const MapData> AtDrawingScale(const MapData& file) {
+    const float s = matchviews::kWorldScale;
+    auto drawn = std::make_shared<MapData>(file);
+    drawn->worldWidth *= s;
+    drawn->worldHeight *= s;
+    for (MapLand& land : drawn->lands) {
+        for (glm::vec2& p : land.polygon) p *= s;
+        land.badge *= s;
+        for (glm::vec2& p : land.marchPoints) p *= s;
+        for (MapDecoration& d : land.decorations) d.at *= s;
+    }
+    for (MapView& view : drawn->views) view.offset *= s;
+    // The box of every drawn view (also for maps made in code, which never went through the loader).
+    bool first = true;
+    for (const MapView& view : drawn->views)
+        for (glm::vec2 p : drawn->ViewPolygon(view.id)) {
+            drawn->bounds.min = first ? p : glm::min(drawn->bounds.min, p);
+            drawn->bounds.max = first ? p : glm::max(drawn->bounds.max, p);
+            first = false;
+        }
+    return drawn;
+}
 
 // The run's services object, created when there is none yet (tools, tests).
 GameManager* CreateServices() {
@@ -86,6 +111,10 @@ std::vector<Ctrl_MapLand*> BuildLands(const MapData& map, eng::Transform* parent
         matchviews::DecorateView(map, mv.id, *view);
         for (int link : mv.links) view->lConexiones.push_back({views[static_cast<std::size_t>(link)]});
     }
+    // Every view's land state, as the views take it when they are created (borders need it now).
+    for (const MapView& mv : map.views)
+        views[static_cast<std::size_t>(mv.id)]->landData = lands[static_cast<std::size_t>(mv.land)];
+    matchviews::BuildBorders(map, views, parent);
     return views;
 }
 
@@ -154,11 +183,12 @@ std::shared_ptr<const MapData> ShippedMap() {
 }
 
 bool BuildMatchScene(const MatchSceneOptions& options) {
-    std::shared_ptr<const MapData> map = options.map ? options.map : ShippedMap();
-    if (!map || map->lands.empty()) {
+    std::shared_ptr<const MapData> file = options.map ? options.map : ShippedMap();
+    if (!file || file->lands.empty()) {
         eng::LogError("match scene: no usable map; the scene stays empty");
         return false;
     }
+    const std::shared_ptr<const MapData> map = AtDrawingScale(*file);
     GameManager* services = options.createServicesIfMissing ? CreateServices() : GameManager::Instance.Get();
     if (options.tutorial && services) services->tuto_activo = true;
     const std::vector<Player*> seats = options.seats.empty() ? SeatRecordsFor(*map) : options.seats;
@@ -195,11 +225,14 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     matchpics::DefineShapes();
     matchviews::InstallInput();
     matchviews::BuildMapCamera(*map, *ctrlMap, &root->transform);
+    matchviews::BuildSea(*map, &mapObject->transform);
 
     eng::GameObject* hud = eng::GameObject::Create("HUD", &root->transform);
     auto* ui = hud->AddComponent<Ctrl_UIGame>();
     Ctrl_ZonaPlayers* bar = matchhud::BuildHud(*ui, *ctrlMap, seats, &hud->transform);
     loop->zonaPlayers = bar;
+    // The older add/move panel, without widgets: only buttons a scene binds would reach it.
+    eng::GameObject::Create("UIGamePlayOstrane", &hud->transform)->AddComponent<Ctrl_UIGamePlayOstrane>();
 
     eng::GameObject* pool = eng::GameObject::Create("SoldierPool", &root->transform);
     auto* figures = pool->AddComponent<Ctrl_PoolSoldados>();

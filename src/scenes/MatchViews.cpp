@@ -1,5 +1,6 @@
 #include "scenes/MatchViews.h"
 
+#include "engine/Engine.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Physics.h"
 #include "engine/scene/LineRenderer.h"
@@ -9,15 +10,23 @@
 #include "engine/scene/SceneCamera.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/map/Ctrl_Agua.h"
+#include "match/map/Ctrl_AssetTerritorio.h"
+#include "match/map/Ctrl_Borders.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
 #include "match/map/Ctrl_MovTropas.h"
+#include "match/map/Ctrl_Poligono.h"
 #include "match/map/Ctrl_SelectTropas.h"
 #include "match/map/Ctrl_SoldierOstrane.h"
 #include "match/rules/Player.h"
@@ -37,8 +46,8 @@ using matchpics::Role;
 
 // Drawing order of the map's layers (lower first).
 enum Order : int {
-    kBase = 0, kFill = 1, kBorder = 2, kSelection = 3, kNeighbourArrow = 4, kArrow = 5, kFigure = 6,
-    kBadge = 8, kBadgeText = 9, kSparks = 10
+    kBase = 0, kFill = 1, kBorder = 2, kOwnerBorder = 3, kDeco = 4, kSelection = 5, kNeighbourArrow = 6, kArrow = 7,
+    kFigure = 8, kBadge = 10, kBadgeText = 11, kSparks = 12
 };
 
 const eng::Color kBorderColour(0.22f, 0.17f, 0.12f, 0.85f);
@@ -117,21 +126,90 @@ eng::MeshRenderer* AddFill(eng::GameObject* go, const std::vector<glm::vec2>& ou
     return fill;
 }
 
+// One decoration standing up toward the camera: a house whose roof, or a banner whose cloth,
+// takes the owner's colour.
+void AddDecoration(eng::Transform* view, const MapDecoration& deco, glm::vec2 viewCentre, glm::vec2 viewOffset,
+                   Ctrl_MapLand& land) {
+    const glm::vec2 at = deco.at + viewOffset - viewCentre;
+    eng::GameObject* go = Child(deco.kind == 0 ? "Casa" : "Estandarte", view, {at.x, at.y, 0.0f});
+    go->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    go->transform.localScale = glm::vec3(1.5f * kWorldScale);
+    auto part = [&](const char* name, std::vector<glm::vec2> outline, const eng::Color& colour) {
+        return AddFill(Child(name, &go->transform), outline, colour, kDeco);
+    };
+    eng::MeshRenderer* owned = nullptr;
+    if (deco.kind == 0) {
+        part("Muros", {{-0.17f, 0.0f}, {0.17f, 0.0f}, {0.17f, 0.2f}, {-0.17f, 0.2f}}, eng::Color(0.93f, 0.88f, 0.78f, 1.0f));
+        part("Puerta", {{-0.04f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.11f}, {-0.04f, 0.11f}}, eng::Color(0.42f, 0.3f, 0.2f, 1.0f));
+        owned = part("Tejado", {{-0.23f, 0.19f}, {0.23f, 0.19f}, {0.0f, 0.4f}}, eng::Color(0.56f, 0.32f, 0.24f, 1.0f));
+    } else {
+        part("Mastil", {{-0.016f, 0.0f}, {0.016f, 0.0f}, {0.016f, 0.52f}, {-0.016f, 0.52f}}, eng::Color(0.3f, 0.24f, 0.18f, 1.0f));
+        owned = part("Tela", {{0.016f, 0.3f}, {0.27f, 0.4f}, {0.016f, 0.5f}}, eng::Color(0.9f, 0.88f, 0.82f, 1.0f));
+    }
+    auto* asset = owned->gameObject()->AddComponent<Ctrl_AssetTerritorio>();
+    asset->landOrigen = &land;
+    asset->meshRenderer = owned;
+}
+
 eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec2>& outline, float width,
                                  const eng::Color& colour, int order) {
     auto* line = go->AddComponent<eng::OutlineRenderer>();
     for (const glm::vec2& p : outline) line->points.emplace_back(p.x, p.y, 0.0f);
     line->width = width;
-    line->join = eng::LineJoin::Round;
+    line->join = eng::LineJoin::Miter;
     line->SetAllSegments(true, colour);
     line->sortingOrder = order;
     return line;
 }
 
+// Keeps a number inside its disc: long numbers get smaller digits and a wider disc.
+class NumberFit : public eng::Component {
+public:
+    void Setup(eng::TextMesh* text, float characterSize, eng::SpriteRenderer* disc, float discSize) {
+        text_ = text;
+        size_ = characterSize;
+        disc_ = disc;
+        discSize_ = discSize;
+    }
+    void LateUpdate() override {
+        if (!text_ || text_->text.size() == digits_) return;
+        digits_ = text_->text.size();
+        const float shrink = digits_ <= 2 ? 1.0f : digits_ == 3 ? 0.78f : 0.62f;
+        text_->characterSize = size_ * shrink;
+        if (disc_) disc_->size = {discSize_ * (digits_ <= 2 ? 1.0f : 1.22f), discSize_};
+    }
+
+private:
+    eng::TextMesh* text_ = nullptr;
+    eng::SpriteRenderer* disc_ = nullptr;
+    float size_ = 0.01f, discSize_ = 1.0f;
+    std::size_t digits_ = 0;
+};
+
+// A short squeeze, on the trigger "click" (an arrow tapped for editing).
+std::shared_ptr<const eng::AnimatorController> TapController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        auto key = [](float t, float s) { return eng::Keyframe{t, {s, s, 1, 0}}; };
+        c->clips = {eng::AnimationClip{"Idle", 0.1f, false, {}, {}},
+                    eng::AnimationClip{"Click", 0.2f, false,
+                                       {{"Num", eng::TrackProperty::LocalScale, {key(0, 1.0f), key(0.08f, 1.25f), key(0.2f, 1.0f)}}},
+                                       {}}};
+        c->states = {{"Idle", "Idle", 1.0f}, {"Click", "Click", 1.0f}};
+        c->entryState = "Idle";
+        c->parameters = {{"click", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Any", "Click", {{"click", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Click", "Idle", {}, true, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
 void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::Transform* at = &badge.transform();
-    // The badge stands up toward the camera.
+    // The badge stands up toward the camera; its parts are laid out at the map's full scale.
     at->SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    at->localScale = glm::vec3(kWorldScale);
     badge.goNeutral = Child("Neutral", at);
     badge.srFondo = AddSprite(badge.goNeutral, Role::Badge, 0.95f, kBadgeNeutral, kBadge);
     badge.colorFondoIni = kBadgeNeutral;
@@ -141,6 +219,7 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     text->characterSize = 0.0105f;
     text->sortingOrder = kBadgeText;
     badge.lTxts.push_back(text);
+    number->AddComponent<NumberFit>()->Setup(text, 0.0105f, badge.srFondo, 0.95f);
     eng::GameObject* marker = Child("Objetivo", &badge.goNeutral->transform);
     badge.srFlechaObjAct = AddSprite(marker, Role::TargetRing, 1.9f, eng::Color::White(), kBadge - 1);
     marker->SetActive(false);
@@ -169,6 +248,21 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::GameObject* ring = Child("Border", &badge.startingCapitalPlayer->transform);
     badge.borderSprite = AddSprite(ring, Role::SeatRing, 1.15f, eng::Color::White(), kBadge + 1);
     badge.startingCapitalPlayer->SetActive(false);
+
+    // The touch area of the badge: flat on the map, just in front of the land's own area, so
+    // that a press on the badge reaches the badge (and through it the view).
+    eng::GameObject* touch = Child("Touch", at);
+    touch->transform.SetEulerAngles({0.0f, 0.0f, 0.0f});
+    touch->transform.SetPosition(badge.transform().position() + glm::vec3(0.0f, 0.1f, -0.02f) * kWorldScale);
+    touch->layer = kBadgeLayer;
+    touch->AddComponent<eng::PolygonCollider>()->paths.push_back(
+        {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+    // The line that follows the finger while an order is drawn from the badge.
+    eng::GameObject* follow = Child("FlechaDrag", at);
+    badge.lrFlechaDrag = follow->AddComponent<eng::LineRenderer>();
+    badge.lrFlechaDrag->width = 0.14f * kWorldScale;
+    badge.lrFlechaDrag->sortingOrder = kArrow;
+    follow->SetActive(false);
 
     eng::GameObject* sparks = Child("CapitalSparks", at);
     AddSparks(sparks, {1.0f, 0.8f, 1.6f, 0.22f, eng::Color(1.0f, 0.86f, 0.35f, 1.0f), 14, 10.0f, 90.0f, true,
@@ -219,7 +313,7 @@ eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, glm
     auto* image = AddPanel(go, colour);
     auto* button = go->AddComponent<eng::Button>();
     button->targetGraphic = image;
-    button->onClick.AddListener(std::move(onClick));
+    if (onClick) button->onClick.AddListener(std::move(onClick));
     Fill(go, text, 24);
     return go;
 }
@@ -230,25 +324,114 @@ const eng::Color kRed(0.70f, 0.22f, 0.20f, 1.0f);
 const eng::Color kBlue(0.22f, 0.40f, 0.66f, 1.0f);
 const eng::Color kGrey(0.30f, 0.32f, 0.36f, 1.0f);
 
+// Keyframes of the pop-up's own animations.
+eng::Keyframe Uniform(float t, float s) { return {t, {s, s, 1, 0}}; }
+eng::Keyframe Scalar(float t, float v) { return {t, {v, 0, 0, 0}}; }
+
+// The pop-up: opens with a short grow, closes (on "click" or "cancel") with a 0.5 s shrink and fade.
+std::shared_ptr<const eng::AnimatorController> SelectorController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        c->clips = {eng::AnimationClip{"Open", 0.18f, false,
+                                       {{"", eng::TrackProperty::LocalScale, {Uniform(0, 0.85f), Uniform(0.18f, 1.0f)}},
+                                        {"", eng::TrackProperty::Alpha, {Scalar(0, 0.0f), Scalar(0.12f, 1.0f)}}},
+                                       {}},
+                    eng::AnimationClip{"Close", 0.5f, false,
+                                       {{"", eng::TrackProperty::LocalScale, {Uniform(0, 1.0f), Uniform(0.5f, 0.85f)}},
+                                        {"", eng::TrackProperty::Alpha, {Scalar(0, 1.0f), Scalar(0.45f, 0.0f)}}},
+                                       {}}};
+        c->states = {{"Open", "Open", 1.0f}, {"Close", "Close", 1.0f}};
+        c->entryState = "Open";
+        c->parameters = {{"click", eng::ParameterType::Trigger, 0}, {"cancel", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Open", "Close", {{"click", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Open", "Close", {{"cancel", eng::ConditionMode::If, 0}}, false, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
+// A short swell, on the trigger "pop" (the marker at every new number).
+std::shared_ptr<const eng::AnimatorController> PopController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<eng::AnimatorController>();
+        c->clips = {eng::AnimationClip{"Idle", 0.1f, false, {{"", eng::TrackProperty::LocalScale, {Uniform(0, 1.0f)}}}, {}},
+                    eng::AnimationClip{"Pop", 0.16f, false,
+                                       {{"", eng::TrackProperty::LocalScale,
+                                         {Uniform(0, 1.0f), Uniform(0.06f, 1.12f), Uniform(0.16f, 1.0f)}}},
+                                       {}}};
+        c->states = {{"Idle", "Idle", 1.0f}, {"Pop", "Pop", 1.0f}};
+        c->entryState = "Idle";
+        c->parameters = {{"pop", eng::ParameterType::Trigger, 0}};
+        c->transitions = {{"Any", "Pop", {{"pop", eng::ConditionMode::If, 0}}, false, 1.0f},
+                          {"Pop", "Idle", {}, true, 1.0f}};
+        return c;
+    }();
+    return controller;
+}
+
+// Width of one cell of the number strip, in canvas units; the strip's view shows seven.
+constexpr float kCell = 58.0f;
+
+eng::Template NumberCellTemplate() {
+    return [](eng::Transform* parent) {
+        eng::GameObject* go = CanvasChild("Num", parent, {0.5f, 0.5f}, {0, 0}, {kCell, 64});
+        AddLabel(go, "", 34, eng::TextAnchor::MiddleCenter);
+        auto* size = go->AddComponent<eng::LayoutElement>();
+        size->preferredWidth = kCell;
+        size->preferredHeight = 64;
+        return go;
+    };
+}
+
 }  // namespace
 
 void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
-    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {420, 240});
+    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {460, 250});
     AddPanel(popup, kPanel);
+    popup->AddComponent<eng::CanvasGroup>();
+    popup->AddComponent<eng::Animator>(SelectorController());
     auto* selector = popup->AddComponent<Ctrl_SelectTropas>();
     eng::Transform* at = &popup->transform;
-    AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -10}, {400, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
+    AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -8}, {440, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
              eng::TextAnchor::MiddleCenter);
-    selector->txtNum = AddLabel(CanvasChild("Num", at, {0.5f, 0.5f}, {0, 34}, {200, 60}), "1", 44,
-                                eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.9f, 0.5f, 1.0f));
-    MakeButton("Menos", at, {0.5f, 0.5f}, {-150, 34}, {70, 60}, "-", kGrey, [selector] { selector->Menos(); });
-    MakeButton("Mas", at, {0.5f, 0.5f}, {150, 34}, {70, 60}, "+", kGrey, [selector] { selector->Mas(); });
-    MakeButton("Min", at, {0.5f, 0.5f}, {-150, -26}, {70, 40}, "1", kGrey, [selector] { selector->MovInsta(1); });
-    MakeButton("Max", at, {0.5f, 0.5f}, {150, -26}, {70, 40}, Ctrl_UIGame::Texto(kTextAll), kGrey,
-               [selector] { selector->MovInsta(selector->iNumeroMax); });
-    MakeButton("Ok", at, {0.5f, 0.0f}, {70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextOk), kGreen,
+
+    // The strip: seven cells wide, the marker on its centre.
+    eng::GameObject* view = CanvasChild("Scroll", at, {0.5f, 0.5f}, {0, 30}, {kCell * 7, 72});
+    AddPanel(view, eng::Color(0.03f, 0.04f, 0.06f, 0.9f));
+    eng::GameObject* marker = CanvasChild("Marcador", at, {0.5f, 0.5f}, {0, 30}, {kCell + 2, 76});
+    AddPanel(marker, eng::Color(1.0f, 0.85f, 0.35f, 0.28f))->raycastTarget = false;
+    marker->AddComponent<eng::Animator>(PopController());
+    eng::GameObject* strip = CanvasChild("Nums", &view->transform, {0.5f, 0.5f}, {0, 0}, {kCell, 72});
+    auto* row = strip->AddComponent<eng::HorizontalLayoutGroup>();
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    auto* fitter = strip->AddComponent<eng::ContentSizeFitter>();
+    fitter->horizontalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view->AddComponent<eng::ScrollRect>();
+    scroll->content = strip->GetComponent<eng::RectTransform>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->movementType = eng::ScrollRect::MovementType::Elastic;
+    view->AddComponent<SelectTropasStrip>()->selector = selector;
+    selector->scroll = scroll;
+    selector->hNums = row;
+    selector->goMarcador = marker;
+    selector->animPop = marker->GetComponent<eng::Animator>();
+    selector->pfTextNum = NumberCellTemplate();
+
+    // Quick numbers.
+    const int quick[3] = {1, 5, 10};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = MakeButton("Rapido" + std::to_string(quick[i]), at, {0.5f, 0.5f},
+                                  {-110.0f + 110.0f * static_cast<float>(i), -34}, {90, 40}, "", kGrey, {});
+        auto* bot = button->AddComponent<Ctrl_BotNumRapido>();
+        bot->txtNum = button->GetComponentInChildren<eng::Text>();
+        bot->IniciarConNum(quick[i]);
+        button->GetComponent<eng::Button>()->onClick.AddListener([bot] { bot->ClickNum(); });
+        selector->lNumsRapidos.push_back(bot);
+    }
+    MakeButton("Ok", at, {0.5f, 0.0f}, {80, 12}, {140, 46}, Ctrl_UIGame::Texto(kTextOk), kGreen,
                [selector] { selector->ClickOk(); });
-    MakeButton("Cancel", at, {0.5f, 0.0f}, {-70, 12}, {130, 44}, Ctrl_UIGame::Texto(kTextCancel), kRed,
+    MakeButton("Cancel", at, {0.5f, 0.0f}, {-80, 12}, {140, 46}, Ctrl_UIGame::Texto(kTextCancel), kRed,
                [selector] { selector->ClickCancel(); });
     ctrlMap.pNumTropas = selector;
     popup->SetActive(false);
@@ -264,18 +447,48 @@ void InstallInput() {
     };
 }
 
+float FollowFingerFieldOfView(int screenHeight, float pitchDegrees) {
+    // A pan moves the camera 0.0025 * 0.3 * |z| world units per pixel; the map point under the
+    // finger moves (H / 2) / (|z| / cos(pitch) * tan(fov / 2)) pixels per world unit across the
+    // screen and cos(pitch) times that up the screen. The lens splits the difference between the
+    // two directions, so that the map keeps within 7 % of the finger either way, at any depth.
+    const float c = std::cos(glm::radians(pitchDegrees));
+    const float halfTan = 0.0025f * 0.3f * 0.5f * static_cast<float>(std::max(screenHeight, 1)) * c * std::sqrt(c);
+    return glm::degrees(2.0f * std::atan(halfTan));
+}
+
+namespace {
+
+// Keeps the map camera's lens on the field of view with which pans follow the finger, also
+// when the window changes height.
+class FingerLens : public eng::Component {
+public:
+    void Update() override {
+        const int height = eng::Engine::Get().screenHeight;
+        if (height == height_) return;
+        height_ = height;
+        if (auto* camera = GetComponent<eng::SceneCamera>()) camera->fieldOfView = FollowFingerFieldOfView(height, kPitch);
+    }
+
+private:
+    int height_ = -1;
+};
+
+}  // namespace
+
 void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent) {
     eng::GameObject* go = Child("Main Camera", parent);
     auto* camera = go->AddComponent<eng::SceneCamera>();
-    camera->fieldOfView = 50.0f;
+    camera->fieldOfView = FollowFingerFieldOfView(eng::Engine::Get().screenHeight, kPitch);
+    go->AddComponent<FingerLens>();
     camera->backgroundColor = kSea;
     camera->farClipPlane = 500.0f;
     const float lift = std::sin(glm::radians(kPitch));
     // At depth z the camera stands -sin(pitch) * z from the point it looks at, in y.
     auto standY = [lift](float lookY, float z) { return lookY - lift * z; };
     ctrlMap.camera = camera;
-    ctrlMap.minX = map.bounds.min.x + 2.0f;
-    ctrlMap.maxX = map.bounds.max.x - 2.0f;
+    ctrlMap.minX = map.bounds.min.x + 2.0f * kWorldScale;
+    ctrlMap.maxX = map.bounds.max.x - 2.0f * kWorldScale;
     ctrlMap.minY = standY(map.bounds.min.y, Ctrl_Map::kPlayDepth);
     ctrlMap.maxY = standY(map.bounds.max.y, Ctrl_Map::kPlayDepth);
     ctrlMap.minZ = -30.0f;
@@ -289,47 +502,93 @@ void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* paren
     go->transform.SetEulerAngles({kPitch, 0.0f, 0.0f});
 }
 
+void BuildSea(const MapData& map, eng::Transform* parent) {
+    eng::GameObject* go = Child("Agua", parent, {0.0f, 0.0f, 0.05f});
+    go->AddComponent<Ctrl_Agua>();
+    go->layer = kSeaLayer;
+    const glm::vec2 lo = map.bounds.min - glm::vec2(200.0f), hi = map.bounds.max + glm::vec2(200.0f);
+    go->AddComponent<eng::PolygonCollider>()->paths.push_back({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}});
+}
+
 void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
     const glm::vec2 centre = map.ViewCentre(viewId);
     const std::vector<glm::vec2> outline = LocalOutline(map, viewId, centre);
     eng::Transform* at = &view.transform();
     const MapColor& n = map.neutralColor;
-    AddFill(Child("Base", at), outline, eng::Color(n.r, n.g, n.b, n.a), kBase);
+    eng::MeshRenderer* base = AddFill(Child("Base", at), outline, eng::Color(n.r, n.g, n.b, n.a), kBase);
     eng::GameObject* polygon = Child("Poligono", at);
     AddFill(polygon, outline, eng::Color::White(), kFill)->SetEnabled(false);
     view.lGoPoligonos.push_back(polygon);
-    AddOutline(Child("Borde", at), outline, 0.07f, kBorderColour, kBorder);
+    // The land's drawn border: the base polygon's outline copied into a line.
+    eng::GameObject* edge = Child("Borde", at);
+    auto* line = AddOutline(edge, {}, 0.07f * kWorldScale, kBorderColour, kBorder);
+    auto* copier = edge->AddComponent<Ctrl_Poligono>();
+    copier->polygon = base;
+    copier->polyline = line;
+    copier->ActualizarBorde();
+    line->SetAllSegments(true, kBorderColour);
     eng::GameObject* selection = Child("Contorno", at, {0.0f, 0.0f, -0.01f});
-    view.lContornos.push_back(AddOutline(selection, outline, 0.2f, eng::Color::White(), kSelection));
+    view.lContornos.push_back(AddOutline(selection, outline, 0.2f * kWorldScale, eng::Color::White(), kSelection));
     selection->SetActive(false);
     view.goCentro = Child("Centro", at);
+    const MapView& drawn = map.views[static_cast<std::size_t>(viewId)];
+    for (const MapDecoration& deco : map.lands[static_cast<std::size_t>(drawn.land)].decorations)
+        AddDecoration(at, deco, centre, drawn.offset, view);
     auto* area = view.gameObject()->AddComponent<eng::PolygonCollider>();
     area->paths.push_back(outline);
     view.gameObject()->layer = kLandLayer;
     if (view.numDetector) DecorateBadge(*view.numDetector);
 }
 
+void BuildBorders(const MapData& map, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent) {
+    for (const MapView& v : map.views)
+        for (int link : v.links) {
+            if (link < v.id) continue;   // one line per pair of drawn views
+            Ctrl_MapLand* a = views[static_cast<std::size_t>(v.id)];
+            Ctrl_MapLand* b = views[static_cast<std::size_t>(link)];
+            if (!a || !b || !a->landData || !b->landData) continue;
+            for (const std::vector<glm::vec2>& line : map.SharedBorder(v.id, link)) {
+                eng::GameObject* go = Child("Frontera", parent, {0.0f, 0.0f, -0.005f});
+                auto* shape = AddOutline(go, line, 0.11f * kWorldScale, eng::Color::White(), kOwnerBorder);
+                shape->closed = false;
+                shape->SetAllSegments(true, eng::Color::White());
+                shape->SetEnabled(false);   // shown once both lands have one owner
+                auto* border = go->AddComponent<Ctrl_Borders>();
+                border->frontera = shape;
+                border->landData = {a->landData, b->landData};
+            }
+        }
+}
+
 eng::Template OrderArrowTemplate() {
     return [](eng::Transform* parent) {
         eng::GameObject* go = eng::GameObject::Create("MovTropas", parent);
         auto* arrow = go->AddComponent<Ctrl_MovTropas>();
-        arrow->worldHeight = 1.2f;
-        arrow->circleRadius = 0.55f;
+        arrow->worldHeight = 1.2f * kWorldScale;
+        arrow->circleRadius = 0.55f * kWorldScale;
+        arrow->displace = 0.5f * kWorldScale;
         eng::GameObject* shaft = Child("Shaft", &go->transform);
         arrow->lr_flecha = shaft->AddComponent<eng::LineRenderer>();
-        arrow->lr_flecha->width = 0.16f;
+        arrow->lr_flecha->width = 0.16f * kWorldScale;
         arrow->lr_flecha->sortingOrder = kArrow;
+        go->transform.localScale = glm::vec3(kWorldScale);
         eng::GameObject* head = Child("Head", &go->transform);
         arrow->flechaParent = &head->transform;
-        // The head picture points up; the head object turns it along the shaft (+x at rest).
+        // The head looks along the shaft's last stretch (its z axis); the picture points up its
+        // own y, so it is turned to point along that z and lie across the head's x.
         eng::GameObject* tip = Child("Tip", &head->transform);
-        tip->transform.SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
-        arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.6f, eng::Color::White(), kArrow);
+        tip->transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.7f, eng::Color::White(), kArrow);
+        // The count on a dark disc that stands up toward the camera, widened for long numbers.
         eng::GameObject* label = Child("Num", &go->transform);
-        AddSprite(Child("Back", &label->transform), Role::Badge, 0.62f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
+        label->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+        eng::GameObject* back = Child("Back", &label->transform);
+        AddSprite(back, Role::Badge, 0.86f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
         arrow->txtNum = label->AddComponent<eng::TextMesh>("");
-        arrow->txtNum->characterSize = 0.0075f;
+        arrow->txtNum->characterSize = 0.0105f;
         arrow->txtNum->sortingOrder = kArrow + 2;
+        label->AddComponent<NumberFit>()->Setup(arrow->txtNum, 0.0105f, back->GetComponent<eng::SpriteRenderer>(), 0.86f);
+        go->AddComponent<eng::Animator>(TapController());
         auto* area = go->AddComponent<eng::PolygonCollider>();
         area->paths.push_back({{-0.35f, -0.35f}, {0.35f, -0.35f}, {0.35f, 0.35f}, {-0.35f, 0.35f}});
         return go;
@@ -340,7 +599,7 @@ eng::Template NeighbourArrowTemplate() {
     return [](eng::Transform* parent) {
         eng::GameObject* go = eng::GameObject::Create("ParConexion", parent);
         auto* line = go->AddComponent<eng::LineRenderer>();
-        line->width = 0.09f;
+        line->width = 0.09f * kWorldScale;
         line->startColor = eng::Color(1.0f, 1.0f, 1.0f, 0.85f);
         line->endColor = eng::Color(1.0f, 1.0f, 1.0f, 0.15f);
         line->sortingOrder = kNeighbourArrow;
@@ -359,11 +618,12 @@ eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo) {
         const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.7f : 0.9f;
         // The figure stands on its march point, its base at the bottom of the picture.
         eng::GameObject* body = Child("Figure", &go->transform);
+        body->transform.localScale = glm::vec3(kWorldScale);
         body->AddComponent<UprightFigure>();
         figure->srFigura = AddSprite(body, role, size, eng::Color::White(), kFigure);
         figure->srFigura->pivot = {0.5f, 0.12f};
         // A soft shadow on the ground keeps the figure readable on its own seat's colour.
-        AddSprite(Child("Shadow", &go->transform), Role::SeatDisc, size * 0.8f, eng::Color(0.05f, 0.05f, 0.08f, 0.55f),
+        AddSprite(Child("Shadow", &go->transform), Role::SeatDisc, size * 0.8f * kWorldScale, eng::Color(0.05f, 0.05f, 0.08f, 0.55f),
                   kFigure - 1);
         return go;
     };

@@ -17,11 +17,24 @@ namespace matchviews {
 
 // Layer of the land views' touch areas.
 inline constexpr int kLandLayer = 6;
+// Layers of the badges' touch areas and of the sea.
+inline constexpr int kBadgeLayer = 7;
+inline constexpr int kSeaLayer = 4;
+// The map is drawn at this scale of its file's units, so that at the playing depth a pan, which
+// moves the camera a fixed share of its depth per pixel, follows the finger with a usual lens.
+inline constexpr float kWorldScale = 0.5f;
 // Camera pitch (degrees about x; negative: the camera stands south of what it looks at).
 inline constexpr float kPitch = -28.0f;
 
+// The map camera's vertical field of view (degrees) for a screen height in pixels, with which a
+// pan of the map follows the finger.
+float FollowFingerFieldOfView(int screenHeight, float pitchDegrees);
 void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent);
+// The sea under the map: its taps clear the selection.
+void BuildSea(const MapData& map, eng::Transform* parent);
 void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view);
+// One line per pair of linked views that share a border, shown while both lands have one owner.
+void BuildBorders(const MapData& map, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent);
 eng::Template OrderArrowTemplate();
 eng::Template NeighbourArrowTemplate();
 eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo);

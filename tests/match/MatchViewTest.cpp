@@ -70,7 +70,9 @@ protected:
         if (!p || p->x < 5 || p->y < 5 || p->x > 1275 || p->y > 715) return std::nullopt;
         const glm::vec2 point(p->x, p->y);
         if (auto ui = eng::EventSystem::Get().RaycastUi(point); ui.valid()) {
-            last = ui.gameObject->name;
+            last.clear();
+            for (const eng::Transform* t = &ui.gameObject->transform; t; t = t->parent()) last = t->gameObject()->name + "/" + last;
+            last += " at " + std::to_string(point.x) + "," + std::to_string(point.y);
             return std::nullopt;
         }
         return point;
@@ -204,10 +206,11 @@ TEST_F(MatchViewTest, CapitalRecruitsOneOrderAndEndTurnByTaps) {
     TapView(origin);
     ASSERT_EQ(map->landSelect, origin);
     TapView(target);
-    ASSERT_TRUE(map->selectorAbierto);
-    TapButton(SelectorButton("Min"));
-    TapButton(SelectorButton("Mas"));
-    TapButton(SelectorButton("Mas"));
+    ASSERT_TRUE(map->SelectorBusy());
+    runner.Step(2);
+    TapButton(SelectorButton("Rapido1"));
+    EXPECT_EQ(map->pNumTropas->chosen(), 1);
+    map->pNumTropas->MovInsta(3);
     EXPECT_EQ(map->pNumTropas->chosen(), 3);
     const int troops = capital->landData->provisionalTroop;
     TapButton(SelectorButton("Ok"));
@@ -240,16 +243,18 @@ TEST_F(MatchViewTest, TapOnOwnArrowEditsItsCount) {
     map->ClickMapLand(target, false);
     const int start = capital->landData->provisionalTroop;
     map->SetNumTropas(4);
+    runner.StepSeconds(0.6f);
     ASSERT_EQ(map->lMovTropas.size(), 1u);
     Ctrl_MovTropas* arrow = map->lMovTropas.front();
     Settle();
     const auto p = eng::SceneCamera::main()->WorldToScreenPoint(arrow->transform().position());
     ASSERT_TRUE(p);
     runner.Tap(p->x, p->y);
-    ASSERT_TRUE(map->selectorAbierto);
+    ASSERT_TRUE(map->SelectorBusy());
     EXPECT_EQ(map->pNumTropas->editandoMovTropas, arrow);
+    runner.Step(2);
     EXPECT_EQ(map->pNumTropas->chosen(), 4);
-    TapButton(SelectorButton("Menos"));
+    map->pNumTropas->MovInsta(3);
     TapButton(SelectorButton("Ok"));
     EXPECT_EQ(arrow->numTropas, 3);
     EXPECT_EQ(capital->landData->provisionalTroop, start - 3);

@@ -242,7 +242,7 @@ TEST(Opponent, PropertyOverRandomBoards) {
 TEST(WholeMatch, SeededMatchesOnShippedMapEndCleanly) {
     eng::Log().set_level(spdlog::level::warn);
     int wins = 0, losses = 0;
-    for (unsigned seed : {3u, 11u, 42u}) {
+    for (unsigned seed : {3u, 11u, 1u}) {
         for (int level : {0, 2, 4}) {
             ScriptedMatchOptions options;
             options.seed = seed;

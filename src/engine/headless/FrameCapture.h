@@ -25,6 +25,8 @@ public:
     glm::u8vec3 ReadPixel(int x, int y) { return target_.ReadPixel(x, y); }
 
     SceneDrawer& drawer() { return drawer_; }
+    // The offscreen frame the drawer draws on (benchmarks replay its batches on it).
+    OffscreenTarget& target() { return target_; }
 
 private:
     OffscreenTarget target_;  // declared first: the drawer's textures go before its renderer

@@ -33,7 +33,10 @@ void EventSystem::HandleInput(const InputEvent& e) {
         case T::PointerDown: PointerDown(e.pointerId, e.position); break;
         case T::PointerMove: PointerMove(e.pointerId, e.position); break;
         case T::PointerUp: PointerUp(e.pointerId, e.position); break;
-        case T::Wheel: WheelPinch::Get().OnWheel(e.wheel, Input::mousePosition()); break;
+        case T::Wheel:
+            // The wheel stands in for a pinch of the world: not over an element of the UI.
+            if (!IsPointerOverUi(Input::mousePosition())) WheelPinch::Get().OnWheel(e.wheel, Input::mousePosition());
+            break;
         case T::Text:
             Execute<KeyboardHandler>(selected_.Get(), [&](KeyboardHandler& h) { h.OnTextInput(e.text.c_str()); });
             break;

@@ -4,6 +4,10 @@
 #include "engine/Log.h"
 #include "engine/anim/Tween.h"
 #include "engine/anim/Tweens.h"
+#include "engine/input/Physics.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/SceneCamera.h"
+#include "match/rules/Ctrl_GamePlayLoop.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
 #include "match/map/Ctrl_Map.h"
@@ -21,14 +25,13 @@ void Ctrl_CNumDetector::Awake() {
 
 void Ctrl_CNumDetector::SetNum(int num) {
     const bool changed = num != shownNumber_;
-    const bool wasShown = shownNumber_ >= 0;
     shownNumber_ = num;
     const Player* owner = mapLand && !mapLand->Neutral() ? mapLand->player : nullptr;
     for (eng::TextMesh* text : lTxts) text->text = std::to_string(num);
     if (goNeutral) goNeutral->SetActive(true);
     if (goPlayer) goPlayer->SetActive(false);
     ShowOwnerLook(owner);
-    if (changed && wasShown) AnimacionEscala();
+    if (changed) AnimacionEscala();
 }
 
 void Ctrl_CNumDetector::ShowOwnerLook(const Player* owner) {
@@ -94,4 +97,67 @@ void Ctrl_CNumDetector::ParticulasSelectCapital() {
     goPartSelectCapital->SetActive(true);
     eng::GameObject* particles = goPartSelectCapital;
     Invoke([particles] { particles->SetActive(false); }, 2.0f);
+}
+
+// ---- The badge drag ----
+
+void Ctrl_CNumDetector::OnPointerDown(eng::PointerEventData& e) {
+    pointer_ = e.position;
+    if (mapLand) mapLand->OnPointerDown(e);
+}
+
+void Ctrl_CNumDetector::OnDrag(eng::PointerEventData& e) {
+    pointer_ = e.position;
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    if (map) map->draggingFromNumber = true;
+    const Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+    const bool ordering =
+        loop && (loop->turnPhase == TurnPhases::AddTroops || loop->turnPhase == TurnPhases::Attacking);
+    if (!dragging && mapLand && mapLand->LocalPlayerOwned() && ordering) {
+        dragging = true;
+        mapLand->SetSeleccionado(true);
+    }
+    if (dragging) FollowFinger(e.position);
+}
+
+void Ctrl_CNumDetector::OnPointerUp(eng::PointerEventData& e) {
+    pointer_ = e.position;
+    if (mapLand) eng::LogInfo("badge release " + mapLand->gameObject()->name);
+    if (Ctrl_Map::Instance) Ctrl_Map::Instance->draggingFromNumber = false;
+    if (lrFlechaDrag) lrFlechaDrag->gameObject()->SetActive(false);
+    if (!dragging) {
+        // No drag began: the press and release were a tap on the view.
+        if (mapLand) mapLand->OnPointerUp(e);
+        return;
+    }
+    dragging = false;
+    if (mapLand) mapLand->SetSeleccionado(false);
+    ComprobarMovimientoValido();
+}
+
+void Ctrl_CNumDetector::FollowFinger(glm::vec2 screen) {
+    const eng::SceneCamera* camera = eng::SceneCamera::main();
+    if (!lrFlechaDrag || !camera) return;
+    const eng::Ray ray = camera->ScreenPointToRay(screen);
+    if (std::abs(ray.direction.z) < 1e-6f) return;
+    const float t = -ray.origin.z / ray.direction.z;
+    if (t <= 0.0f) return;
+    const glm::vec3 onMap = ray.origin + ray.direction * t;
+    const glm::vec3 from = transform().position();
+    lrFlechaDrag->useWorldSpace = true;
+    lrFlechaDrag->positions = {from + glm::vec3(0.0f, 0.0f, -0.05f), glm::vec3(onMap.x, onMap.y, -0.05f)};
+    if (mapLand && mapLand->player) lrFlechaDrag->startColor = lrFlechaDrag->endColor = mapLand->player->colorArrow;
+    lrFlechaDrag->gameObject()->SetActive(true);
+}
+
+void Ctrl_CNumDetector::ComprobarMovimientoValido() {
+    const eng::SceneCamera* camera = eng::SceneCamera::main();
+    if (!camera || !mapLand) return;
+    eng::RaycastHit hit;
+    if (!eng::Physics::Raycast(camera->ScreenPointToRay(pointer_), hit, 100000.0f, kLandLayerMask)) return;
+    eng::GameObject* hitObject = hit.gameObject();
+    if (!hitObject) return;
+    eng::LogInfo("hit  -> " + hitObject->name);
+    Ctrl_MapLand* target = hitObject->GetComponent<Ctrl_MapLand>();
+    if (target && LandObjetivoValido(target) && Ctrl_Map::Instance) Ctrl_Map::Instance->CreandoAtaque(mapLand, target);
 }

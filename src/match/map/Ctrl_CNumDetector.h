@@ -5,17 +5,24 @@
 // tests build badges without them).
 #include "engine/Component.h"
 #include "engine/Records.h"
+#include "engine/input/PointerEvents.h"
+
+#include <glm/glm.hpp>
 
 #include <vector>
 
 class Ctrl_MapLand;
 class Player;
 namespace eng {
+class LineRenderer;
 class SpriteRenderer;
 class TextMesh;
 }
 
-class Ctrl_CNumDetector : public eng::Component {
+class Ctrl_CNumDetector : public eng::Component,
+                          public eng::PointerDownHandler,
+                          public eng::PointerUpHandler,
+                          public eng::DragHandler {
 public:
     Ctrl_MapLand* mapLand = nullptr;
     bool dragging = false;
@@ -31,6 +38,10 @@ public:
     eng::SpriteRenderer* borderSprite = nullptr;
     eng::SpriteRenderer* bgSprite = nullptr;
     eng::GameObject* goPartSelectCapital = nullptr;
+    eng::LineRenderer* lrFlechaDrag = nullptr;     // the line that follows the finger during a drag
+
+    // Layer of the land views' touch areas, the only layer the drop test looks at.
+    static constexpr int kLandLayerMask = 1 << 6;
 
     void Awake() override;
 
@@ -43,6 +54,12 @@ public:
     // The owner's look: white badge and owner-coloured numbers, or the neutral look.
     void ShowOwnerLook(const Player* owner);
     void ShowTargetMark(bool on, bool capitalColour);
+    void ComprobarMovimientoValido();
+
+    // A press on the badge is a press on its view; a drag from an own land's badge draws an order.
+    void OnPointerDown(eng::PointerEventData& e) override;
+    void OnDrag(eng::PointerEventData& e) override;
+    void OnPointerUp(eng::PointerEventData& e) override;
 
     int shownNumber() const { return shownNumber_; }
     Player* capitalPlayer() const { return capitalPlayer_; }
@@ -50,6 +67,8 @@ public:
 
 private:
     void ShowCapitalMark();
+    void FollowFinger(glm::vec2 screen);
+    glm::vec2 pointer_{0.0f};
     int shownNumber_ = -1;
     Player* capitalPlayer_ = nullptr;
     int pops_ = 0;

@@ -80,6 +80,9 @@ void Ctrl_Map::Start() {
     Ctrl_GamePlayLoop::OnStartCleanupPhase.Subscribe(this, [this] { OnStartCleanupPhase(); });
     if (AdsManager::Instance) AdsManager::Instance->ShowBanner(false);
     if (AudioManager::Instance) AudioManager::Instance->PlayMusic(ac_musica, 1.0f);
+    if (camera && std::abs(DepthSlope()) < kMinDepthSlope)
+        eng::LogWarning("map camera: a pitch of " + std::to_string(Pitch()) +
+                        " degrees looks straight along the map; the battle zooms keep the camera's y");
 }
 
 void Ctrl_Map::OnDisable() {
@@ -88,6 +91,7 @@ void Ctrl_Map::OnDisable() {
     Ctrl_GamePlayLoop::OnStartReinforcementsPhase.Unsubscribe(this);
     Ctrl_GamePlayLoop::OnStartCombatPhase.Unsubscribe(this);
     Ctrl_GamePlayLoop::OnStartCleanupPhase.Unsubscribe(this);
+    Ctrl_GamePlayLoop::OnStartAttackPhase.Unsubscribe(&cameraInit);
 }
 
 void Ctrl_Map::HideEndTurn() {
@@ -95,10 +99,7 @@ void Ctrl_Map::HideEndTurn() {
 }
 
 void Ctrl_Map::OnStartAddTroopsPhase() { HideEndTurn(); }
-void Ctrl_Map::OnStartAttackPhase() {
-    HideEndTurn();
-    DeseleccionarLands();
-}
+void Ctrl_Map::OnStartAttackPhase() { HideEndTurn(); }
 void Ctrl_Map::OnStartReinforcementsPhase() { HideEndTurn(); }
 void Ctrl_Map::OnStartCombatPhase() { HideEndTurn(); }
 
@@ -111,13 +112,22 @@ void Ctrl_Map::OnStartCleanupPhase() {
 
 void Ctrl_Map::SelectCapital(Ctrl_MapLand* view) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    if (landSelect) landSelect->SetSeleccionado(false);
+    // A second pick first returns the old one to neutral with the new deal.
+    const bool repick = landSelect != nullptr;
+    if (repick) landSelect->SetSeleccionado(false);
     view->landData->SetTeam(loop->currentHumanPlayerId);
+    if (repick) loop->RandomizeOthers(view);
     MoverALand(view, false);
     view->SetSeleccionado(true);
     landSelect = view;
     if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->ShowConfrimSetupLand();
-    loop->RandomizeOthers(view);
+    if (!repick) loop->RandomizeOthers(view);
+}
+
+bool Ctrl_Map::SelectorBusy() const { return pNumTropas && pNumTropas->isActiveAndEnabled(); }
+
+Ctrl_ManoTutoClick* Ctrl_Map::TutoHand() {
+    return Ctrl_UIGame::Instance ? Ctrl_UIGame::Instance->tutoClick : nullptr;
 }
 
 void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
@@ -125,7 +135,7 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
     if (!loop || !mapLand || !mapLand->landData) return;
     if (!focrceThroug) {
         pTouch = false;
-        if (selectorAbierto) return;
+        if (SelectorBusy()) return;
         if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->InfoBannerShown()) return;
     }
     LandOstrane* land = mapLand->landData;
@@ -133,6 +143,19 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
         const bool candidate =
             std::find(loop->startingLands.begin(), loop->startingLands.end(), land) != loop->startingLands.end();
         if (candidate && landSelect != mapLand) SelectCapital(mapLand);
+        return;
+    }
+    if (loop->turnPhase == TurnPhases::AddTroops) {
+        // Until the scene has a recruit card panel, a tap on an own land offers the recruits
+        // left through the troop-count pop-up; with the cards it does nothing.
+        Player* human = loop->HumanPlayer();
+        const bool cards = Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->addDragUnits;
+        if (!cards && mapLand->LocalPlayerOwned() && human && human->rechargeTroops > 0) {
+            if (landSelect) landSelect->SetSeleccionado(false);
+            landSelect = mapLand;
+            mapLand->SetSeleccionado(true);
+            CrearRecarga();
+        }
         return;
     }
     if (loop->turnPhase != TurnPhases::Attacking) return;
@@ -144,14 +167,14 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
     }
     if (!landSelect) {
         if (mapLand->LocalPlayerOwned() && land->currentTroops >= 2) {
-            if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->tutoClick) Ctrl_UIGame::Instance->tutoClick->HideClick();
+            if (Ctrl_ManoTutoClick* hand = TutoHand()) hand->HideClick();
             MoverALand(mapLand, false);
             mapLand->SetSeleccionado(true);
             landSelect = mapLand;
         }
         return;
     }
-    if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->tutoClick) Ctrl_UIGame::Instance->tutoClick->SetupHandPos(2, false);
+    if (Ctrl_ManoTutoClick* hand = TutoHand()) hand->SetupHandPos(2, false);
     const bool valido = landSelect->numDetector && landSelect->numDetector->LandObjetivoValido(mapLand);
     eng::LogInfo(std::string(">>Objetivo valido: ") + (valido ? "True" : "False"));
     if (valido) {
@@ -172,21 +195,28 @@ void Ctrl_Map::ClickMapLand(Ctrl_MapLand* mapLand, bool focrceThroug) {
 }
 
 void Ctrl_Map::OpenSelector(int maximum) {
-    selectorAbierto = true;
     iMaxSelector = maximum;
     if (pNumTropas) pNumTropas->IniciarConNum(maximum);
 }
 
 void Ctrl_Map::CloseSelector(bool ok) {
-    selectorAbierto = false;
     if (pNumTropas) pNumTropas->Ocultar(ok);
 }
 
 void Ctrl_Map::CreandoAtaque(Ctrl_MapLand* mlDesde, Ctrl_MapLand* mlObjetivo) {
+    if (!mlDesde || !mlDesde->landData) return;
+    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+    int maximum = mlDesde->landData->provisionalTroop - 1;
+    // A badge drag during troop placement places recruits on the origin: never more than are left.
+    if (loop && loop->turnPhase == TurnPhases::AddTroops) {
+        const Player* human = loop->HumanPlayer();
+        maximum = std::min(maximum, human ? human->rechargeTroops : 0);
+    }
+    if (maximum < 1) return;
     landSelect = mlDesde;
     mlObj = mlObjetivo;
     if (pNumTropas) pNumTropas->editandoMovTropas = nullptr;
-    OpenSelector(mlDesde->landData->provisionalTroop - 1);
+    OpenSelector(maximum);
     for (std::size_t i = 0; i < mlDesde->lConexiones.size() && i < mlDesde->lGoFlechas.size(); ++i)
         if (mlDesde->lConexiones[i].land != mlObjetivo)
             if (eng::GameObject* arrow = mlDesde->lGoFlechas[i].Get()) arrow->SetActive(false);
@@ -195,43 +225,61 @@ void Ctrl_Map::CreandoAtaque(Ctrl_MapLand* mlDesde, Ctrl_MapLand* mlObjetivo) {
 void Ctrl_Map::CrearRecarga() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Player* human = loop ? loop->HumanPlayer() : nullptr;
-    if (!human) return;
+    if (!human || human->rechargeTroops < 1) return;
     mlObj = nullptr;
     if (pNumTropas) pNumTropas->editandoMovTropas = nullptr;
     OpenSelector(human->rechargeTroops);
 }
 
 void Ctrl_Map::EditarMovFlecha(Ctrl_MovTropas* movTropas) {
-    if (!movTropas || !movTropas->landOrigen) return;
+    if (!movTropas || !movTropas->landOrigen || !movTropas->landOrigen->landData) return;
     landSelect = movTropas->landOrigen;
     mlObj = movTropas->landDestino;
-    selectorAbierto = true;
     iMaxSelector = movTropas->numTropas + movTropas->landOrigen->landData->provisionalTroop - 1;
     if (pNumTropas) pNumTropas->EditarMovTropas(movTropas);
+}
+
+bool Ctrl_Map::Listed(const Ctrl_MovTropas* movTropas) const {
+    return movTropas && std::find(lMovTropas.begin(), lMovTropas.end(), movTropas) != lMovTropas.end();
 }
 
 void Ctrl_Map::EditarNumTropas(Ctrl_MovTropas* movTropas, int iNumEditado) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     CloseSelector(true);
-    if (!loop || !movTropas || !movTropas->landOrigen) return;
+    if (!loop || !Listed(movTropas) || !movTropas->landOrigen) return;
     LandOstrane* origin = movTropas->landOrigen->landData;
     iNumEditado = std::clamp(iNumEditado, 1, std::max(1, movTropas->numTropas + origin->provisionalTroop - 1));
     origin->provisionalTroop = movTropas->numTropas + origin->provisionalTroop - iNumEditado;
     origin->SetTextTroops(origin->provisionalTroop);
-    loop->AddMoveToPlayer(movTropas->landOrigen, mlObj, iNumEditado);
+    loop->AddMoveToPlayer(movTropas->landOrigen, movTropas->landDestino, iNumEditado);
     movTropas->ActualizarNum(iNumEditado);
 }
 
 void Ctrl_Map::BorrarMovTropas(Ctrl_MovTropas* movTropas) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    auto it = std::find(lMovTropas.begin(), lMovTropas.end(), movTropas);
-    if (!loop || it == lMovTropas.end()) return;
+    if (!loop || !Listed(movTropas)) return;
     LandOstrane* origin = movTropas->landOrigen->landData;
     origin->provisionalTroop += movTropas->numTropas;
     origin->SetTextTroops(origin->provisionalTroop);
     loop->RemoveMovFromPlayer(movTropas->landOrigen, movTropas->landDestino);
-    lMovTropas.erase(it);
+    lMovTropas.erase(std::find(lMovTropas.begin(), lMovTropas.end(), movTropas));
+    if (pNumTropas && pNumTropas->editandoMovTropas == movTropas) pNumTropas->editandoMovTropas = nullptr;
     eng::Destroy(movTropas->gameObject());
+    if (movTropas->landOrigen) movTropas->landOrigen->ActualizarFlechasPorMovimiento();
+}
+
+void Ctrl_Map::DropSameLandsArrow(const Ctrl_MapLand* from, const Ctrl_MapLand* to) {
+    // One order per pair of lands: an arrow drawn between other views of the same two lands
+    // stands for the same order, so the new one replaces it and its troops come back first.
+    for (Ctrl_MovTropas* arrow : lMovTropas) {
+        if (!arrow->landOrigen || !arrow->landDestino) continue;
+        if (arrow->landOrigen->landData != from->landData || arrow->landDestino->landData != to->landData) continue;
+        LandOstrane* origin = arrow->landOrigen->landData;
+        origin->provisionalTroop += arrow->numTropas;
+        lMovTropas.erase(std::find(lMovTropas.begin(), lMovTropas.end(), arrow));
+        eng::Destroy(arrow->gameObject());
+        return;
+    }
 }
 
 void Ctrl_Map::SetNumTropas(int iNum) {
@@ -243,7 +291,7 @@ void Ctrl_Map::SetNumTropas(int iNum) {
     LandOstrane* origin = landSelect->landData;
     if (loop->turnPhase == TurnPhases::AddTroops) {
         Player* human = loop->HumanPlayer();
-        if (human) {
+        if (human && human->rechargeTroops > 0) {
             iNum = std::clamp(iNum, 0, human->rechargeTroops);
             origin->provisionalTroop += iNum;
             origin->SetTextTroops(origin->provisionalTroop);
@@ -253,6 +301,7 @@ void Ctrl_Map::SetNumTropas(int iNum) {
         }
         pTouch = false;
     } else if (loop->turnPhase == TurnPhases::Attacking && mlObj) {
+        DropSameLandsArrow(landSelect, mlObj);
         iNum = std::clamp(iNum, 1, std::max(1, origin->provisionalTroop - 1));
         origin->provisionalTroop -= iNum;
         origin->SetTextTroops(origin->provisionalTroop);
@@ -294,7 +343,7 @@ void Ctrl_Map::RemoveAllAtackArrows() {
 }
 
 void Ctrl_Map::DeseleccionarLands() {
-    if (selectorAbierto) return;
+    if (SelectorBusy()) return;
     if (landSelect) landSelect->SetSeleccionado(false);
     landSelect = nullptr;
     for (Ctrl_MapLand* view : lLands) view->SetSeleccionado(false);
@@ -429,11 +478,19 @@ void Ctrl_Map::MoverALand(Ctrl_MapLand* land, bool lock) {
     TweenCameraTo({c.x, c.y - std::sin(Pitch() * 0.017453292f) * z, z}, 0.7f, true);
 }
 
+float Ctrl_Map::DepthSlope() const { return std::tan((90.0f - Pitch()) * 0.017453292f); }
+
+float Ctrl_Map::LookKeepingY(float y, float fromZ, float toZ) const {
+    const float k = DepthSlope();
+    // A camera looking along the map plane has no point to keep: it only changes depth.
+    if (std::abs(k) < kMinDepthSlope) return y;
+    return y - (toZ - fromZ) / k;
+}
+
 void Ctrl_Map::ZoomBatalla() {
     if (!camera) return;
-    const float k = std::tan((90.0f - Pitch()) * 0.017453292f);
     const glm::vec3 pos = camera->transform().position();
-    glm::vec3 target(pos.x, pos.y - (minZ - pos.z) / k, minZ);
+    glm::vec3 target(pos.x, LookKeepingY(pos.y, pos.z, minZ), minZ);
     target.x = std::clamp(target.x, minX, maxX);
     target.y = std::clamp(target.y, minY, maxY);
     TweenCameraTo(target, 1.0f, false);
@@ -441,9 +498,8 @@ void Ctrl_Map::ZoomBatalla() {
 
 void Ctrl_Map::ZoomTerminarBatalla() {
     if (!camera) return;
-    const float k = std::tan((90.0f - Pitch()) * 0.017453292f);
     const glm::vec3 pos = camera->transform().position();
-    glm::vec3 target(pos.x, pos.y - (kPlayDepth - pos.z) / k, kPlayDepth);
+    glm::vec3 target(pos.x, LookKeepingY(pos.y, pos.z, kPlayDepth), kPlayDepth);
     target.x = std::clamp(target.x, minX, maxX);
     target.y = std::clamp(target.y, minY, maxY);
     TweenCameraTo(target, 1.0f, false);
@@ -457,4 +513,6 @@ void Ctrl_Map::IniciarCamara() {
     for (Ctrl_MapLand* view : lLands)
         if (view->LocalPlayerOwned() && !view->IS_CLONE) ClickMapLand(view, false);
     DeseleccionarLands();
+    // From now on every order phase starts with no land selected.
+    Ctrl_GamePlayLoop::OnStartAttackPhase.Subscribe(&cameraInit, [this] { DeseleccionarLands(); });
 }

@@ -19,6 +19,7 @@ class SceneCamera;
 class Ctrl_MovTropas;
 class Ctrl_AssetTerritorio;
 class Player;
+class Ctrl_ManoTutoClick;
 
 class Ctrl_Map : public eng::Component {
 public:
@@ -104,11 +105,12 @@ public:
     void OnStartCombatPhase();
     void OnStartCleanupPhase();
 
-    // The troop-count selector as order entry sees it: open, and the maximum it offers.
-    bool selectorAbierto = false;
+    // The maximum the troop-count selector was last opened with.
     int iMaxSelector = 0;
-    // Taps on lands and arrows wait while the selector is open.
-    bool SelectorBusy() const { return selectorAbierto; }
+    // The selector is open or closing: taps on lands and arrows wait.
+    bool SelectorBusy() const;
+    // The arrow is on the map (not deleted since).
+    bool Listed(const Ctrl_MovTropas* movTropas) const;
 
 private:
     void HideEndTurn();
@@ -117,6 +119,13 @@ private:
     void PanCheck();
     void OpenSelector(int maximum);
     void CloseSelector(bool ok);
+    void DropSameLandsArrow(const Ctrl_MapLand* from, const Ctrl_MapLand* to);
+    static Ctrl_ManoTutoClick* TutoHand();
     float Pitch() const;
+    // tan(90 - pitch): how the look point moves in y per unit of depth; near 0 for a camera
+    // pitched a right angle, which has no look point on the map.
+    float DepthSlope() const;
+    static constexpr float kMinDepthSlope = 1e-4f;
+    float LookKeepingY(float y, float fromZ, float toZ) const;
     void TweenCameraTo(glm::vec3 target, float seconds, bool endsMove);
 };

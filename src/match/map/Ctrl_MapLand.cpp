@@ -4,7 +4,10 @@
 #include "engine/Log.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/input/Physics.h"
 #include "engine/scene/OutlineRenderer.h"
+#include "engine/scene/SpriteRenderer.h"
+#include "engine/scene/TextMesh.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MovTropas.h"
@@ -36,6 +39,7 @@ void Ctrl_MapLand::Awake() {
 
 void Ctrl_MapLand::Start() {
     for (eng::GameObject* polygon : lGoPoligonos) polygon->SetActive(true);
+    shownOwner_ = -2;
     SetTeamColor(landData ? landData->currentTeamId : -1);
     SetSeleccionado(false);
     // During the capital choice the candidates wear the capital-coloured target marker.
@@ -51,8 +55,11 @@ void Ctrl_MapLand::SetNum(int num) {
 }
 
 void Ctrl_MapLand::SetTeamColor(int /*team*/) {
-    player = nullptr;
     const int owner = landData ? landData->currentTeamId : -1;
+    // The count animation sets the same owner again every frame: nothing to recolour then.
+    if (owner == shownOwner_) return;
+    shownOwner_ = owner;
+    player = nullptr;
     Ctrl_Map* map = Ctrl_Map::Instance;
     if (owner >= 0 && map && owner < static_cast<int>(map->lPlayers.size()))
         player = map->lPlayers[static_cast<std::size_t>(owner)];
@@ -75,7 +82,6 @@ bool Ctrl_MapLand::LocalPlayerOwned() const {
 }
 
 void Ctrl_MapLand::SetSeleccionado(bool seleccionado) {
-    const bool wasSelected = seleccionado_;
     seleccionado_ = seleccionado;
     const bool ordering = CurrentPhase() == TurnPhases::Attacking;
     if (seleccionado && ordering) CrearFlechasConexiones();
@@ -90,7 +96,6 @@ void Ctrl_MapLand::SetSeleccionado(bool seleccionado) {
         BorrarConexiones();
         return;
     }
-    if (wasSelected) return;
     if (Ctrl_Map::Instance && AudioManager::Instance)
         AudioManager::Instance->PlaySound(Ctrl_Map::Instance->ac_selecLand, 1.0f, true);
     if (numDetector) numDetector->AnimacionEscala();
@@ -174,4 +179,13 @@ void Ctrl_MapLand::OnPointerUp(eng::PointerEventData& e) {
     eng::LogInfo("release " + gameObject()->name + " " + std::to_string(d));
     if (d < kTapDistance && CurrentPhase() != TurnPhases::SetupGame && Ctrl_Map::Instance)
         Ctrl_Map::Instance->ClickMapLand(this, false);
+}
+
+void Ctrl_MapLand::ObtenerReferencias() {
+    eng::LogInfo("ObtenerReferencias--");
+    txtNum = gameObject()->GetComponentInChildren<eng::TextMesh>(true);
+    if (auto* sprite = gameObject()->GetComponentInChildren<eng::SpriteRenderer>(true)) goCentro = sprite->gameObject();
+    lGoPoligonos = {};
+    for (eng::MeshCollider* area : gameObject()->GetComponentsInChildren<eng::MeshCollider>(true))
+        lGoPoligonos.push_back(area->gameObject());
 }

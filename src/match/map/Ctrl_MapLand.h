@@ -16,6 +16,7 @@ class Player;
 class Ctrl_CNumDetector;
 namespace eng {
 class OutlineRenderer;
+class TextMesh;
 }
 
 class Ctrl_MapLand : public eng::Component, public eng::PointerDownHandler, public eng::PointerUpHandler {
@@ -27,6 +28,7 @@ public:
 
     bool IS_CLONE = false;
     Player* player = nullptr;
+    eng::TextMesh* txtNum = nullptr;
     std::vector<eng::GameObject*> lGoPoligonos;   // owner fill polygons (mesh renderer each)
     int taps = 0;
     std::vector<Conexion> lConexiones;
@@ -55,6 +57,8 @@ public:
     void CrearFlechaALand(Ctrl_MapLand* landObj);
     void ActualizarFlechasPorMovimiento();
     void BorrarConexiones();
+    // Editing aid: finds the number text, the centre point and the polygons among the children.
+    void ObtenerReferencias();
 
     void OnPointerDown(eng::PointerEventData& e) override;
     void OnPointerUp(eng::PointerEventData& e) override;
@@ -70,6 +74,7 @@ public:
 
 private:
     bool seleccionado_ = false;
+    int shownOwner_ = -2;   // owner the view was last coloured for
     bool objetivo_ = false;
     bool objetivoCapital_ = false;
 };

@@ -1,6 +1,7 @@
 #include "match/map/Ctrl_MovTropas.h"
 
 #include "engine/GameObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
@@ -36,7 +37,7 @@ void Ctrl_MovTropas::Colour(const eng::Color& c, bool material) {
     if (lr_flecha) {
         lr_flecha->startColor = c;
         lr_flecha->endColor = c;
-        if (material) lr_flecha->materials.main().color = eng::Color::White();
+        if (material) lr_flecha->materials.main().color = c;
     }
     if (txtNum) txtNum->color = eng::Color::White();
 }
@@ -86,12 +87,11 @@ void Ctrl_MovTropas::Draw(const glm::vec3& start, const glm::vec3& end) {
         last = lr_flecha->positions.back();
     }
     if (flechaParent) {
-        // The head lies in the map plane, pointing along the shaft's last stretch as seen from above.
-        const glm::vec3 before = ArrowParabola(start, end, worldHeight, 0.85f, false);
-        const glm::vec2 way(last.x - before.x, last.y - before.y);
-        const float angle = glm::length(way) > 0.00001f ? glm::degrees(std::atan2(way.y, way.x)) : 0.0f;
+        // The head looks from the top of the curve toward the shaft's end, the arrow's own
+        // forward axis as its up; the picture under it is turned to lie along that way.
+        const glm::vec3 forward = transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
         flechaParent->SetPosition(last);
-        flechaParent->SetEulerAngles({0.0f, 0.0f, angle});
+        flechaParent->SetRotation(eng::LookRotation(last - mid, forward));
     }
 }
 
@@ -104,5 +104,6 @@ void Ctrl_MovTropas::OnPointerDown(eng::PointerEventData& /*e*/) {
     Ctrl_Map* map = Ctrl_Map::Instance;
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     if (!map || !loop || loop->turnPhase != TurnPhases::Attacking || map->SelectorBusy()) return;
+    if (auto* animator = GetComponent<eng::Animator>()) animator->SetTrigger("click");
     map->EditarMovFlecha(this);
 }

@@ -2,6 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -13,11 +19,16 @@
 #include "shell/AudioManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 Ctrl_SelectTropas* Ctrl_SelectTropas::Instance = nullptr;
 
-void Ctrl_SelectTropas::Awake() { Instance = this; }
+void Ctrl_SelectTropas::Awake() {
+    if (scroll) scroll->onValueChanged.AddListener([this](glm::vec2) { Scrolled(); });
+}
+
+void Ctrl_SelectTropas::Start() { Instance = this; }
 
 void Ctrl_SelectTropas::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -30,54 +41,255 @@ void Ctrl_SelectTropas::OnEnable() {
 }
 
 void Ctrl_SelectTropas::OnDisable() {
+    closing_ = false;
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Ctrl_Map* map = Ctrl_Map::Instance;
-    if (loop && map && map->btnEndTurn && loop->turnPhase == TurnPhases::Attacking && loop->IsThereAnAttack() &&
-        !(Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->ShowTutoBattle()))
-        map->btnEndTurn->SetActive(true);
+    if (!loop || !map || !map->btnEndTurn || loop->turnPhase != TurnPhases::Attacking || loop->matchEnded()) return;
+    if (!loop->IsThereAnAttack()) return;
+    if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->ShowTutoBattle()) return;
+    map->btnEndTurn->SetActive(true);
 }
 
-void Ctrl_SelectTropas::Open(int numeroMax, int start) {
-    iNumeroMax = std::max(numeroMax, 1);
-    iSelected = std::clamp(start, 1, iNumeroMax) - 1;
+// ---- Opening ----
+
+void Ctrl_SelectTropas::AddNumScroll(int iNum) {
+    if (!pfTextNum || !hNums) return;
+    eng::GameObject* cell = eng::Instantiate(pfTextNum, &hNums->transform());
+    if (!cell) return;
+    cell->SetActive(true);
+    if (auto* label = cell->GetComponentInChildren<eng::Text>(true)) label->text = iNum > 0 ? std::to_string(iNum) : "";
+    if (iNum > 0)
+        if (auto* rt = cell->GetComponent<eng::RectTransform>()) lNums.push_back(rt);
+}
+
+void Ctrl_SelectTropas::Open(int numeroMax) {
+    numeroMax = std::max(numeroMax, 1);
+    closing_ = false;
+    ++openings_;
+    if (hNums)
+        for (eng::Transform* child : std::vector<eng::Transform*>(hNums->transform().children()))
+            eng::Destroy(child->gameObject());
     gameObject()->SetActive(true);
-    ShowNumber();
+    if (hNums)
+        if (auto* fitter = hNums->GetComponent<eng::ContentSizeFitter>()) fitter->SetEnabled(true);
+    lNums = {};
+    for (int i = 0; i < kBlankCells; ++i) AddNumScroll(0);
+    for (int n = 1; n <= numeroMax; ++n) AddNumScroll(n);
+    for (int i = 0; i < kBlankCells; ++i) AddNumScroll(0);
+    iSelected = SuggestedIndex();
+    LayoutThenSnap();
 }
 
-void Ctrl_SelectTropas::IniciarConNum(int numeroMax) {
-    int suggestion = std::max(numeroMax, 1);
-    Ctrl_Map* map = Ctrl_Map::Instance;
-    if (!editandoMovTropas && map && map->landSelect) {
-        // One share for the target and one for every other open neutral neighbour.
-        int shares = 1;
+int Ctrl_SelectTropas::SuggestedIndex() const {
+    const int count = static_cast<int>(lNums.size());
+    if (count == 0) return 0;
+    if (editandoMovTropas) return std::clamp(editandoMovTropas->numTropas - 1, 0, count - 1);
+    // One share for the target and one for every other open neutral neighbour.
+    int shares = 1;
+    const Ctrl_Map* map = Ctrl_Map::Instance;
+    if (map && map->landSelect)
         for (const auto& link : map->landSelect->lConexiones)
             if (link.land && link.land != map->mlObj && link.land->Neutral() &&
                 !map->landSelect->AlreadyExistsMovementToLand(link.land))
                 ++shares;
-        suggestion = (suggestion - 1) / shares + 1;
-    }
-    Open(numeroMax, suggestion);
+    return (count - 1) / shares;
 }
+
+eng::Sequence Ctrl_SelectTropas::LayoutThenSnap() {
+    const int opening = openings_;
+    co_await eng::Delay(1);
+    if (opening != openings_) co_return;   // opened again meanwhile: that opening snaps
+    for (eng::RectTransform* cell : lNums) {
+        cell->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        cell->SetPivot({0.5f, 0.5f});
+    }
+    const int index = SuggestedIndex();
+    if (index >= 0 && index < static_cast<int>(lNums.size())) SnapTo(lNums[static_cast<std::size_t>(index)], true);
+}
+
+void Ctrl_SelectTropas::IniciarConNum(int iNumeroMax) { Open(iNumeroMax); }
 
 void Ctrl_SelectTropas::EditarMovTropas(Ctrl_MovTropas* movTropas) {
     editandoMovTropas = movTropas;
     if (!movTropas || !movTropas->landOrigen || !movTropas->landOrigen->landData) return;
-    Open(movTropas->numTropas + movTropas->landOrigen->landData->provisionalTroop - 1, movTropas->numTropas);
+    IniciarConNum(movTropas->numTropas + movTropas->landOrigen->landData->provisionalTroop - 1);
+}
+
+// ---- Snapping ----
+
+glm::vec2 Ctrl_SelectTropas::GoalFor(const eng::RectTransform* target) const {
+    auto* content = hNums ? hNums->GetComponent<eng::RectTransform>() : nullptr;
+    auto* view = scroll ? scroll->GetComponent<eng::RectTransform>() : nullptr;
+    if (!content || !view || !target) return glm::vec2(0.0f);
+    // Canvas units per screen pixel, from the view's drawn size.
+    const eng::Rect drawn = view->worldRect();
+    const float scale = drawn.width > 0.0f ? view->rect().width / drawn.width : 1.0f;
+    const float offset = (drawn.center().x - target->worldRect().center().x) * scale;
+    return content->anchoredPosition() + glm::vec2(offset, 0.0f);
+}
+
+void Ctrl_SelectTropas::SnapTo(eng::RectTransform* target, bool insta) {
+    if (!target || !hNums) return;
+    if (scroll) scroll->StopMovement();
+    eng::Canvas::ForceUpdateCanvases();
+    const glm::vec2 goal = GoalFor(target);
+    if (insta) {
+        hNums->GetComponent<eng::RectTransform>()->SetAnchoredPosition(goal);
+        eng::Canvas::ForceUpdateCanvases();
+        iSelected = CalcularJuegoCentro();
+        ShowCellsInView();
+        return;
+    }
+    Glide(goal);
+}
+
+eng::Sequence Ctrl_SelectTropas::Glide(glm::vec2 goal) {
+    ++glidesRunning_;
+    auto* content = hNums->GetComponent<eng::RectTransform>();
+    glm::vec2 current = content->anchoredPosition();
+    const float step = kSnapSpeed * 10.0f;
+    while (glm::length(goal - current) > 0.001f) {
+        const glm::vec2 way = goal - current;
+        const float length = glm::length(way);
+        content->SetAnchoredPosition(length <= step ? goal : current + way * (step / length));
+        co_await eng::Delay(10);
+        const glm::vec2 now = content->anchoredPosition();
+        // The scroll view may hold the strip back (clamped at an end): stop when a step gained nothing.
+        if (glm::length(goal - now) >= length - 0.0001f) break;
+        current = now;
+    }
+    eng::Canvas::ForceUpdateCanvases();
+    iSelected = CalcularJuegoCentro();
+    --glidesRunning_;
+}
+
+float Ctrl_SelectTropas::ObtDistanciaCentro(const eng::GameObject* goAct) const {
+    auto* cell = goAct ? goAct->GetComponent<eng::RectTransform>() : nullptr;
+    auto* marker = goMarcador ? goMarcador->GetComponent<eng::RectTransform>() : nullptr;
+    if (!cell || !marker) return 0.0f;
+    return std::fabs(cell->worldRect().center().x - marker->worldRect().center().x);
+}
+
+int Ctrl_SelectTropas::CalcularJuegoCentro() const {
+    float best = 2147483648.0f;
+    int result = -1;
+    for (std::size_t i = 0; i < lNums.size(); ++i) {
+        const float d = ObtDistanciaCentro(lNums[i]->gameObject());
+        if (d < best) {
+            best = d;
+            result = static_cast<int>(i);
+        }
+    }
+    return result;
 }
 
 void Ctrl_SelectTropas::MovInsta(int iNum) {
-    if (iNum < 1 || iNum > iNumeroMax) return;
-    iSelected = iNum - 1;
-    ShowNumber();
-    if (Ctrl_Map::Instance && AudioManager::Instance)
-        AudioManager::Instance->PlaySound(Ctrl_Map::Instance->ac_scroll, 1.0f, true);
+    if (iNum < 1 || iNum > static_cast<int>(lNums.size())) return;
+    SnapTo(lNums[static_cast<std::size_t>(iNum - 1)], true);
 }
 
-void Ctrl_SelectTropas::ShowNumber() {
-    if (txtNum) txtNum->text = std::to_string(chosen()) + " / " + std::to_string(iNumeroMax);
+void Ctrl_SelectTropas::ArreglarNumsRapidos(int iNumeroMax) {
+    const int numbers[3] = {1, iNumeroMax / 2, iNumeroMax};
+    for (std::size_t i = 0; i < lNumsRapidos.size() && i < 3; ++i) lNumsRapidos[i]->IniciarConNum(numbers[i]);
 }
+
+// ---- Ticks and drags ----
+
+void Ctrl_SelectTropas::ShowCellsInView() {
+    auto* view = scroll ? scroll->GetComponent<eng::RectTransform>() : nullptr;
+    if (!view || !hNums) return;
+    const eng::Rect shown = view->worldRect();
+    for (eng::Transform* child : hNums->transform().children()) {
+        auto* cell = child->gameObject()->GetComponent<eng::RectTransform>();
+        auto* label = child->gameObject()->GetComponent<eng::Text>();
+        if (!cell || !label) continue;
+        const float x = cell->worldRect().center().x;
+        const bool inside = x >= shown.x && x <= shown.xMax();
+        if ((label->color.a > 0.5f) != inside) label->color.a = inside ? 1.0f : 0.0f;
+    }
+}
+
+void Ctrl_SelectTropas::Scrolled() {
+    ShowCellsInView();
+    const int c = CalcularJuegoCentro();
+    if (c != iSelectedPrevio) {
+        if (Ctrl_Map::Instance && AudioManager::Instance)
+            AudioManager::Instance->PlaySound(Ctrl_Map::Instance->ac_scroll, 1.0f, true);
+        if (animPop) animPop->SetTrigger("pop");
+        tUltimoAudioScroll = eng::Time::time();
+    }
+    iSelectedPrevio = c;
+}
+
+void Ctrl_SelectTropas::StartDrag() {
+    eng::Log().debug(">StartDrag>");
+    dragging = true;
+    if (Ctrl_Map* map = Ctrl_Map::Instance) {
+        map->draggingUnit = true;
+        map->pTouch = false;
+    }
+}
+
+void Ctrl_SelectTropas::Drag() {
+    eng::Log().debug(">Drag>");
+    if (Ctrl_Map::Instance) Ctrl_Map::Instance->pTouch = false;
+}
+
+void Ctrl_SelectTropas::EndDrag() {
+    dragging = false;
+    StartCoroutine(ReSnapCo());
+    if (Ctrl_Map::Instance) Ctrl_Map::Instance->draggingUnit = false;
+}
+
+eng::Routine Ctrl_SelectTropas::ReSnapCo() {
+    co_await eng::WaitSeconds(0.25f);
+    eng::Canvas::ForceUpdateCanvases();
+    iSelected = CalcularJuegoCentro();
+    if (!dragging && iSelected >= 0 && iSelected < static_cast<int>(lNums.size()))
+        SnapTo(lNums[static_cast<std::size_t>(iSelected)], false);
+}
+
+void Ctrl_SelectTropas::StripPointerDown() {
+    eng::Log().debug(">OnPointerDown>");
+    if (Ctrl_Map* map = Ctrl_Map::Instance) {
+        map->draggingUnit = true;
+        map->pTouch = false;
+    }
+}
+
+void Ctrl_SelectTropas::StripBeginDrag() {
+    eng::Log().debug(">OnBeginDrag>");
+    if (Ctrl_Map* map = Ctrl_Map::Instance) {
+        map->draggingUnit = true;
+        map->pTouch = false;
+    }
+}
+
+void Ctrl_SelectTropas::StripDrag() {
+    eng::Log().debug(">OnDrag>");
+    if (Ctrl_Map* map = Ctrl_Map::Instance) {
+        map->draggingUnit = true;
+        map->pTouch = false;
+    }
+}
+
+void Ctrl_SelectTropas::StripEndDrag() {
+    eng::Log().debug(">OnEndDrag>");
+    if (Ctrl_Map* map = Ctrl_Map::Instance) {
+        map->draggingUnit = false;
+        map->pTouch = false;
+    }
+}
+
+void Ctrl_SelectTropas::StripPointerUp() {
+    eng::Log().debug(">OnPointerUp>");
+    if (Ctrl_Map::Instance) Ctrl_Map::Instance->draggingUnit = false;
+}
+
+// ---- OK, Cancel, closing ----
 
 void Ctrl_SelectTropas::ClickOk() {
+    if (closing_) return;   // pressed again during the close: already done
     Ctrl_Map* map = Ctrl_Map::Instance;
     eng::LogInfo(">>OK " + std::to_string(chosen()));
     if (map) {
@@ -88,15 +300,59 @@ void Ctrl_SelectTropas::ClickOk() {
 }
 
 void Ctrl_SelectTropas::ClickCancel() {
-    Ctrl_Map* map = Ctrl_Map::Instance;
+    if (closing_) return;
     if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->tutoClick) Ctrl_UIGame::Instance->tutoClick->HideClick();
+    Ctrl_Map* map = Ctrl_Map::Instance;
     Ctrl_MovTropas* edited = editandoMovTropas;
     if (map) {
         map->CancelarTropas();
         if (edited) map->BorrarMovTropas(edited);
     }
-    editandoMovTropas = nullptr;
     if (AudioManager::Instance) AudioManager::Instance->PlayClick(1.0f);
 }
 
-void Ctrl_SelectTropas::Ocultar(bool /*ok*/) { gameObject()->SetActive(false); }
+void Ctrl_SelectTropas::Ocultar(bool ok) {
+    if (!gameObject()->activeSelf() || closing_) return;
+    closing_ = true;
+    if (auto* animator = GetComponent<eng::Animator>()) animator->SetTrigger(ok ? "click" : "cancel");
+    DeactivateLater();
+}
+
+eng::Sequence Ctrl_SelectTropas::DeactivateLater() {
+    const int opening = openings_;
+    co_await eng::Delay(500);
+    if (opening == openings_ && closing_) gameObject()->SetActive(false);
+}
+
+// ---- Quick numbers and the strip's events ----
+
+void Ctrl_BotNumRapido::ClickNum() {
+    if (Ctrl_SelectTropas::Instance) Ctrl_SelectTropas::Instance->MovInsta(iNum);
+}
+
+void Ctrl_BotNumRapido::IniciarConNum(int n) {
+    iNum = n;
+    if (txtNum) txtNum->text = std::to_string(n);
+}
+
+void SelectTropasStrip::OnPointerDown(eng::PointerEventData&) {
+    if (selector) selector->StripPointerDown();
+}
+void SelectTropasStrip::OnPointerUp(eng::PointerEventData&) {
+    if (selector) selector->StripPointerUp();
+}
+void SelectTropasStrip::OnBeginDrag(eng::PointerEventData&) {
+    if (!selector) return;
+    selector->StripBeginDrag();
+    selector->StartDrag();
+}
+void SelectTropasStrip::OnDrag(eng::PointerEventData&) {
+    if (!selector) return;
+    selector->StripDrag();
+    selector->Drag();
+}
+void SelectTropasStrip::OnEndDrag(eng::PointerEventData&) {
+    if (!selector) return;
+    selector->StripEndDrag();
+    selector->EndDrag();
+}

@@ -1,41 +1,123 @@
 #pragma once
 // The troop-count pop-up: the human chooses how many troops an order sends (or how many
-// recruits go onto a land) between 1 and a maximum, starting on a suggested number, and
-// confirms with OK or abandons with Cancel (which deletes the order when one is edited).
-// The count is stepped by minus and plus buttons or jumped to with MovInsta.
+// recruits go onto a land) on a horizontal strip of numbers 1 to a maximum that glides to
+// rest with one number under a fixed centre marker. It opens on a suggested number, quick
+// buttons jump to fixed numbers, OK confirms the number settled under the marker and Cancel
+// abandons the order (or deletes the one being edited). Closing plays a 500 ms animation
+// during which the pop-up stays up and taps on the map wait.
 #include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Sequence.h"
+#include "engine/GameObject.h"
+#include "engine/input/PointerEvents.h"
+
+#include <vector>
 
 class Ctrl_MovTropas;
+class Ctrl_BotNumRapido;
 namespace eng {
+class Animator;
+class ContentSizeFitter;
+class HorizontalLayoutGroup;
+class RectTransform;
+class ScrollRect;
 class Text;
 }
 
 class Ctrl_SelectTropas : public eng::Component {
 public:
     static Ctrl_SelectTropas* Instance;
+    // Speed of the snapping glide: at most this times 10 canvas units per 10 ms step.
+    static constexpr float kSnapSpeed = 6.0f;
+    // Blank cells at each end of the strip, so that the first and last numbers reach the marker.
+    static constexpr int kBlankCells = 3;
 
-    eng::Text* txtNum = nullptr;      // the chosen number
-    int iSelected = 0;                // chosen number - 1
-    int iNumeroMax = 1;
+    eng::Template pfTextNum;                 // one cell of the strip
+    eng::ScrollRect* scroll = nullptr;
+    eng::HorizontalLayoutGroup* hNums = nullptr;
+    std::vector<eng::RectTransform*> lNums;  // entry i shows the number i + 1
+    bool dragging = false;
+    int iSelected = 0;
+    eng::GameObject* goMarcador = nullptr;
     Ctrl_MovTropas* editandoMovTropas = nullptr;
+    std::vector<Ctrl_BotNumRapido*> lNumsRapidos;
+    int iSelectedPrevio = -1;
+    float tUltimoAudioScroll = -1.0f;
+    eng::Animator* animPop = nullptr;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    void IniciarConNum(int numeroMax);
+    void IniciarConNum(int iNumeroMax);
     void EditarMovTropas(Ctrl_MovTropas* movTropas);
     void ClickOk();
     void ClickCancel();
     void Ocultar(bool ok);
     void MovInsta(int iNum);
-    void Mas() { MovInsta(iSelected + 2); }
-    void Menos() { MovInsta(iSelected); }
+    void SnapTo(eng::RectTransform* target, bool insta);
+    int CalcularJuegoCentro() const;
+    float ObtDistanciaCentro(const eng::GameObject* goAct) const;
+    void AddNumScroll(int iNum);
+    void Scrolled();
+    void StartDrag();
+    void Drag();
+    void EndDrag();
+    void ArreglarNumsRapidos(int iNumeroMax);
+
+    // The pointer handlers of the strip: keep the map camera still while it is touched.
+    void StripPointerDown();
+    void StripBeginDrag();
+    void StripDrag();
+    void StripEndDrag();
+    void StripPointerUp();
 
     int chosen() const { return iSelected + 1; }
+    int iNumeroMax() const { return static_cast<int>(lNums.size()); }
+    // OK or Cancel was pressed and the close animation runs.
+    bool closing() const { return closing_; }
+    // Glides started and ended (tests follow them on the virtual clock).
+    int glidesRunning() const { return glidesRunning_; }
 
 private:
-    void Open(int numeroMax, int start);
-    void ShowNumber();
+    void Open(int numeroMax);
+    eng::Sequence LayoutThenSnap();
+    eng::Sequence Glide(glm::vec2 goal);
+    eng::Sequence DeactivateLater();
+    eng::Routine ReSnapCo();
+    glm::vec2 GoalFor(const eng::RectTransform* target) const;
+    int SuggestedIndex() const;
+    // The strip has no clipping of its own: cells outside its view are hidden.
+    void ShowCellsInView();
+    bool closing_ = false;
+    int glidesRunning_ = 0;
+    int openings_ = 0;
+};
+
+// A quick-number button of the pop-up: jumps the strip to its number.
+class Ctrl_BotNumRapido : public eng::Component {
+public:
+    eng::Text* txtNum = nullptr;
+    int iNum = 1;
+
+    void ClickNum();
+    void IniciarConNum(int n);
+};
+
+// Sits on the strip's scroll view and hands its pointer and drag events to the pop-up.
+class SelectTropasStrip : public eng::Component,
+                          public eng::PointerDownHandler,
+                          public eng::PointerUpHandler,
+                          public eng::BeginDragHandler,
+                          public eng::DragHandler,
+                          public eng::EndDragHandler {
+public:
+    Ctrl_SelectTropas* selector = nullptr;
+    void OnPointerDown(eng::PointerEventData&) override;
+    void OnPointerUp(eng::PointerEventData&) override;
+    void OnBeginDrag(eng::PointerEventData&) override;
+    void OnDrag(eng::PointerEventData&) override;
+    void OnEndDrag(eng::PointerEventData&) override;
 };

@@ -253,3 +253,9 @@ void Ctrl_GamePlayLoop::Update() {
         turnPhase = TurnPhases::None;
     }
 }
+
+eng::Color Ctrl_GamePlayLoop::GetNumTeamColor(int id) const {
+    for (const Player* seat : currentPlayers)
+        if (seat && seat->playerId == id) return seat->colorBgIcono;
+    return eng::Color::White();
+}

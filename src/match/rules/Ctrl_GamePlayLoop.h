@@ -89,6 +89,20 @@ public:
 
     // Phases and the round routine.
     void PassPhase();
+
+    // The older add/move panel's operations on the selection pair selectedLand (origin) and
+    // defendingSelectedLand (target); nothing in the match sets that pair, so with it empty they
+    // only clear it, and EndMove passes the phase.
+    eng::Color GetCurrentTeamColor() const;
+    eng::Color GetDefendingTeamColor() const;
+    int GetSelectedLandTroops() const;
+    int GetSelectedDefendingLandTroops() const;
+    void ConfirmMove(int conquerModePointer);
+    void CancelMove();
+    void ConquerLand(int conquerModePointer);
+    void EndMove();
+    void ResetAttack();
+    void AttackRepresentationCo() {}
     eng::Routine TurnLoopCo();
 
     // Orders and their execution.
@@ -106,6 +120,8 @@ public:
     void InnitTutorialCapitals();
 
     Player* HumanPlayer() const;
+    // Icon colour of the seat with that id (the colour of borders between two of its lands).
+    eng::Color GetNumTeamColor(int id) const;
     Player* PlayerById(int id) const;
     // Rounds the routine has begun (eliminations step), for tools and tests.
     int roundsStarted() const { return roundsStarted_; }

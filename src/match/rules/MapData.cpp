@@ -1,5 +1,6 @@
 #include "match/rules/MapData.h"
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 #include <glm/common.hpp>
@@ -118,6 +119,19 @@ MapLand ReadLand(const json& l, std::size_t index) {
     land.polygon = ReadPoints(ReadArray(l, "polygon", where), where + " polygon");
     land.badge = ReadPoint(Field(l, "badge", where), where + " badge");
     land.marchPoints = ReadPoints(ReadArray(l, "marchPoints", where), where + " march");
+    // Optional: the small decorations standing on the land, each [x, y, kind].
+    if (l.contains("decorations")) {
+        const json& list = ReadArray(l, "decorations", where);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string what = where + " decoration " + std::to_string(i);
+            const json& d = list[i];
+            if (!d.is_array() || d.size() != 3 || !d[2].is_number_integer())
+                throw MapFormatError(what + " is not [x, y, kind]");
+            const int kind = d[2].get<int>();
+            if (kind < 0 || kind >= kDecorationKinds) throw MapFormatError(what + " has an unknown kind");
+            land.decorations.push_back({{ReadNumber(d[0], what + " x"), ReadNumber(d[1], what + " y")}, kind});
+        }
+    }
     return land;
 }
 
@@ -204,6 +218,41 @@ bool SameOffset(glm::vec2 a, glm::vec2 b) {
 }
 
 // Ids, references and counts that the rest of the checks and DeriveLandData rely on.
+// Coordinates beyond this are no map of ours (the shipped one spans some 40 units); far
+// bigger ones put the lands outside every view and overflow the drawing's arithmetic.
+constexpr float kMaxCoordinate = 100000.0f;
+
+bool SaneCoordinate(float v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
+bool SanePoint(glm::vec2 p) { return SaneCoordinate(p.x) && SaneCoordinate(p.y); }
+bool SaneComponent(float c) { return std::isfinite(c) && c >= 0.0f && c <= 1.0f; }
+bool SaneColor(const MapColor& c) { return SaneComponent(c.r) && SaneComponent(c.g) && SaneComponent(c.b) && SaneComponent(c.a); }
+
+// Every number the map states is finite and within bounds: points within kMaxCoordinate,
+// colour components from 0 to 1.
+std::string ValidateNumbers(const MapData& map) {
+    const std::string range = " (allowed: finite, at most " + std::to_string(static_cast<int>(kMaxCoordinate)) + " away from 0)";
+    if (!SaneCoordinate(map.worldWidth) || map.worldWidth < 0.0f || !SaneCoordinate(map.worldHeight) ||
+        map.worldHeight < 0.0f)
+        return "the world size is out of range" + range;
+    if (!SaneColor(map.neutralColor)) return "the neutral colour has a component outside 0..1";
+    if (!SaneColor(map.capitalColor)) return "the capital colour has a component outside 0..1";
+    for (std::size_t i = 0; i < map.seats.size(); ++i) {
+        const MapSeat& s = map.seats[i];
+        for (const MapColor* c : {&s.color, &s.colorBordes, &s.colorBgIcono, &s.colorArrow, &s.colorAssets})
+            if (!SaneColor(*c)) return "seat " + std::to_string(i) + " has a colour component outside 0..1";
+    }
+    for (std::size_t i = 0; i < map.lands.size(); ++i) {
+        const MapLand& land = map.lands[i];
+        bool sane = SanePoint(land.badge);
+        for (const glm::vec2& p : land.polygon) sane = sane && SanePoint(p);
+        for (const glm::vec2& p : land.marchPoints) sane = sane && SanePoint(p);
+        if (!sane) return "land " + std::to_string(i) + " has a point out of range" + range;
+    }
+    for (std::size_t i = 0; i < map.views.size(); ++i)
+        if (!SanePoint(map.views[i].offset)) return "view " + std::to_string(i) + " has an offset out of range" + range;
+    return {};
+}
+
 std::string ValidateIds(const MapData& map) {
     if (map.seats.empty()) return "the map has no seats";
     for (std::size_t i = 0; i < map.seats.size(); ++i)
@@ -297,8 +346,6 @@ std::string ValidateLinks(const MapData& map) {
             if (w.land == v.land) return "the link from " + pair + " joins " + LandLabel(map, v.land) + " to itself";
             if (!seen.insert(link).second) return "the link from " + pair + " is listed twice";
             if (!Linked(w, v.id)) return "the link from " + pair + " has no link back";
-            // Orders across the seam run between a main view and a copy, never two copies.
-            if (v.isCopy && w.isCopy) return "the link from " + pair + " joins two copies; a copy links only to main views";
         }
     }
     return {};
@@ -334,6 +381,36 @@ std::string ValidateSeam(const MapData& map) {
                 return meet + "they are not linked on both sides of the seam";
         }
     }
+    return {};
+}
+
+// Every view must be linked to each view of another land that it touches as drawn, so that the
+// player can order to every neighbour drawn beside a land.
+std::string ValidateTouching(const MapData& map) {
+    struct Box {
+        glm::vec2 lo, hi;
+    };
+    std::vector<Box> boxes;
+    for (const MapView& v : map.views) {
+        Box b{glm::vec2(1e30f), glm::vec2(-1e30f)};
+        for (glm::vec2 p : map.ViewPolygon(v.id)) {
+            b.lo = glm::min(b.lo, p);
+            b.hi = glm::max(b.hi, p);
+        }
+        boxes.push_back(b);
+    }
+    const float eps = 0.001f;
+    for (const MapView& v : map.views)
+        for (const MapView& w : map.views) {
+            if (w.id <= v.id || w.land == v.land) continue;
+            const Box& a = boxes[static_cast<std::size_t>(v.id)];
+            const Box& b = boxes[static_cast<std::size_t>(w.id)];
+            if (a.lo.x > b.hi.x + eps || b.lo.x > a.hi.x + eps || a.lo.y > b.hi.y + eps || b.lo.y > a.hi.y + eps)
+                continue;
+            if (map.SharedBorder(v.id, w.id).empty() || Linked(v, w.id)) continue;
+            return "view " + std::to_string(v.id) + " of " + LandLabel(map, v.land) + " touches view " +
+                   std::to_string(w.id) + " of " + LandLabel(map, w.land) + " but has no link to it";
+        }
     return {};
 }
 
@@ -526,7 +603,8 @@ int MapData::ViewAt(glm::vec2 worldPoint) const {
 // ---- validation and loading ---------------------------------------------------------------
 
 std::string ValidateMap(const MapData& given) {
-    std::string problem = ValidateIds(given);
+    std::string problem = ValidateNumbers(given);
+    if (problem.empty()) problem = ValidateIds(given);
     if (!problem.empty()) return problem;
     // The remaining checks walk the lists derived from the ids.
     MapData map = given;
@@ -537,6 +615,7 @@ std::string ValidateMap(const MapData& given) {
     if (problem.empty()) problem = ValidateSeam(map);
     if (problem.empty()) problem = ValidateConnected(map);
     if (problem.empty()) problem = ValidateCapitals(map);
+    if (problem.empty()) problem = ValidateTouching(map);
     return problem;
 }
 
@@ -554,7 +633,10 @@ std::optional<MapData> Fail(const std::string& message, std::string* error) {
 std::optional<MapData> LoadMap(const std::string& jsonText, std::string* error) {
     MapData map;
     try {
-        map = ReadMap(json::parse(jsonText));
+        const eng::JsonRead read = eng::ParseJsonStrict(jsonText);
+        if (read.tooDeep) return Fail("values nested too deeply", error);
+        // Parsing again only to throw the parser's own description of the fault.
+        map = ReadMap(read.value.is_discarded() ? json::parse(jsonText) : read.value);
     } catch (const json::parse_error& e) {
         return Fail(std::string("malformed JSON (") + e.what() + ")", error);
     } catch (const MapFormatError& e) {

@@ -28,6 +28,9 @@
 //                                // the three march points of the view's march-point group,
 //                                // relative to the badge, in the group's own frame (+x faces
 //                                // the march direction; the group is turned before a march)
+//       "decorations": [[x,y,kind], ...]
+//                                // optional: small pieces standing on the land, kind 0 a house,
+//                                // 1 a banner; their roof or cloth takes the owner's colour
 //     }, ...
 //   ],
 //   "capitalCandidates": [3, 17, ...],               // land ids, in the match's list order
@@ -58,6 +61,13 @@ struct MapColor {
 // What a land is used for by the tutorial (the two scene-chosen tutorial capitals).
 enum class TutorialRole { None, PlayerLand, EnemyLand };
 
+// A small decoration standing on a land (its roof or cloth takes the owner's colour).
+inline constexpr int kDecorationKinds = 2;   // 0 a house, 1 a banner
+struct MapDecoration {
+    glm::vec2 at{0.0f, 0.0f};   // main placement
+    int kind = 0;
+};
+
 // One land of the map as the designers set it up.
 struct MapLand {
     int id = 0;
@@ -70,6 +80,7 @@ struct MapLand {
     bool isCapitalCandidate = false;
     TutorialRole tutorialRole = TutorialRole::None;
     std::vector<int> views;             // view ids of this land, the main view first
+    std::vector<MapDecoration> decorations;
 };
 
 // One drawn view of a land (the main one or a copy across the seam).

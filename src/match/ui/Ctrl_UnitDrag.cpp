@@ -111,7 +111,8 @@ void Ctrl_UnitDrag::Drop(glm::vec2 screenPoint) {
         GoHome();
         return;
     }
-    Ctrl_MapLand* view = hit.gameObject() ? hit.gameObject()->GetComponent<Ctrl_MapLand>() : nullptr;
+    // The number badge sits on its land: a drop on it is a drop on the land.
+    Ctrl_MapLand* view = hit.gameObject() ? hit.gameObject()->GetComponentInParent<Ctrl_MapLand>() : nullptr;
     if (view) DropOn(view);
     else RejectDrop();
 }

@@ -475,7 +475,7 @@ bool ScriptedHuman::EnterOrder(Ctrl_MapLand* from, Ctrl_MapLand* to, int troops)
     map->ClickMapLand(from, false);
     if (map->landSelect != from) return false;
     map->ClickMapLand(to, false);
-    if (!map->selectorAbierto || map->mlObj != to) {
+    if (!map->SelectorBusy() || map->mlObj != to) {
         map->DeseleccionarLands();
         return false;
     }
@@ -526,11 +526,13 @@ void ScriptedHuman::PlaceRecruits() {
 
 void ScriptedHuman::DrawOrders() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    if (ordersRound_ == loop->roundsStarted()) return;
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    if (!map) return;
     // The order phase has opened (its start hides the card panel) before any order counts.
     if (Ctrl_AddDragUnits::Instance && Ctrl_AddDragUnits::Instance->gameObject()->activeSelf()) return;
-    ordersRound_ = loop->roundsStarted();
-    {
+    if (ordersRound_ != loop->roundsStarted()) {
+        ordersRound_ = loop->roundsStarted();
+        pending_.clear();
         const Board board(*loop);
         Plan plan(board, false);
         PlanCounterAttacks(board, plan);
@@ -539,9 +541,19 @@ void ScriptedHuman::DrawOrders() {
         PlanMarches(board, plan);
         for (const PlannedOrder& o : plan.orders()) {
             auto [from, to] = LinkedViews(o.from, o.to);
-            if (from && to) EnterOrder(from, to, o.troops);
+            if (from && to) pending_.push_back({from, to, o.troops});
         }
+        passed_ = false;
     }
+    // One order at a time, as a player enters them: the pop-up closes before the next.
+    if (passed_ || map->SelectorBusy()) return;
+    if (!pending_.empty()) {
+        const PendingOrder o = pending_.front();
+        pending_.erase(pending_.begin());
+        EnterOrder(o.from, o.to, o.troops);
+        return;
+    }
+    passed_ = true;
     if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->EndMovesBtn();
-    else if (Ctrl_Map::Instance) Ctrl_Map::Instance->ClickPasarTurno();
+    else map->ClickPasarTurno();
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 class Ctrl_MapLand;
 class Ctrl_UnitDrag;
@@ -55,4 +56,11 @@ private:
     bool capitalClicked_ = false;
     bool confirmed_ = false;
     int ordersRound_ = -1;
+    struct PendingOrder {
+        Ctrl_MapLand* from;
+        Ctrl_MapLand* to;
+        int troops;
+    };
+    std::vector<PendingOrder> pending_;
+    bool passed_ = false;
 };

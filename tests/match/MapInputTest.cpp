@@ -1,0 +1,699 @@
+// Order entry on the battle map as the player meets it: the click rules, the troop-count
+// strip, the badge drag, the sea tap and the tap timing, on small fixture maps, headless.
+#include "MatchFixture.h"
+
+#include "engine/Engine.h"
+#include "engine/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/SceneCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
+#include "match/map/Ctrl_AssetTerritorio.h"
+#include "match/map/Ctrl_Borders.h"
+#include "match/map/Ctrl_CNumDetector.h"
+#include "match/map/Ctrl_MovTropas.h"
+#include "match/map/Ctrl_SelectTropas.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/OutlineRenderer.h"
+#include "match/rules/Player.h"
+#include "match/ui/Ctrl_UIGame.h"
+#include "scenes/MatchViews.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// Land 0 (the human's, 10 troops) touches the neutral lands 1, 2 and 3; land 4 (seat 1) lies
+// beyond land 3; land 5 (the human's, 1 troop) touches land 0.
+std::shared_ptr<MapData> StarMap() {
+    return MakeFixtureMap({{0, 10}, {-1, 2}, {-1, 2}, {-1, 2}, {1, 4}, {0, 1}},
+                          {{0, 1}, {0, 2}, {0, 3}, {3, 4}, {0, 5}}, 2, {0, 4});
+}
+
+class MapInput : public ::testing::Test {
+protected:
+    MapInput() : f(StarMap()) {
+        map = Ctrl_Map::Instance;
+        selector = map->pNumTropas;
+        for (int i = 0; i < 6; ++i) f.land(i)->provisionalTroop = f.land(i)->currentTroops;
+    }
+    // Sets the phase as the round loop would leave it once the info banner has gone.
+    void Phase(TurnPhases phase) {
+        f.loop().turnPhase = phase;
+        if (Ctrl_UIGame* hud = Ctrl_UIGame::Instance; hud && hud->infoPlayerScreen) hud->infoPlayerScreen->SetActive(false);
+    }
+    Ctrl_MapLand* V(int i) { return f.view(i); }
+    // Lets the strip lay out and snap (its first step waits 1 ms).
+    void Settle() { f.runner().Step(2); }
+    void CloseFully() { f.runner().StepSeconds(0.6f); }
+    // Where a world point is on screen.
+    glm::vec2 Screen(glm::vec3 world) {
+        const auto p = eng::SceneCamera::main()->WorldToScreenPoint(world);
+        EXPECT_TRUE(p.has_value());
+        return p ? glm::vec2(p->x, p->y) : glm::vec2(0.0f);
+    }
+    // A point of land i away from its badge.
+    glm::vec2 LandPoint(int i) {
+        return Screen(V(i)->transform().position() + glm::vec3(0.9f, -1.2f, 0.0f) * matchviews::kWorldScale);
+    }
+    glm::vec2 BadgePoint(int i) { return Screen(V(i)->numDetector->transform().position()); }
+    glm::vec2 SeaPoint() { return Screen(glm::vec3(10.0f, 6.5f, 0.0f) * matchviews::kWorldScale); }
+    // Press, move in steps over a few frames (through `via` when given), release.
+    void DragFromTo(glm::vec2 from, glm::vec2 to, std::optional<glm::vec2> via = std::nullopt) {
+        eng::HeadlessRunner& r = f.runner();
+        r.PointerDown(from.x, from.y);
+        r.Step();
+        auto moveTo = [&](glm::vec2 a, glm::vec2 b) {
+            for (int i = 1; i <= 6; ++i) {
+                const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / 6.0f);
+                r.PointerMove(p.x, p.y);
+                r.Step();
+            }
+        };
+        if (via) {
+            moveTo(from, *via);
+            moveTo(*via, to);
+        } else {
+            moveTo(from, to);
+        }
+        r.PointerUp(to.x, to.y);
+        r.Step();
+    }
+
+    MatchFixture f;
+    Ctrl_Map* map = nullptr;
+    Ctrl_SelectTropas* selector = nullptr;
+};
+
+TEST_F(MapInput, SuggestionSharesTroopsAmongOpenNeutralNeighbours) {
+    Phase(TurnPhases::Attacking);
+    struct Case {
+        int neutralOthers;   // other neutral neighbours left open
+        int expected;
+    };
+    // Maximum 9: whole force with no other open neutral neighbour, else an even share.
+    for (Case c : {Case{2, 3}, Case{1, 5}, Case{0, 9}}) {
+        SCOPED_TRACE(c.neutralOthers);
+        if (c.neutralOthers < 2) f.land(2)->SetTeam(1);
+        if (c.neutralOthers < 1) f.land(3)->SetTeam(1);
+        map->ClickMapLand(V(0), false);
+        ASSERT_EQ(map->landSelect, V(0));
+        map->ClickMapLand(V(1), false);
+        ASSERT_TRUE(map->SelectorBusy());
+        Settle();
+        EXPECT_EQ(selector->iNumeroMax(), 9);
+        EXPECT_EQ(selector->chosen(), c.expected);
+        selector->ClickCancel();
+        CloseFully();
+        EXPECT_FALSE(map->SelectorBusy());
+    }
+}
+
+TEST_F(MapInput, ReleaseCloserThanTwentyPixelsIsATap) {
+    Phase(TurnPhases::Attacking);
+    for (auto [offset, taps] : {std::pair{19.9f, true}, std::pair{20.0f, false}}) {
+        SCOPED_TRACE(offset);
+        map->DeseleccionarLands();
+        f.runner().StepSeconds(0.4f);   // no double tap from the previous case
+        const glm::vec2 p = LandPoint(0);
+        f.runner().PointerDown(p.x, p.y);
+        f.runner().Step();
+        f.runner().PointerUp(p.x + offset, p.y);
+        f.runner().Step();
+        EXPECT_EQ(map->landSelect == V(0), taps);
+    }
+}
+
+TEST_F(MapInput, CapitalChoiceTakesADoubleTapOnItsSecondPress) {
+    Phase(TurnPhases::SetupGame);
+    const glm::vec2 p = LandPoint(0);
+    f.runner().Tap(p.x, p.y);
+    EXPECT_EQ(map->landSelect, nullptr);   // a single tap does nothing
+    f.runner().StepSeconds(0.4f);
+    f.runner().Tap(p.x, p.y);
+    EXPECT_EQ(map->landSelect, nullptr);   // the first press of a new pair
+    f.runner().PointerDown(p.x, p.y);      // second press within 300 ms: clicks at once
+    f.runner().Step();
+    EXPECT_EQ(map->landSelect, V(0));
+    f.runner().PointerUp(p.x, p.y);
+    f.runner().Step();
+    EXPECT_TRUE(V(0)->LocalPlayerOwned());
+    // While the strip or a card is dragged, a double tap does not click.
+    f.runner().StepSeconds(0.4f);
+    map->draggingUnit = true;
+    const glm::vec2 q = LandPoint(4);
+    f.runner().Tap(q.x, q.y);
+    f.runner().Tap(q.x, q.y);
+    EXPECT_EQ(map->landSelect, V(0));
+}
+
+TEST_F(MapInput, BadgeDragOpensTheSelectorOnlyOnAValidTarget) {
+    Phase(TurnPhases::Attacking);
+    struct Case {
+        const char* name;
+        int target;       // -1: the sea
+        bool opens;
+    };
+    for (Case c : {Case{"neighbour", 1, true}, Case{"non-neighbour", 4, false}, Case{"sea", -1, false},
+                   Case{"origin", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        f.runner().StepSeconds(0.4f);   // no double tap from the previous case
+        const glm::vec2 to = c.target < 0 ? SeaPoint() : c.target == 0 ? BadgePoint(0) + glm::vec2(3, 0) : LandPoint(c.target);
+        // The origin case goes out over a neighbour and comes back.
+        std::optional<glm::vec2> via;
+        if (c.target == 0) via = LandPoint(1);
+        DragFromTo(BadgePoint(0), to, via);
+        EXPECT_FALSE(map->draggingFromNumber);
+        EXPECT_FALSE(V(0)->numDetector->dragging);
+        EXPECT_EQ(map->SelectorBusy(), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(map->landSelect, V(0));
+            EXPECT_EQ(map->mlObj, V(c.target));
+            selector->ClickCancel();
+            CloseFully();
+        }
+        EXPECT_EQ(map->landSelect, nullptr);
+    }
+}
+
+TEST_F(MapInput, BadgeDragOfAnotherSeatsLandSelectsNothing) {
+    Phase(TurnPhases::Attacking);
+    DragFromTo(BadgePoint(4), LandPoint(3));
+    EXPECT_FALSE(V(4)->seleccionado());
+    EXPECT_FALSE(map->SelectorBusy());
+}
+
+TEST_F(MapInput, RecruitsByBadgeDragAreCappedAndPassThePhaseOnce) {
+    Phase(TurnPhases::AddTroops);
+    Player* human = f.loop().HumanPlayer();
+    human->rechargeTroops = 3;
+    DragFromTo(BadgePoint(0), LandPoint(1));
+    ASSERT_TRUE(map->SelectorBusy());
+    Settle();
+    EXPECT_EQ(selector->iNumeroMax(), 3);
+    selector->MovInsta(3);
+    selector->ClickOk();
+    EXPECT_EQ(human->rechargeTroops, 0);
+    EXPECT_EQ(f.land(0)->provisionalTroop, 13);
+    EXPECT_EQ(f.loop().turnPhase, TurnPhases::Attacking);
+    // A second OK while the pop-up closes repeats nothing.
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 13);
+    EXPECT_EQ(f.loop().turnPhase, TurnPhases::Attacking);
+    CloseFully();
+    EXPECT_FALSE(map->SelectorBusy());
+}
+
+TEST_F(MapInput, SeaTapClearsTheSelectionBelowThreePixels) {
+    Phase(TurnPhases::Attacking);
+    for (auto [moved, clears] : {std::pair{2.9f, true}, std::pair{3.0f, false}}) {
+        SCOPED_TRACE(moved);
+        map->ClickMapLand(V(0), false);
+        ASSERT_EQ(map->landSelect, V(0));
+        const glm::vec2 p = SeaPoint();
+        f.runner().PointerDown(p.x, p.y);
+        f.runner().Step();
+        f.runner().PointerUp(p.x, p.y + moved);
+        f.runner().Step();
+        EXPECT_EQ(map->landSelect == nullptr, clears);
+        EXPECT_EQ(V(0)->seleccionado(), !clears);
+        map->DeseleccionarLands();
+        f.runner().StepSeconds(0.8f);   // the camera's focus move
+    }
+}
+
+TEST_F(MapInput, TapsWaitWhileThePopUpCloses) {
+    Phase(TurnPhases::Attacking);
+    map->ClickMapLand(V(0), false);
+    map->ClickMapLand(V(1), false);
+    Settle();
+    selector->ClickOk();
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_TRUE(selector->closing());
+    map->ClickMapLand(V(0), false);   // ignored: the pop-up is still closing
+    EXPECT_EQ(map->landSelect, nullptr);
+    map->DeseleccionarLands();
+    selector->ClickCancel();          // a second press does nothing
+    EXPECT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_FALSE(map->btnEndTurn->activeSelf());
+    CloseFully();
+    EXPECT_FALSE(map->SelectorBusy());
+    EXPECT_TRUE(map->btnEndTurn->activeSelf());   // an order is recorded
+    map->ClickMapLand(V(0), false);
+    EXPECT_EQ(map->landSelect, V(0));
+}
+
+class Strip : public MapInput {
+protected:
+    // Opens the pop-up for an order 0 -> 1 (maximum 9) and lets it snap.
+    void Open() {
+        Phase(TurnPhases::Attacking);
+        map->ClickMapLand(V(0), false);
+        map->ClickMapLand(V(1), false);
+        ASSERT_TRUE(map->SelectorBusy());
+        Settle();
+    }
+    glm::vec2 StripCentre() {
+        eng::Canvas::ForceUpdateCanvases();
+        return selector->scroll->GetComponent<eng::RectTransform>()->worldRect().center();
+    }
+    float CellOffCentre(int index) {
+        return selector->ObtDistanciaCentro(selector->lNums[static_cast<std::size_t>(index)]->gameObject());
+    }
+    // Swipes the strip by dx pixels over `frames` frames and lets go.
+    void Swipe(float dx, int frames) {
+        eng::HeadlessRunner& r = f.runner();
+        const glm::vec2 c = StripCentre();
+        r.PointerDown(c.x, c.y);
+        r.Step();
+        for (int i = 1; i <= frames; ++i) {
+            r.PointerMove(c.x + dx * static_cast<float>(i) / static_cast<float>(frames), c.y);
+            r.Step();
+        }
+        r.PointerUp(c.x + dx, c.y);
+        r.Step();
+    }
+    // The re-snap waits 0.25 s, then the glide runs on 10 ms steps.
+    void LetItSettle() { f.runner().RunUntil([this] { return selector->glidesRunning() == 0; }, 5); f.runner().StepSeconds(1.0f); }
+};
+
+TEST_F(Strip, SettlesOnTheCellNearestTheMarkerAfterASlowDrag) {
+    Open();
+    const int start = selector->chosen();
+    ASSERT_EQ(start, 3);
+    // Two and a third cells to the left, slowly: little inertia.
+    Swipe(-58.0f * 2.33f, 40);
+    EXPECT_FALSE(map->draggingUnit);
+    LetItSettle();
+    EXPECT_EQ(selector->glidesRunning(), 0);
+    EXPECT_GT(selector->chosen(), start);
+    EXPECT_LT(CellOffCentre(selector->chosen() - 1), 0.5f);
+    EXPECT_EQ(selector->CalcularJuegoCentro(), selector->chosen() - 1);
+}
+
+TEST_F(Strip, FlingPastEitherEndComesBackToTheEndNumber) {
+    Open();
+    for (auto [dx, expected] : {std::pair{900.0f, 1}, std::pair{-1800.0f, 9}}) {
+        SCOPED_TRACE(expected);
+        Swipe(dx, 4);
+        LetItSettle();
+        EXPECT_EQ(selector->chosen(), expected);
+        EXPECT_LT(CellOffCentre(expected - 1), 0.5f);
+    }
+}
+
+TEST_F(Strip, OkDuringADragConfirmsTheNumberSettledBefore) {
+    Open();
+    const int start = selector->chosen();
+    eng::HeadlessRunner& r = f.runner();
+    const glm::vec2 c = StripCentre();
+    r.PointerDown(c.x, c.y);
+    r.Step();
+    for (int i = 1; i <= 8; ++i) {
+        r.PointerMove(c.x - 25.0f * static_cast<float>(i), c.y);
+        r.Step();
+    }
+    EXPECT_TRUE(selector->dragging);
+    EXPECT_TRUE(map->draggingUnit);
+    selector->ClickOk();
+    r.PointerUp(c.x - 200.0f, c.y);
+    r.Step();
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_EQ(map->lMovTropas.front()->numTropas, start);
+}
+
+TEST_F(Strip, QuickNumbersJumpAndOutOfRangeOnesDoNothing) {
+    Open();
+    for (auto [quick, expected] : {std::pair{1, 1}, std::pair{5, 5}, std::pair{10, 5}}) {
+        SCOPED_TRACE(quick);
+        for (Ctrl_BotNumRapido* b : selector->lNumsRapidos)
+            if (b->iNum == quick) b->ClickNum();
+        EXPECT_EQ(selector->chosen(), expected);
+        EXPECT_LT(CellOffCentre(expected - 1), 0.5f);
+    }
+}
+
+TEST_F(Strip, GlideEndsWhenTheScrollViewHoldsTheStripBack) {
+    Open();
+    // A clamped view wider than the strip: the end numbers cannot reach the marker.
+    selector->scroll->movementType = eng::ScrollRect::MovementType::Clamped;
+    selector->scroll->GetComponent<eng::RectTransform>()->sizeDelta.x = 58.0f * 30.0f;
+    eng::Canvas::ForceUpdateCanvases();
+    f.runner().Step();
+    selector->SnapTo(selector->lNums.front(), false);
+    f.runner().StepSeconds(1.0f);
+    EXPECT_EQ(selector->glidesRunning(), 0);
+}
+
+TEST_F(MapInput, EditAndCancelKeepTheTroopBookkeeping) {
+    Phase(TurnPhases::Attacking);
+    map->ClickMapLand(V(0), false);
+    map->ClickMapLand(V(1), false);
+    Settle();
+    selector->MovInsta(9);   // the full maximum leaves 1 behind
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 1);
+    CloseFully();
+    Ctrl_MovTropas* arrow = map->lMovTropas.front();
+    map->EditarMovFlecha(arrow);
+    Settle();
+    EXPECT_EQ(selector->iNumeroMax(), 9);
+    EXPECT_EQ(selector->chosen(), 9);
+    selector->MovInsta(4);
+    selector->ClickOk();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 6);
+    EXPECT_EQ(arrow->numTropas, 4);
+    CloseFully();
+    map->EditarMovFlecha(arrow);
+    Settle();
+    selector->ClickCancel();   // deletes the order and gives its troops back
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    EXPECT_TRUE(map->lMovTropas.empty());
+    EXPECT_FALSE(f.loop().IsThereAnAttack());
+    selector->ClickCancel();   // again, during the close: nothing more
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    CloseFully();
+    EXPECT_FALSE(map->btnEndTurn->activeSelf());
+}
+
+TEST(MapOrders, SecondOrderBetweenTheSameLandsThroughACopyReplacesTheFirst) {
+    auto fixture = MakeFixtureMap({{0, 10}, {-1, 2}}, {{0, 1}}, 2, {0});
+    const int copy = AddCopyView(*fixture, 1, 0);   // land 1 drawn a second time beside land 0
+    MatchFixture f(fixture);
+    f.loop().turnPhase = TurnPhases::Attacking;
+    if (Ctrl_UIGame* hud = Ctrl_UIGame::Instance; hud && hud->infoPlayerScreen) hud->infoPlayerScreen->SetActive(false);
+    f.land(0)->provisionalTroop = 10;
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    Ctrl_MapLand* copyView = map->lLands[static_cast<std::size_t>(copy)];
+    auto order = [&](Ctrl_MapLand* to, int n) {
+        map->ClickMapLand(f.view(0), false);
+        map->ClickMapLand(to, false);
+        f.runner().Step(2);
+        map->pNumTropas->MovInsta(n);
+        map->pNumTropas->ClickOk();
+        f.runner().StepSeconds(0.6f);
+    };
+    order(f.view(1), 4);
+    order(copyView, 3);
+    ASSERT_EQ(map->lMovTropas.size(), 1u);
+    EXPECT_EQ(map->lMovTropas.front()->landDestino, copyView);
+    EXPECT_EQ(f.land(0)->provisionalTroop, 7);
+    // Deleting the arrow leaves no order behind it.
+    map->EditarMovFlecha(map->lMovTropas.front());
+    f.runner().Step(2);
+    map->pNumTropas->ClickCancel();
+    EXPECT_EQ(f.land(0)->provisionalTroop, 10);
+    EXPECT_FALSE(f.loop().IsThereAnAttack());
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<Ctrl_Borders*> BordersBetween(LandOstrane* a, LandOstrane* b) {
+    std::vector<Ctrl_Borders*> out;
+    for (const auto& go : eng::Engine::Get().world().objects())
+        if (auto* border = go->IsAlive() ? go->GetComponent<Ctrl_Borders>() : nullptr)
+            if (border->landData.size() == 2 &&
+                ((border->landData[0] == a && border->landData[1] == b) || (border->landData[0] == b && border->landData[1] == a)))
+                out.push_back(border);
+    return out;
+}
+
+TEST(MapBorders, LineShowsInTheIconColourWhileBothLandsHaveOneOwner) {
+    MatchFixture f(MakeFixtureMap({{-1, 2}, {-1, 2}, {-1, 2}}, {{0, 1}, {1, 2}}, 2, {0, 2}));
+    f.seat(0)->colorBgIcono = eng::Color(0.1f, 0.2f, 0.9f, 1.0f);
+    f.seat(1)->colorBgIcono = eng::Color(0.9f, 0.2f, 0.1f, 1.0f);
+    const std::vector<Ctrl_Borders*> lines = BordersBetween(f.land(0), f.land(1));
+    ASSERT_EQ(lines.size(), 1u);
+    const Ctrl_Borders* line = lines.front();
+    struct Step {
+        int owner0, owner1;
+        bool shown;
+        int seat;   // whose colour, when shown
+    };
+    for (Step s : {Step{-1, -1, false, 0}, Step{0, -1, false, 0}, Step{0, 0, true, 0}, Step{1, 0, false, 0},
+                   Step{1, 1, true, 1}, Step{-1, 1, false, 0}}) {
+        SCOPED_TRACE(std::to_string(s.owner0) + "/" + std::to_string(s.owner1));
+        f.land(0)->SetTeam(s.owner0);
+        f.land(1)->SetTeam(s.owner1);
+        EXPECT_EQ(line->frontera->enabled(), s.shown);
+        if (s.shown) {
+            const glm::vec4 c = line->frontera->segments.front().color;
+            const eng::Color want = f.seat(s.seat)->colorBgIcono;
+            EXPECT_FLOAT_EQ(c.r, want.r);
+            EXPECT_FLOAT_EQ(c.b, want.b);
+        }
+    }
+    // The same owner set again (as the count animation does every frame) changes nothing.
+    const int refreshes = line->refreshes();
+    for (int frame = 0; frame < 10; ++frame) f.land(1)->SetTeam(1);
+    EXPECT_EQ(line->refreshes(), refreshes);
+    // A line between lands 1 and 2 does not hear land 0.
+    EXPECT_EQ(BordersBetween(f.land(0), f.land(2)).size(), 0u);
+}
+
+TEST(MapDecorations, OwnerSlotFollowsTheLand) {
+    auto fixture = MakeFixtureMap({{-1, 2}, {-1, 2}}, {{0, 1}}, 2, {0, 1});
+    fixture->lands[0].decorations = {{{1.0f, 1.0f}, 0}, {{3.0f, 3.0f}, 1}};
+    MatchFixture f(fixture);
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    ASSERT_EQ(map->lAssets.size(), 2u);
+    for (Ctrl_AssetTerritorio* deco : map->lAssets) {
+        EXPECT_EQ(deco->materialOwner(), -1);
+        EXPECT_EQ(deco->meshRenderer->materials.materials.size(), 1u);
+    }
+    const auto slotColour = [](Ctrl_AssetTerritorio* deco) { return deco->meshRenderer->materials.materials.back().color; };
+    f.land(0)->SetTeam(1);
+    for (Ctrl_AssetTerritorio* deco : map->lAssets) {
+        ASSERT_EQ(deco->meshRenderer->materials.materials.size(), 2u);
+        EXPECT_EQ(slotColour(deco).r, map->lMaterialPlayerAssets[1].color.r);
+    }
+    f.land(0)->SetTeam(0);   // another owner: the slot changes colour, no slot is added
+    for (Ctrl_AssetTerritorio* deco : map->lAssets) {
+        ASSERT_EQ(deco->meshRenderer->materials.materials.size(), 2u);
+        EXPECT_EQ(slotColour(deco).r, map->lMaterialPlayerAssets[0].color.r);
+    }
+    f.land(0)->SetTeam(-1);
+    for (Ctrl_AssetTerritorio* deco : map->lAssets) EXPECT_EQ(deco->meshRenderer->materials.materials.size(), 1u);
+}
+
+TEST(MapDecorations, LandOwnedAtStartShowsTheSlotFromTheFirstFrame) {
+    auto fixture = MakeFixtureMap({{1, 3}, {-1, 2}}, {{0, 1}}, 2, {0, 1});
+    fixture->lands[0].decorations = {{{1.0f, 1.0f}, 1}};
+    MatchFixture f(fixture);
+    ASSERT_EQ(Ctrl_Map::Instance->lAssets.size(), 1u);
+    Ctrl_AssetTerritorio* deco = Ctrl_Map::Instance->lAssets.front();
+    EXPECT_EQ(deco->materialOwner(), 1);
+    EXPECT_EQ(deco->meshRenderer->materials.materials.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapInput, WheelZoomsTheMapButNotThroughAPopUp) {
+    Phase(TurnPhases::Attacking);
+    map->lockDrag = false;
+    map->mapLandMoving = nullptr;
+    auto wheelAt = [&](glm::vec2 p) {
+        eng::InputEvent move;
+        move.type = eng::InputEvent::Type::PointerMove;
+        move.position = p;
+        eng::Engine::Get().PostInput(move);
+        eng::InputEvent wheel;
+        wheel.type = eng::InputEvent::Type::Wheel;
+        wheel.position = p;
+        wheel.wheel = 2.0f;
+        eng::Engine::Get().PostInput(wheel);
+        f.runner().Step(4);
+    };
+    map->ClickMapLand(V(0), false);
+    map->ClickMapLand(V(1), false);
+    Settle();
+    f.runner().StepSeconds(1.0f);   // the camera's focus move ends
+    eng::Canvas::ForceUpdateCanvases();
+    const glm::vec2 popUp = selector->GetComponent<eng::RectTransform>()->worldRect().center();
+    const float before = map->camera->transform().position().z;
+    wheelAt(popUp);
+    EXPECT_FLOAT_EQ(map->camera->transform().position().z, before);
+    wheelAt(SeaPoint());
+    EXPECT_NE(map->camera->transform().position().z, before);
+}
+
+TEST(MapCamera, BattleZoomsKeepTheLookPointAndSurviveARightAnglePitch) {
+    MatchFixture f(MakeFixtureMap({{0, 3}, {-1, 2}}, {{0, 1}}, 2, {0, 1}));
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    eng::Transform& cam = map->camera->transform();
+    map->minX = -100.0f, map->maxX = 100.0f, map->minY = -100.0f, map->maxY = 100.0f;
+    for (float pitch : {-28.0f, 90.0f, -90.0f}) {
+        SCOPED_TRACE(pitch);
+        cam.SetEulerAngles({pitch, 0.0f, 0.0f});
+        cam.SetPosition({2.0f, -4.0f, -12.0f});
+        auto lookPoint = [&cam] {
+            const glm::vec3 forward = cam.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+            return cam.position() + forward * (-cam.position().z / forward.z);
+        };
+        const glm::vec3 look = lookPoint();
+        map->ZoomBatalla();
+        f.runner().StepSeconds(1.1f);
+        const glm::vec3 p = cam.position();
+        EXPECT_FLOAT_EQ(p.z, map->minZ);
+        EXPECT_TRUE(std::isfinite(p.y));
+        if (pitch == -28.0f) {
+            // The camera still looks at the same point of the map.
+            EXPECT_NEAR(glm::length(lookPoint() - look), 0.0f, 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(p.y, -4.0f);
+        }
+        map->ZoomTerminarBatalla();
+        f.runner().StepSeconds(1.1f);
+        EXPECT_FLOAT_EQ(cam.position().z, Ctrl_Map::kPlayDepth);
+    }
+}
+
+TEST(MapArrows, CurveEndsStopShortOfTheBadgesAndOpposedArrowsSitApart) {
+    MatchFixture f(MakeFixtureMap({{0, 9}, {1, 9}}, {{0, 1}}, 2, {0, 1}));
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    f.loop().turnPhase = TurnPhases::Attacking;
+    map->CrearMoveTropas(f.view(0), f.view(1), 5);
+    map->CrearMoveTropas(f.view(1), f.view(0), 4);
+    ASSERT_EQ(map->lMovTropas.size(), 2u);
+    Ctrl_MovTropas* ab = map->lMovTropas[0];
+    Ctrl_MovTropas* ba = map->lMovTropas[1];
+    ASSERT_NE(ab->lr_flecha, nullptr);
+    const glm::vec3 a = f.view(0)->numDetector->transform().position();
+    const glm::vec3 b = f.view(1)->numDetector->transform().position();
+    const std::vector<glm::vec3> shaft = ab->lr_flecha->positions;
+    ASSERT_EQ(static_cast<int>(shaft.size()), ab->quality);
+    EXPECT_NEAR(glm::length(shaft.front() - a), ab->circleRadius, 1e-4f);
+    EXPECT_NEAR(glm::length(shaft.back() - b), ab->circleRadius, 1e-4f);
+    // The middle bows toward the viewer by the curve's height; the label sits there.
+    const glm::vec3 mid = Ctrl_MovTropas::ArrowParabola(shaft.front(), shaft.back(), ab->worldHeight, 0.5f, false);
+    EXPECT_NEAR(mid.z, -ab->worldHeight, 1e-4f);
+    EXPECT_NEAR(glm::length(ab->transform().position() - mid), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(ab->flechaParent->position() - shaft.back()), 0.0f, 1e-4f);
+    // Same-spot badges: the curve rises straight toward the viewer and back.
+    const glm::vec3 up = Ctrl_MovTropas::ArrowParabola(a, a, 1.0f, 0.5f, false);
+    EXPECT_FLOAT_EQ(up.x, a.x);
+    EXPECT_FLOAT_EQ(up.z, a.z - 1.0f);
+    // An edit changes the count only.
+    ab->ActualizarNum(3);
+    EXPECT_EQ(ab->lr_flecha->positions, shaft);
+    ab->Desplazar(false);
+    EXPECT_EQ(ab->lr_flecha->positions, shaft);
+    ab->Desplazar(true);
+    ba->Desplazar(true);
+    const glm::vec3 m1 = ab->lr_flecha->positions[ab->lr_flecha->positions.size() / 2];
+    const glm::vec3 m2 = ba->lr_flecha->positions[ba->lr_flecha->positions.size() / 2];
+    EXPECT_NEAR(std::abs(m1.y - m2.y), 2.0f * ab->displace, 1e-3f);
+}
+
+// The click rules in the order phase: selection before, target, and what is selected after.
+TEST_F(MapInput, ClickRuleTable) {
+    struct Case {
+        const char* name;
+        TurnPhases phase;
+        int selected;   // view selected before, -1 none
+        int tapped;
+        bool forced;
+        int selectedAfter;
+        bool selectorOpens;
+    };
+    const Case table[] = {
+        {"own land with 10 selects it", TurnPhases::Attacking, -1, 0, false, 0, false},
+        {"own land with 1 does nothing", TurnPhases::Attacking, -1, 5, false, -1, false},
+        {"enemy land does nothing", TurnPhases::Attacking, -1, 4, false, -1, false},
+        {"selected again clears it", TurnPhases::Attacking, 0, 0, false, -1, false},
+        {"neutral neighbour opens the pop-up", TurnPhases::Attacking, 0, 1, false, 0, true},
+        {"own neighbour with 1 opens the pop-up", TurnPhases::Attacking, 0, 5, false, 0, true},
+        {"enemy non-neighbour clears", TurnPhases::Attacking, 0, 4, false, -1, false},
+        {"reinforcements: nothing", TurnPhases::Reinforcements, -1, 0, false, -1, false},
+        {"combat: nothing", TurnPhases::Combat, -1, 0, false, -1, false},
+        {"forced click while the pop-up is up", TurnPhases::Attacking, -1, 0, true, 0, false},
+        {"capital choice: no candidate, nothing", TurnPhases::SetupGame, -1, 1, false, -1, false},
+        {"capital choice: a candidate is picked", TurnPhases::SetupGame, -1, 0, false, 0, false},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        Phase(TurnPhases::Attacking);
+        map->DeseleccionarLands();
+        Phase(c.phase);
+        if (c.selected >= 0) {
+            map->landSelect = V(c.selected);
+            V(c.selected)->SetSeleccionado(true);
+        }
+        if (c.forced) {
+            // The pop-up is open: only a forced click gets through.
+            selector->gameObject()->SetActive(true);
+            map->ClickMapLand(V(c.tapped), false);
+            EXPECT_EQ(map->landSelect, nullptr);
+            map->ClickMapLand(V(c.tapped), true);
+            selector->gameObject()->SetActive(false);
+        } else {
+            map->ClickMapLand(V(c.tapped), false);
+        }
+        EXPECT_EQ(map->landSelect, c.selectedAfter < 0 ? nullptr : V(c.selectedAfter));
+        EXPECT_EQ(map->SelectorBusy(), c.selectorOpens);
+        if (c.selectorOpens) {
+            EXPECT_EQ(map->mlObj, V(c.tapped));
+        }
+        if (map->SelectorBusy()) {
+            selector->ClickCancel();
+            CloseFully();
+        }
+        if (c.phase == TurnPhases::SetupGame && map->landSelect) map->CancelCapital();
+        map->landSelect = nullptr;
+        for (int i = 0; i < 6; ++i) V(i)->SetSeleccionado(false);
+    }
+}
+
+TEST_F(MapInput, BannerShownBlocksTaps) {
+    Phase(TurnPhases::Attacking);
+    Ctrl_UIGame::Instance->infoPlayerScreen->SetActive(true);
+    map->ClickMapLand(V(0), false);
+    EXPECT_EQ(map->landSelect, nullptr);
+    Ctrl_UIGame::Instance->infoPlayerScreen->SetActive(false);
+    map->ClickMapLand(V(0), false);
+    EXPECT_EQ(map->landSelect, V(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapInput, PanningKeepsTheMapUnderTheFinger) {
+    Phase(TurnPhases::Attacking);
+    map->minX = map->minY = -100.0f;
+    map->maxX = map->maxY = 100.0f;
+    f.runner().StepSeconds(1.0f);
+    for (glm::vec2 swipe : {glm::vec2(120.0f, 0.0f), glm::vec2(0.0f, 90.0f), glm::vec2(-80.0f, -60.0f)}) {
+        SCOPED_TRACE(swipe.x + swipe.y);
+        f.runner().StepSeconds(0.4f);   // no double tap with the previous swipe
+        map->DeseleccionarLands();
+        // Near the middle of the screen, where the lens is tuned (perspective shrinks the far side).
+        const glm::vec2 start(640.0f - swipe.x * 0.5f, 360.0f - swipe.y * 0.5f);
+        // The map point under the finger at the press.
+        const eng::Ray ray = eng::SceneCamera::main()->ScreenPointToRay(start);
+        const glm::vec3 onMap = ray.origin + ray.direction * (-ray.origin.z / ray.direction.z);
+        f.runner().PointerDown(start.x, start.y);
+        f.runner().Step();
+        for (int i = 1; i <= 10; ++i) {
+            const glm::vec2 p = start + swipe * (static_cast<float>(i) / 10.0f);
+            f.runner().PointerMove(p.x, p.y);
+            f.runner().Step();
+        }
+        const glm::vec2 moved = Screen(onMap) - start;
+        f.runner().PointerUp(start.x + swipe.x, start.y + swipe.y);
+        f.runner().Step();
+        EXPECT_NEAR(moved.x, swipe.x, 0.08f * glm::length(swipe) + 1.0f);
+        EXPECT_NEAR(moved.y, swipe.y, 0.08f * glm::length(swipe) + 1.0f);
+    }
+}
+
+}  // namespace
