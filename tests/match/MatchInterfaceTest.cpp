@@ -3,6 +3,7 @@
 // round waits on, and a whole tutorial match with its banners and pointing hand.
 #include "MatchFixture.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/ui/InfoPlayerAnimFunctions.h"
@@ -350,6 +351,30 @@ TEST(RecruitCards, TutorialHintAfterSevenSecondsThenElevenAfterADrag) {
     EXPECT_FALSE(hint->activeSelf());
     f.runner().StepSeconds(0.4f);
     EXPECT_TRUE(hint->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Standings, EliminatedSeatsIconTurnsGreyOnScreen) {
+    MatchFixture f(MakeFixtureMap({{0, 3}, {1, 3}, {2, 3}, {3, 3}}, {{0, 1}, {1, 2}, {2, 3}}, 4, {0, 1, 2, 3}));
+    Ctrl_PlayerIcon* icon = Ctrl_ZonaPlayers::Instance->lPlayerIcons[2];
+    f.seat(2)->colorBgIcono = eng::Color(0.95f, 0.35f, 0.25f, 1.0f);
+    icon->SetPlayer(f.seat(2));
+    f.runner().StepSeconds(0.3f);
+    eng::Canvas::ForceUpdateCanvases();
+    const eng::Rect r = icon->bgColor->rectTransform()->worldRect();
+    const glm::ivec2 at(static_cast<int>(r.min().x + r.size().x * 0.62f), static_cast<int>(r.min().y + 6));
+    auto spread = [&] {
+        EXPECT_TRUE(f.runner().CaptureFrame());
+        const glm::u8vec3 p = f.runner().ReadPixel(at.x, at.y);
+        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+    };
+    EXPECT_GT(spread(), 100);   // the seat's own background colour
+    icon->DisablePlayer();
+    f.runner().Step();
+    EXPECT_LT(spread(), 12);   // grey
 }
 
 }  // namespace
