@@ -378,3 +378,22 @@ TEST(Standings, EliminatedSeatsIconTurnsGreyOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MatchInterface, DelaysStillPendingWhenTheSceneGoesEndQuietly) {
+    MatchFixture f(TwoSeatMap());
+    Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+    Ctrl_ZonaPlayers::Instance->ActualizarNumPiases();   // reorders 500 ms later
+    hud->SimularFinal(true);                             // the rating check 1.5 s later
+    hud->bannerAnim()->InnitDisable(0.5f, false);        // a banner timer
+    f.runner().StepSeconds(0.1f);
+    hud->bannerAnim()->InnitDisable(10.0f, false);       // replaces the first one
+    eng::SceneManager::Register("Empty", [] {});
+    eng::SceneManager::LoadScene("Empty");
+    f.runner().StepSeconds(2.0f);
+    EXPECT_EQ(Ctrl_UIGame::Instance, nullptr);
+    EXPECT_EQ(Ctrl_ZonaPlayers::Instance, nullptr);
+}
+
+}  // namespace
