@@ -8,6 +8,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libsodium-dev libspdlog-dev libfmt-dev libcli11-dev
   libcurl4-openssl-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev libenet-dev libssl-dev
 )
 
 missing=()

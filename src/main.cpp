@@ -1,14 +1,20 @@
 // The game's entry point: parses the command line, sets up the engine and runs the
-// first scene in a window, or headless for a fixed number of frames (smoke runs).
+// first scene in a window (for a fixed number of presented frames when asked, to time
+// start-up), or headless for a fixed number of frames (smoke runs).
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "scenes/AdsScenes.h"
+#include "platform/online/ServiceClient.h"
+#include "engine/Paths.h"
+#include "scenes/OnlineBenchScript.h"
 #include "scenes/Scenes.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -20,6 +26,9 @@ struct Options {
     std::string window = "1280x720";
     bool headless = false;
     int frames = 600;
+    bool adsLog = false;
+    std::string onlineScript;   // "host" or "client": a scripted run of the online test bench
+    std::string servicesUrl;    // empty: the address in the service configuration
 };
 
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
@@ -29,6 +38,10 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
 int RunHeadless(const Options& options, int width, int height) {
     eng::HeadlessRunner runner(width, height, 60, static_cast<std::uint32_t>(
         std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (!options.onlineScript.empty()) {
+        const auto role = options.onlineScript == "host" ? scenes::OnlineScriptRole::Host : scenes::OnlineScriptRole::Client;
+        return scenes::RunOnlineScript(runner, role, options.frames);
+    }
     scenes::RegisterAll();
     scenes::LoadFirstScene();
     for (int i = 0; i < options.frames && !eng::Engine::Get().quitRequested; ++i) runner.Step();
@@ -45,8 +58,14 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Folder for preferences and saved data");
     app.add_option("--window", options.window, "Window size, WIDTHxHEIGHT");
     app.add_flag("--headless", options.headless, "Run without a display");
-    app.add_option("--frames", options.frames, "Frames to run headless");
+    auto* frames = app.add_option("--frames", options.frames,
+                                  "Frames to run headless; in a window, quit after this many presented frames");
+    app.add_flag("--ads-log", options.adsLog, "Show the on-screen ads log");
+    app.add_option("--online-script", options.onlineScript, "Headless: play the online test bench as host or client")
+        ->check(CLI::IsMember({"host", "client"}));
+    app.add_option("--services-url", options.servicesUrl, "Address of the online service, e.g. http://127.0.0.1:7780");
     CLI11_PARSE(app, argc, argv);
+    if (!options.onlineScript.empty() && frames->count() == 0) options.frames = 12000;
 
     int width = 1280, height = 720;
     if (!ParseWindowSize(options.window, width, height)) {
@@ -55,6 +74,11 @@ int main(int argc, char** argv) {
         height = 720;
     }
     scenes::ConfigureDataDir(options.dataDir);
-    if (options.headless) return RunHeadless(options, width, height);
-    return scenes::RunWindowed(width, height);
+    scenes::SetAdsLogEnabled(options.adsLog);
+    const std::string url = options.servicesUrl.empty() ? platform::DefaultServiceUrl(eng::AssetsDir()) : options.servicesUrl;
+    platform::InstallOnlineServices(platform::MakeServiceClient(url));
+    const int code = options.headless ? RunHeadless(options, width, height)
+                                      : scenes::RunWindowed(width, height, frames->count() > 0 ? std::max(options.frames, 1) : 0);
+    platform::InstallOnlineServices(nullptr);
+    return code;
 }

@@ -15,6 +15,7 @@
 //    and views are linked wherever their drawn outlines meet (or a sea route joins them),
 //    copies with copies too.
 // The result is checked with the game's own loader before it is written.
+#include "engine/Paths.h"
 #include "match/rules/MapData.h"
 
 #include <CLI/CLI.hpp>
@@ -1067,7 +1068,10 @@ int main(int argc, char** argv) {
     app.add_option("-o,--output", output, "where to write the map");
     app.add_option("-s,--seed", seed, "first seed to try");
     app.add_flag("-q,--quiet", quiet, "no summary");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     // Some seeds cut a land badly (a pinch or a hole); try the next until one is sound.
     for (std::uint64_t attempt = 0; attempt < 50; ++attempt) {

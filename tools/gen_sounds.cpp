@@ -1,6 +1,8 @@
 // Synthesises every sound effect and music loop of the game into assets/sounds/ as 16-bit
 // 44.1 kHz mono WAV files, and writes assets/sounds/clips.json with each clip's name, file,
 // duration and loop flag. The output is deterministic: running it again gives the same bytes.
+#include "engine/Paths.h"
+
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -518,7 +520,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Synthesise the game's sound clips and their index clips.json"};
     std::string outDir = std::string(OSTRANE_SOURCE_ASSETS) + "/sounds";
     app.add_option("-o,--out", outDir, "output folder");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     std::filesystem::create_directories(outDir);
     nlohmann::ordered_json index;

@@ -3,14 +3,22 @@
 //   match_shots --out DIR [--seed N] [--times 4,8,12] [--width W --height H]
 //   --choice-only: no scripted seat; a random capital pick at 2 s, never confirmed (the capital
 //   choice as the player sees it).
+//   --patience S: the scripted seat looks at every banner, notice and card panel for S seconds.
+//   --tutorial: the match runs as the tutorial. --language ES: the interface language.
+//   --end-at T [--lose]: the end screen of a won (lost) match opens at T seconds; --next-at T
+//   taps it on to the podium. --exit-at T: the exit popup opens at T seconds.
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/MatchPrefs.h"
+#include "match/ui/Ctrl_FinPartida.h"
 #include "match/ui/Ctrl_UIGame.h"
+#include "shell/GameManager.h"
+#include "shell/LanguageCode.h"
 #include "match/ui/ScriptedHuman.h"
 #include "scenes/MatchScene.h"
 
@@ -20,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +49,20 @@ int main(int argc, char** argv) {
     app.add_flag("--order-entry", orderEntry,
                  "At the first order phase the scripted seat stops; the capital is selected and the "
                  "troop-count pop-up opened toward its first neighbour");
+    float patience = 0.0f, endAt = -1.0f, nextAt = -1.0f, exitAt = -1.0f;
+    bool tutorial = false, lose = false;
+    std::string language = "EN";
+    app.add_option("--patience", patience, "Seconds the scripted seat looks at each banner, notice and panel");
+    app.add_flag("--tutorial", tutorial, "Run the match as the tutorial");
+    app.add_option("--language", language, "Interface language (EN, ES, FR, PT, RU, DE, IT, ID)");
+    app.add_option("--end-at", endAt, "Open the end screen at this virtual second");
+    app.add_flag("--lose", lose, "The simulated end is a defeat");
+    app.add_option("--next-at", nextAt, "Tap the end screen on to its podium at this virtual second");
+    app.add_option("--exit-at", exitAt, "Open the exit popup at this virtual second");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     std::error_code error;
     std::filesystem::create_directories(out, error);
@@ -53,9 +75,10 @@ int main(int argc, char** argv) {
         eng::GameObject* scripted = nullptr;
         runner.BuildScene([&] {
             built = BuildMatchScene(MatchSceneOptions{});
+            if (GameManager::Instance) GameManager::Instance->tuto_activo = tutorial;
             if (built && !choiceOnly) {
                 scripted = eng::GameObject::Create("ScriptedHuman");
-                scripted->AddComponent<ScriptedHuman>();
+                scripted->AddComponent<ScriptedHuman>()->patience = patience;
             }
         }, kMatchSceneName);
         bool entered = false;
@@ -80,8 +103,13 @@ int main(int argc, char** argv) {
             }
         };
         if (!built) status = 2;
+        // The language once the services have settled theirs (their first frame).
+        runner.Step();
+        if (GameManager::Instance)
+            for (LanguageCode code : kAllLanguageCodes)
+                if (LanguageCodeName(code) == language) GameManager::Instance->language_ = code;
         std::sort(times.begin(), times.end());
-        long long frame = 0;
+        long long frame = 1;
         for (double t : times) {
             if (status) break;
             const long long target = std::llround(t * hz);
@@ -90,6 +118,22 @@ int main(int argc, char** argv) {
                 step(static_cast<int>(pickAt - frame));
                 frame = pickAt;
                 if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->RandomizeCapital();
+            }
+            // One-off interface events at their virtual seconds.
+            struct Event {
+                float at;
+                std::function<void()> run;
+            };
+            const Event events[] = {
+                {endAt, [lose] { if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->SimularFinal(!lose); }},
+                {nextAt, [] { if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->endGameScreen) Ctrl_UIGame::Instance->endGameScreen->ClickNext(); }},
+                {exitAt, [] { if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->ButtonExit(); }}};
+            for (const Event& e : events) {
+                const long long at = std::llround(e.at * hz);
+                if (e.at < 0 || frame >= at || target < at) continue;
+                step(static_cast<int>(at - frame));
+                frame = at;
+                e.run();
             }
             if (target > frame) step(static_cast<int>(target - frame));
             frame = std::max(frame, target);

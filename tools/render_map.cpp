@@ -1,6 +1,7 @@
 // Draws a map file to a PNG for a look at it: land fills, outlines, copies across the seam
 // (dimmed), links between badges (sea routes dashed), badges, march points, capital candidates
 // (gold ring) and tutorial lands (white ring).
+#include "engine/Paths.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Shapes.h"
 #include "match/rules/MapData.h"
@@ -71,7 +72,10 @@ int main(int argc, char** argv) {
     app.add_option("-i,--input", input, "map file");
     app.add_option("-o,--output", output, "PNG to write");
     app.add_option("--scale", scale, "pixels per world unit");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     std::string error;
     const auto map = LoadMapFile(input, &error);

@@ -1,6 +1,8 @@
-// Developer tool: renders every screen of the app shell (splash, menu, profile, settings,
-// rating popup, curtain) in every language to PNG files, headless, for a look at layout.
+// Developer tool: renders every screen of the app shell (launch screen, splash, menu, profile,
+// settings, rating popup, curtain) in every language to PNG files, headless, for a look at
+// layout; then the menu and the profile with each avatar chosen (its figure surprised, then at rest).
 //   shell_screens --out DIR [--size 1280x720] [--data-dir DIR]
+#include "ads/AppOpenAdLoading.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -30,7 +32,6 @@ struct Options {
 
 int Render(const Options& options, int width, int height) {
     eng::HeadlessRunner runner(width, height, 60);
-    scenes::ConfigureDataDir(options.dataDir);
     scenes::RegisterAll();
     eng::FrameCapture capture(width, height);
     if (!capture.Valid() || !capture.drawer().fonts().Available()) {
@@ -43,6 +44,14 @@ int Render(const Options& options, int width, int height) {
         if (!capture.Draw() || !capture.SavePng(file)) eng::LogError("could not write " + file);
     };
     runner.LoadScene("Splash");
+    runner.StepSeconds(0.3f);
+    save("launch_screen");
+    auto launchReleased = [] {
+        eng::GameObject* launch = eng::GameObject::Find("AppOpenAdLoading");
+        auto* screen = launch ? launch->GetComponent<Vandrel::AppOpenAdLoading>() : nullptr;
+        return !screen || screen->released();
+    };
+    runner.RunUntil(launchReleased, 1200);
     runner.StepSeconds(0.3f);
     save("splash_early");
     runner.StepSeconds(1.0f);
@@ -67,11 +76,37 @@ int Render(const Options& options, int width, int height) {
                       {"rate", menu->goRate.Get()}};
         for (const auto& p : panels) {
             p.panel->SetActive(true);
+            // The language was switched here, not with the settings' own buttons: show its name
+            // as those buttons would.
+            if (p.panel == menu->settings->gameObject()) menu->settings->ActualizarIdiomaSinBanderas();
             runner.StepSeconds(0.4f);
             save(p.name + suffix);
             p.panel->SetActive(false);
             runner.Step();
         }
+    }
+    GameManager::Instance->language_ = LanguageCode::EN;
+    menu->profile->gameObject()->SetActive(true);
+    runner.StepSeconds(0.5f);
+    Ctrl_Profile::Instance->iName->ActivateInputField();
+    runner.StepSeconds(0.1f);
+    save("profile_editing");
+    Ctrl_Profile::Instance->iName->DeactivateInputField();
+    menu->profile->gameObject()->SetActive(false);
+    runner.Step();
+    for (Avatar* avatar : GameManager::Instance->lAvatares) {
+        const std::string suffix = "_avatar" + std::to_string(static_cast<int>(avatar->avatar));
+        eng::GameObject* profile = menu->profile->gameObject();
+        profile->SetActive(true);
+        runner.Step();
+        Ctrl_Profile::Instance->SelectAvatar(avatar, false);
+        runner.StepSeconds(0.25f);
+        save("profile" + suffix + "_surprised");
+        runner.StepSeconds(1.2f);
+        save("profile" + suffix);
+        profile->SetActive(false);
+        runner.StepSeconds(0.5f);
+        save("menu" + suffix);
     }
     GameManager::Instance->Transicion(true);
     runner.StepSeconds(0.2f);
@@ -97,11 +132,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shell_screens: --size expects WIDTHxHEIGHT\n");
         return 1;
     }
-    if (options.dataDir.empty()) {
-        const auto dir = std::filesystem::temp_directory_path() / "ostrane-shell-screens";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        options.dataDir = dir.string();
-    }
+    const eng::ScopedDataDir dataDir(options.dataDir);
     return Render(options, width, height);
 }

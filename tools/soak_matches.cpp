@@ -1,6 +1,7 @@
 // Plays N seeded headless matches on the shipped map and reports hangs, broken invariants
 // and the scripted human's wins and losses per opponent level. Exit code 0 when every match
 // ended cleanly.
+#include "engine/Paths.h"
 #include "engine/Log.h"
 #include "scenes/MatchScene.h"
 
@@ -21,8 +22,11 @@ int main(int argc, char** argv) {
     app.add_option("-s,--seed", firstSeed, "seed of the first match (then +1 each)");
     app.add_option("-l,--level", level, "opponent level 0-4 (default: cycle through them)");
     app.add_option("--max-frames", maxFrames, "frames after which a match counts as hung");
+    std::string dataDirOption;
+    app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
     eng::Log().set_level(spdlog::level::warn);
+    const eng::ScopedDataDir dataDir(dataDirOption);
 
     // Per opponent level: matches, won, lost, failed, rounds.
     struct Tally {

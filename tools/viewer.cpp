@@ -2,6 +2,7 @@
 //   viewer --scene NAME --time SECONDS --out file.png [--size 1280x720] [--data-dir DIR]
 //   viewer --list
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "scenes/Scenes.h"
@@ -56,12 +57,12 @@ int main(int argc, char** argv) {
     app.add_option("--time", options.time, "Virtual seconds to run before the picture is taken")->check(CLI::NonNegativeNumber);
     app.add_option("--out", options.out, "PNG file to write");
     app.add_option("--size", options.size, "Screen size, WIDTHxHEIGHT");
-    app.add_option("--data-dir", options.dataDir, "Folder for preferences and saved data");
+    app.add_option("--data-dir", options.dataDir, "Folder for preferences (default: a fresh temporary folder)");
     app.add_option("--hz", options.hz, "Virtual frames per second")->check(CLI::Range(1, 1000));
     app.add_flag("--list", options.list, "Print the registered scene names and exit");
     CLI11_PARSE(app, argc, argv);
 
-    scenes::ConfigureDataDir(options.dataDir);
+    const eng::ScopedDataDir dataDir(options.dataDir);
     if (options.list) return ListScenes();
     if (options.scene.empty() || options.out.empty()) {
         std::fprintf(stderr, "viewer: --scene and --out are needed (or --list)\n");

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -12,9 +13,22 @@ namespace eng {
 // The shared developer logger.
 spdlog::logger& Log();
 
-inline void LogInfo(const std::string& line) { Log().info(line); }
-inline void LogWarning(const std::string& line) { Log().warn(line); }
-inline void LogError(const std::string& line) { Log().error(line); }
+// Makes text from outside safe to put in one log line: control characters (newlines
+// included), DEL and backslashes are written as escapes, and bytes that are not UTF-8 as
+// \xHH, so it can neither forge a line nor garble the terminal. Long texts are cut at
+// maxBytes with "..." appended.
+std::string LogSafe(std::string_view text, std::size_t maxBytes = 2000);
+
+// The line as written: control characters and broken UTF-8 escaped as LogSafe does (a
+// line is always one line), backslashes and length kept.
+std::string OneLine(std::string_view line);
+
+inline void LogInfo(const std::string& line) { Log().info(OneLine(line)); }
+inline void LogWarning(const std::string& line) { Log().warn(OneLine(line)); }
+inline void LogError(const std::string& line) { Log().error(OneLine(line)); }
+
+// Stops writing the log to the console (fuzzing runs); captures still see every line.
+void QuietConsole();
 
 // Records every line written to the developer log while it lives (for tests).
 class LogCapture {

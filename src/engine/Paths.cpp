@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <stdlib.h>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -51,6 +54,28 @@ void SetDataDirOverride(const fs::path& path) {
         DataDirOverride().reset();
     else
         DataDirOverride() = path;
+}
+
+ScopedDataDir::ScopedDataDir(const fs::path& given) {
+    if (!given.empty()) {
+        path_ = given;
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "ostrane-data-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            temporary_ = true;
+        } else {
+            LogError("Cannot make a temporary data folder: " + std::string(std::strerror(errno)));
+            path_ = fs::temp_directory_path() / "ostrane-data";
+        }
+    }
+    SetDataDirOverride(path_);
+}
+
+ScopedDataDir::~ScopedDataDir() {
+    SetDataDirOverride({});
+    std::error_code ec;
+    if (temporary_) fs::remove_all(path_, ec);
 }
 
 fs::path ExecutableDir() {

@@ -13,6 +13,22 @@ std::filesystem::path DataDir();
 // goes back to the default folder.
 void SetDataDirOverride(const std::filesystem::path& path);
 
+// The data folder of a tool run: the given folder, or else a fresh temporary folder that is
+// removed again when the guard goes, so no tool touches the user's own preferences.
+class ScopedDataDir {
+public:
+    explicit ScopedDataDir(const std::filesystem::path& given = {});
+    ~ScopedDataDir();
+    ScopedDataDir(const ScopedDataDir&) = delete;
+    ScopedDataDir& operator=(const ScopedDataDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool temporary_ = false;
+};
+
 // The folder that holds the running program (empty when unknown).
 std::filesystem::path ExecutableDir();
 

@@ -3,7 +3,10 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
+#include "engine/JsonRead.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +37,20 @@ bool WriteAll(int fd, const std::string& data) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Reads the whole file, retrying short reads and interrupted calls.
+bool ReadAll(int fd, std::string& out) {
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        out.append(buffer, static_cast<size_t>(n));
+    }
 }
 
 bool SyncFolder(const fs::path& folder) {
@@ -87,52 +104,120 @@ PlainPrefs::PlainPrefs(fs::path folder) : folder_(std::move(folder)), file_(fold
     Load();
 }
 
+// Reads prefs.json. Only a regular file is opened, and without blocking (a FIFO or a
+// device under that name would hang the start-up). A file that cannot be opened for lack of
+// rights is not broken: it is left alone and never overwritten. A file that is not a JSON
+// object (or not a file at all) is moved aside. A file that parses keeps every value it
+// holds; values nested too deeply are dropped, after a copy of the file is kept aside.
 void PlainPrefs::Load() {
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return;   // first run: nothing stored yet
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open()) {
-        LogError("Cannot read preferences " + file_.string() + "; using defaults");
-        MoveBrokenFileAside();
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return;   // first run: nothing stored yet
+        saveAllowed_ = false;
+        LogError("Cannot read preferences " + file_.string() + " (" + ErrnoText() +
+                 "); using defaults, and the file is left as it is (not saved over)");
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        LogError("Broken preferences file " + file_.string() + "; kept aside, using defaults");
-        MoveBrokenFileAside();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        MoveBrokenFileAside("is not a regular file");
         return;
     }
-    values_ = std::move(parsed);
+    if (info.st_size > kMaxFileBytes) {
+        ::close(fd);
+        MoveBrokenFileAside("is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB");
+        return;
+    }
+    std::string text;
+    const bool read = ReadAll(fd, text);
+    ::close(fd);
+    if (!read) {
+        saveAllowed_ = false;
+        LogError("Cannot read preferences " + file_.string() + " (" + ErrnoText() +
+                 "); using defaults, and the file is left as it is (not saved over)");
+        return;
+    }
+    JsonRead parsed = ParseJsonDroppingDeep(text);
+    if (parsed.value.is_discarded() || !parsed.value.is_object()) {
+        MoveBrokenFileAside("is not a JSON object");
+        return;
+    }
+    if (parsed.tooDeep) {
+        const fs::path copy = CopyFileAside();
+        LogError("Preferences " + file_.string() + " hold values nested too deeply; those are dropped, the others kept" +
+                 (copy.empty() ? std::string("; the file could not be copied aside and will not be saved over")
+                               : "; the original is kept as " + copy.string()));
+        if (copy.empty()) saveAllowed_ = false;
+    }
+    values_ = std::move(parsed.value);
 }
 
-// Renames the unreadable file to prefs.json.broken-<n> (first free n) so nothing is lost.
-// When that fails, saving is switched off so the file is never overwritten.
-void PlainPrefs::MoveBrokenFileAside() {
+// The first free name prefs.json.broken-<n>; empty when none is free.
+fs::path PlainPrefs::FreeAsideName() const {
     for (int n = 1; n < 1000; ++n) {
         fs::path aside = file_;
         aside += ".broken-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::exists(aside, ec) || ec) continue;
-        fs::rename(file_, aside, ec);
-        if (!ec) return;
-        break;
+        struct stat info {};
+        if (::lstat(aside.c_str(), &info) != 0 && errno == ENOENT) return aside;
+    }
+    return {};
+}
+
+// Renames the unreadable file to prefs.json.broken-<n> (first free n) so nothing is lost, in
+// one log line that names it. When that fails, saving is switched off so the file is never
+// overwritten.
+void PlainPrefs::MoveBrokenFileAside(const std::string& why) {
+    const fs::path aside = FreeAsideName();
+    std::error_code ec;
+    if (!aside.empty()) fs::rename(file_, aside, ec);
+    if (!aside.empty() && !ec) {
+        LogError("Broken preferences file " + file_.string() + " (" + why + "); kept aside as " + aside.string() +
+                 ", using defaults");
+        return;
     }
     saveAllowed_ = false;
-    LogError("Cannot move the broken preferences file aside; preferences will not be saved");
+    LogError("Broken preferences file " + file_.string() + " (" + why +
+             ") cannot be moved aside; using defaults, preferences will not be saved");
+}
+
+// Copies the file to the first free aside name; empty when it could not.
+fs::path PlainPrefs::CopyFileAside() const {
+    const fs::path aside = FreeAsideName();
+    std::error_code ec;
+    if (aside.empty() || !fs::copy_file(file_, aside, ec) || ec) return {};
+    return aside;
+}
+
+// Logs once per key that a stored value has another type than the one asked for.
+void PlainPrefs::WarnWrongType(std::string_view key, const char* wanted) const {
+    if (!wrongTypeWarned_.insert(std::string(key)).second) return;
+    LogWarning("Preference '" + LogSafe(key, 200) + "' is not " + wanted + "; using the default");
 }
 
 int PlainPrefs::GetInt(std::string_view key, int def) const {
     const auto it = values_.find(key);
-    if (it == values_.end() || !it->is_number_integer()) return def;
-    const auto value = it->get<long long>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return def;
-    return static_cast<int>(value);
+    if (it == values_.end()) return def;
+    if (!it->is_number_integer()) {
+        WarnWrongType(key, "an integer");
+        return def;
+    }
+    if (it->is_number_unsigned() ? it->get<unsigned long long>() > std::numeric_limits<int>::max()
+                                 : (it->get<long long>() < std::numeric_limits<int>::min() ||
+                                    it->get<long long>() > std::numeric_limits<int>::max())) {
+        WarnWrongType(key, "an integer in range");
+        return def;
+    }
+    return static_cast<int>(it->get<long long>());
 }
 
 std::string PlainPrefs::GetString(std::string_view key, std::string_view def) const {
     const auto it = values_.find(key);
-    if (it == values_.end() || !it->is_string()) return std::string(def);
+    if (it == values_.end()) return std::string(def);
+    if (!it->is_string()) {
+        WarnWrongType(key, "a text");
+        return std::string(def);
+    }
     return it->get<std::string>();
 }
 
@@ -153,6 +238,8 @@ void PlainPrefs::DeleteAll() { values_ = json::object(); }
 
 bool PlainPrefs::Save() {
     if (!saveAllowed_) {
+        if (saveRefusalLogged_) return false;
+        saveRefusalLogged_ = true;
         LogError("Preferences not saved: the unreadable file " + file_.string() + " is kept as it is");
         return false;
     }

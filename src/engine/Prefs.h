@@ -1,10 +1,12 @@
 #pragma once
 // The plain preference store: integers and texts by key, kept in one JSON file
-// (<folder>/prefs.json). Saving is atomic and durable; a file that cannot be read is
-// moved aside (never overwritten) and the store starts empty.
+// (<folder>/prefs.json). Saving is atomic and durable; a broken file is moved aside (never
+// overwritten) and the store starts empty; a file we may not read is left alone and never
+// saved over; a value of the wrong type reads as the default, with one log line per key.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,13 +34,21 @@ public:
     const std::filesystem::path& FilePath() const { return file_; }
 
 private:
+    // A bigger file is not one of ours.
+    static constexpr long long kMaxFileBytes = 64LL * 1024 * 1024;
+
     void Load();
-    void MoveBrokenFileAside();
+    std::filesystem::path FreeAsideName() const;
+    void MoveBrokenFileAside(const std::string& why);
+    std::filesystem::path CopyFileAside() const;
+    void WarnWrongType(std::string_view key, const char* wanted) const;
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
     nlohmann::json values_ = nlohmann::json::object();
-    bool saveAllowed_ = true;   // false when a broken file could not be moved aside
+    bool saveAllowed_ = true;   // false when a file we could not read must stay as it is
+    bool saveRefusalLogged_ = false;
+    mutable std::set<std::string> wrongTypeWarned_;
 };
 
 // The game's plain store, opened in DataDir() on first use.

@@ -1,5 +1,6 @@
 #include "platform/EncryptedPrefs.h"
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Resources.h"
@@ -42,6 +43,9 @@ std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
         end != text.data() + text.size())
         return std::nullopt;
     bin.resize(binLen);
+    // Only the one canonical spelling is taken: the decoder also lets bytes outside the
+    // alphabet stand for letters.
+    if (ToBase64(bin) != text) return std::nullopt;
     return bin;
 }
 
@@ -179,7 +183,7 @@ EncryptedPrefs& SecurePrefs() {
 std::optional<SecureStoreConfig> LoadSecureStoreConfig() {
     auto text = eng::ReadTextResource(kConfigName);   // a missing file is logged there
     if (!text) return std::nullopt;
-    const auto json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    const auto json = eng::ParseJsonStrict(*text).value;
     Wipe(*text);
     const auto isFilledText = [&](const char* field) {
         return json.contains(field) && json[field].is_string() && !json[field].get_ref<const std::string&>().empty();

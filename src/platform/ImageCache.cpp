@@ -7,54 +7,13 @@
 #include <sodium.h>
 
 #include <array>
+#include <span>
 #include <fstream>
 #include <iterator>
 
 namespace platform {
 
 namespace {
-
-constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
-int ReadBigEndian32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<int>((std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-                            (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]});
-}
-
-std::optional<CachedImage> InspectPng(std::span<const std::uint8_t> b) {
-    if (b.size() < 24 || !std::equal(kPngSignature.begin(), kPngSignature.end(), b.begin())) return std::nullopt;
-    if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
-    CachedImage image{{}, ImageFormat::Png, ReadBigEndian32(b, 16), ReadBigEndian32(b, 20)};
-    return image;
-}
-
-std::optional<CachedImage> InspectGif(std::span<const std::uint8_t> b) {
-    if (b.size() < 10 || b[0] != 'G' || b[1] != 'I' || b[2] != 'F' || b[3] != '8' || (b[4] != '7' && b[4] != '9') ||
-        b[5] != 'a')
-        return std::nullopt;
-    CachedImage image{{}, ImageFormat::Gif, b[6] | (b[7] << 8), b[8] | (b[9] << 8)};
-    return image;
-}
-
-// Walks the JPEG segments up to the first start-of-frame marker.
-std::optional<CachedImage> InspectJpeg(std::span<const std::uint8_t> b) {
-    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
-    std::size_t at = 2;
-    while (at + 4 <= b.size()) {
-        if (b[at] != 0xFF) return std::nullopt;
-        const std::uint8_t marker = b[at + 1];
-        const std::size_t length = (std::size_t{b[at + 2]} << 8) | b[at + 3];
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (startOfFrame) {
-            if (at + 9 > b.size()) return std::nullopt;
-            CachedImage image{{}, ImageFormat::Jpeg, (b[at + 7] << 8) | b[at + 8], (b[at + 5] << 8) | b[at + 6]};
-            return image;
-        }
-        if (length < 2) return std::nullopt;
-        at += 2 + length;
-    }
-    return std::nullopt;
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -75,12 +34,23 @@ std::size_t WriteChunk(char* data, std::size_t size, std::size_t count, void* us
     return n;
 }
 
-void InitLibrariesOnce() {
+void InitSodiumOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
         if (sodium_init() < 0) eng::LogError("image cache: libsodium failed to start");
     });
+}
+
+ImageCache::Source& TestSource() {
+    static ImageCache::Source source;
+    return source;
+}
+
+// Only when a picture is first downloaded: starting curl starts its TLS library, which costs a
+// few megabytes that a run without downloads never needs.
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileCapped(const std::filesystem::path& file, std::size_t maxBytes) {
@@ -95,31 +65,33 @@ std::optional<std::vector<std::uint8_t>> ReadFileCapped(const std::filesystem::p
 }  // namespace
 
 std::optional<CachedImage> InspectImage(std::span<const std::uint8_t> bytes) {
-    std::optional<CachedImage> image = InspectPng(bytes);
-    if (!image) image = InspectJpeg(bytes);
-    if (!image) image = InspectGif(bytes);
-    if (image && (image->width <= 0 || image->height <= 0)) return std::nullopt;
-    return image;
+    const std::optional<eng::PictureHeader> header = eng::ReadPictureHeader(bytes);
+    if (!header || !eng::PictureRefusal(*header).empty()) return std::nullopt;
+    return CachedImage{{}, header->format, header->width, header->height};
 }
+
+void ImageCache::SetSourceForTests(Source source) { TestSource() = std::move(source); }
 
 ImageCache::ImageCache(std::filesystem::path folder, std::size_t maxBytes)
     : folder_(std::move(folder)), maxBytes_(maxBytes) {
-    InitLibrariesOnce();
+    InitSodiumOnce();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) eng::LogWarning("image cache: cannot create " + folder_.string() + ": " + ec.message());
 }
 
-ImageCache::~ImageCache() { JoinAll(); }
+ImageCache::~ImageCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
 
 void ImageCache::JoinAll() {
-    std::vector<std::thread> workers;
-    {
-        std::lock_guard lock(workersMutex_);
-        workers.swap(workers_);
-    }
-    for (std::thread& t : workers)
-        if (t.joinable()) t.join();
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
 std::filesystem::path ImageCache::CachePathFor(const std::string& url) const {
@@ -132,15 +104,17 @@ std::filesystem::path ImageCache::CachePathFor(const std::string& url) const {
 }
 
 std::optional<std::vector<std::uint8_t>> ImageCache::Fetch(const std::string& url, std::string& problem) const {
-    if (StartsWith(url, "file://")) {
-        auto bytes = ReadFileCapped(std::filesystem::path(url.substr(7)), maxBytes_);
-        if (!bytes) problem = ("image cache: cannot read the local picture (missing or over the size cap)");
-        return bytes;
-    }
     if (!StartsWith(url, "https://") && !StartsWith(url, "http://")) {
         problem = ("image cache: refused a picture link that is not http(s)");
         return std::nullopt;
     }
+    if (const Source& source = TestSource()) {
+        auto bytes = source(url);
+        if (!bytes) problem = "image cache: download failed: not served";
+        else if (bytes->size() > maxBytes_) problem = "image cache: download failed: over the size cap";
+        return bytes && bytes->size() <= maxBytes_ ? bytes : std::nullopt;
+    }
+    InitCurlOnce();
     CURL* curl = curl_easy_init();
     if (!curl) return std::nullopt;
     Download download;
@@ -179,7 +153,9 @@ std::optional<CachedImage> ImageCache::LoadBlocking(const std::string& url, std:
     if (!bytes) return std::nullopt;
     std::optional<CachedImage> image = InspectImage(*bytes);
     if (!image) {
-        problem = ("image cache: the downloaded data is not a PNG, JPEG or GIF picture; ignored");
+        const auto header = eng::ReadPictureHeader(*bytes);
+        problem = "image cache: the downloaded data is " +
+                  (header ? eng::PictureRefusal(*header) : std::string("not a PNG, JPEG or GIF picture")) + "; ignored";
         return std::nullopt;
     }
     std::filesystem::path temp = cached;
@@ -204,16 +180,35 @@ std::optional<CachedImage> ImageCache::LoadBlocking(const std::string& url, std:
 }
 
 void ImageCache::Load(const std::string& url, Done done) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(Job{url, std::move(done)});
+        if (!worker_.joinable()) worker_ = std::thread([this] { RunWorker(); });
+    }
+    wake_.notify_one();
+}
+
+// The one download thread: takes the requests in order until the cache goes.
+void ImageCache::RunWorker() {
     std::weak_ptr<Alive> alive = alive_;
-    std::lock_guard lock(workersMutex_);
-    workers_.emplace_back([this, url, alive, done = std::move(done)]() mutable {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
         std::string problem;
-        std::optional<CachedImage> image = LoadBlocking(url, problem);
-        eng::Engine::Get().Post([alive, problem, image = std::move(image), done = std::move(done)] {
+        std::optional<CachedImage> image = LoadBlocking(job.url, problem);
+        eng::Engine::Get().Post([alive, problem, image = std::move(image), done = std::move(job.done)] {
             if (!problem.empty()) eng::LogWarning(problem);
             if (alive.lock() && done) done(image);
         });
-    });
+        lock.lock();
+        busy_ = false;
+        if (jobs_.empty()) idle_.notify_all();
+    }
 }
 
 }  // namespace platform

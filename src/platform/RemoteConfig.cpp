@@ -1,6 +1,7 @@
 #include "platform/RemoteConfig.h"
 
 #include "engine/Engine.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -13,9 +14,11 @@ namespace platform {
 
 std::optional<std::map<std::string, std::string>> ParseRemoteValues(const std::string& jsonText,
                                                                     const std::string& source, std::string* problem) {
-    const nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
+    const eng::JsonRead read = eng::ParseJsonStrict(jsonText);
+    const nlohmann::json& root = read.value;
     if (root.is_discarded() || !root.is_object()) {
-        const std::string line = "remote config: " + source + " is not a JSON object; ignored";
+        const std::string line = "remote config: " + eng::LogSafe(source) +
+                                 (read.tooDeep ? " nests values too deeply" : " is not a JSON object") + "; ignored";
         if (problem)
             *problem = line;
         else
@@ -23,8 +26,10 @@ std::optional<std::map<std::string, std::string>> ParseRemoteValues(const std::s
         return std::nullopt;
     }
     std::map<std::string, std::string> values;
+    // Non-text values are kept as their JSON text; the depth limit above bounds the dump.
     for (const auto& [key, value] : root.items())
-        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        values[key] = value.is_string() ? value.get<std::string>()
+                                        : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return values;
 }
 

@@ -57,8 +57,10 @@ std::shared_ptr<ReviewOperation> StoreReview::RequestReviewFlow() {
     return request_;
 }
 
-std::shared_ptr<ReviewOperation> StoreReview::LaunchReviewFlow(const ReviewInfo& info) {
+std::shared_ptr<ReviewOperation> StoreReview::LaunchReviewFlow(const ReviewInfo& info,
+                                                               std::function<void(ReviewErrorCode)> completed) {
     launch_ = std::make_shared<ReviewOperation>();
+    launch_->completed = std::move(completed);
     launch_->error = info.valid ? script_.launchError : ReviewErrorCode::InvalidRequest;
     launch_->framesLeft = script_.launchFrames;
     launchTakesFocus_ = info.valid && script_.cardTakesFocus && launch_->error == ReviewErrorCode::NoError;

@@ -41,7 +41,10 @@ public:
     explicit StoreReview(ReviewScript script = {}) : script_(script) {}
 
     std::shared_ptr<ReviewOperation> RequestReviewFlow();
-    std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info);
+    // `completed` is attached before the launch starts, so a launch that ends at once still
+    // reports to it.
+    std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info,
+                                                      std::function<void(ReviewErrorCode)> completed = {});
     ReviewInfo GetResult() const { return info_; }
 
     // Moves pending operations along; call once a frame.

@@ -19,7 +19,9 @@
 #include "shell/AudioManager.h"
 #include "shell/Avatar.h"
 #include "shell/GameManager.h"
+#include "shell/GameTextsContainer.h"
 #include "shell/SoundClips.h"
+#include "scenes/MatchHud.h"
 #include "scenes/MatchPictures.h"
 #include "scenes/MatchViews.h"
 #include "scenes/UiKit.h"
@@ -62,6 +64,7 @@ void CreateServices() {
     auto* gm = services->AddComponent<GameManager>();
     gm->lAvatares = AvatarRecords();
     gm->avatarSelect = gm->lAvatares.front();
+    gm->textsContainer_ = services->AddComponent<GameTextsContainer>();
     if (!AudioManager::Instance) services->AddComponent<AudioManager>();
 }
 
@@ -208,6 +211,11 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     ctrlMap->ac_horn = {kClipEndTurnHorn, 0.0f};
     ctrlMap->ac_avatar = {kClipInfoBanner, 0.0f};
     ctrlMap->ac_jugadorEliminado = {kClipPlayerEliminated, 0.0f};
+    ctrlMap->ac_cartaDragInit = {kClipCardPick, 0.0f};
+    ctrlMap->ac_cartaDragValido = {kClipCardDropAccepted, 0.0f};
+    ctrlMap->ac_cartaDragNoValido = {kClipCardDropRejected, 0.0f};
+    ctrlMap->ac_win = {kClipVictorySting, 0.0f};
+    ctrlMap->ac_lose = {kClipDefeatSting, 0.0f};
     ctrlMap->colorCapital = ToColor(map->capitalColor);
     ctrlMap->pfMovTropas = matchviews::OrderArrowTemplate();
     ctrlMap->pfParConexion = matchviews::NeighbourArrowTemplate();
@@ -218,17 +226,8 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
 
     eng::GameObject* hud = eng::GameObject::Create("HUD", &root->transform);
     auto* ui = hud->AddComponent<Ctrl_UIGame>();
-    ui->infoPlayerScreen = eng::GameObject::Create("InfoPlayerScreen", &hud->transform);
-    ui->infoPlayerScreen->SetActive(false);
-    auto* bar = hud->AddComponent<Ctrl_ZonaPlayers>();
-    for (Player* seat : seats) {
-        auto* icon = eng::GameObject::Create("PlayerIcon", &hud->transform)->AddComponent<Ctrl_PlayerIcon>();
-        icon->player = seat;
-        icon->bgColor = seat->colorBgIcono;
-        bar->lPlayerIcons.push_back(icon);
-    }
+    Ctrl_ZonaPlayers* bar = matchhud::BuildHud(*ui, *ctrlMap, seats, &hud->transform);
     loop->zonaPlayers = bar;
-    matchviews::BuildHud(*ui, *bar, *ctrlMap, seats, &hud->transform);
     // The older add/move panel, without widgets: only buttons a scene binds would reach it.
     eng::GameObject::Create("UIGamePlayOstrane", &hud->transform)->AddComponent<Ctrl_UIGamePlayOstrane>();
 

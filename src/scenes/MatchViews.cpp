@@ -31,7 +31,6 @@
 #include "match/map/Ctrl_SoldierOstrane.h"
 #include "match/rules/Player.h"
 #include "match/ui/Ctrl_UIGame.h"
-#include "match/ui/Ctrl_ZonaPlayers.h"
 #include "scenes/MatchPictures.h"
 #include "shell/TextCodes.h"
 
@@ -384,6 +383,8 @@ eng::Template NumberCellTemplate() {
     };
 }
 
+}  // namespace
+
 void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
     eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {460, 250});
     AddPanel(popup, kPanel);
@@ -435,8 +436,6 @@ void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
     ctrlMap.pNumTropas = selector;
     popup->SetActive(false);
 }
-
-}  // namespace
 
 void InstallInput() {
     eng::EventSystem::Install();
@@ -641,87 +640,6 @@ eng::Template FightSparksTemplate() {
         eng::Destroy(go, 1.0f);
         return go;
     };
-}
-
-void BuildHud(Ctrl_UIGame& ui, Ctrl_ZonaPlayers& bar, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
-              eng::Transform* parent) {
-    eng::GameObject* canvasObject = eng::GameObject::Create("Canvas", parent);
-    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1280.0f, 720.0f};
-    eng::Transform* at = &canvasObject->transform;
-
-    // Phase line and status strip, top centre.
-    eng::GameObject* strip = CanvasChild("BannerWarnings", at, {0.5f, 1.0f}, {0, -8}, {560, 96});
-    AddPanel(strip, kPanel)->raycastTarget = false;
-    ui.bannerWarnings = strip;
-    ui.infoText = AddLabel(CanvasChild("Phase", &strip->transform, {0.5f, 1.0f}, {0, -4}, {540, 34}), "", 26,
-                           eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.88f, 0.45f, 1.0f));
-    ui.bannerNoNumberText = AddLabel(CanvasChild("Hint", &strip->transform, {0.5f, 1.0f}, {0, -38}, {540, 30}), "",
-                                     19, eng::TextAnchor::MiddleCenter);
-    ui.bannerNumberText = AddLabel(CanvasChild("Recruits", &strip->transform, {0.5f, 0.0f}, {0, 2}, {540, 26}), "",
-                                   20, eng::TextAnchor::MiddleCenter, eng::Color(0.6f, 1.0f, 0.6f, 1.0f));
-
-    // Capital choice, bottom centre.
-    ui.moveLeft = MakeButton("Previous", at, {0.5f, 0.0f}, {-250, 24}, {70, 56}, "<", kGrey, [&ui] { ui.ShowPreviousCapital(); });
-    ui.moveRight = MakeButton("Next", at, {0.5f, 0.0f}, {250, 24}, {70, 56}, ">", kGrey, [&ui] { ui.ShowNextCapital(); });
-    ui.randomizeStartButton = MakeButton("Random", at, {0.5f, 0.0f}, {-110, 24}, {180, 56},
-                                         Ctrl_UIGame::Texto(kTextRandom), kBlue, [&ui] { ui.RandomizeCapital(); });
-    ui.confirmCapitalButton = MakeButton("Confirm", at, {0.5f, 0.0f}, {110, 24}, {180, 56},
-                                         Ctrl_UIGame::Texto(kTextConfirm), kGreen, [&ui] { ui.ConfirmCapital(); });
-    ui.capitalNotSelectedButton = MakeButton("ConfirmOff", at, {0.5f, 0.0f}, {110, 24}, {180, 56},
-                                             Ctrl_UIGame::Texto(kTextConfirm), kGrey, [] {});
-
-    // End turn, bottom right; zoom buttons above it.
-    ctrlMap.btnEndTurn = MakeButton("EndTurn", at, {1.0f, 0.0f}, {-24, 24}, {200, 64},
-                                    Ctrl_UIGame::Texto(kTextEndTurn), kRed, [&ui] { ui.EndMovesBtn(); });
-    ctrlMap.btnEndTurn->SetActive(false);
-    MakeButton("ZoomIn", at, {1.0f, 0.0f}, {-24, 100}, {56, 56}, "+", kGrey, [&ui] { ui.MapZoomIn(); });
-    MakeButton("ZoomOut", at, {1.0f, 0.0f}, {-90, 100}, {56, 56}, "-", kGrey, [&ui] { ui.MapZoomOut(); });
-
-    // Battle label while the orders run.
-    ui.battleAnim = CanvasChild("Battle", at, {0.5f, 0.5f}, {0, 200}, {400, 70});
-    AddLabel(ui.battleAnim, Ctrl_UIGame::Texto(kTextBattle), 52, eng::TextAnchor::MiddleCenter,
-             eng::Color(1.0f, 0.85f, 0.3f, 1.0f));
-
-    // Standings, top left.
-    eng::GameObject* standings = CanvasChild("ZonaPlayers", at, {0.0f, 1.0f}, {10, -10}, {260, 40.0f + 44.0f * seats.size()});
-    AddPanel(standings, kPanel)->raycastTarget = false;
-    AddLabel(CanvasChild("Title", &standings->transform, {0.5f, 1.0f}, {0, -4}, {250, 30}),
-             Ctrl_UIGame::Texto(kTextStandings), 20, eng::TextAnchor::MiddleCenter);
-    for (std::size_t i = 0; i < bar.lPlayerIcons.size(); ++i) {
-        Ctrl_PlayerIcon* icon = bar.lPlayerIcons[i];
-        eng::GameObject* row = CanvasChild("Seat", &standings->transform, {0.0f, 1.0f},
-                                           {8, -38.0f - 44.0f * static_cast<float>(i)}, {244, 38});
-        icon->imgFondo = AddPanel(row, icon->bgColor);
-        icon->imgFondo->raycastTarget = false;
-        const eng::Color ink(0.1f, 0.1f, 0.12f, 1.0f);
-        icon->imgAvatar = AddPanel(CanvasChild("Portrait", &row->transform, {0.0f, 0.5f}, {2, 0}, {36, 36}),
-                                   eng::Color(1.0f, 1.0f, 1.0f, 0.0f));
-        icon->imgAvatar->raycastTarget = false;
-        icon->txtNombre = AddLabel(CanvasChild("Name", &row->transform, {0.0f, 0.5f}, {42, 0}, {150, 34}), "", 20,
-                                   eng::TextAnchor::MiddleLeft, ink);
-        icon->txtNum = AddLabel(CanvasChild("Lands", &row->transform, {1.0f, 0.5f}, {-10, 0}, {50, 34}), "", 22,
-                                eng::TextAnchor::MiddleRight, ink);
-    }
-
-    BuildSelector(at, ctrlMap);
-
-    // Elimination notice and end of match, centre.
-    ui.elimPlayerScreen = CanvasChild("ElimPlayer", at, {0.5f, 0.5f}, {0, 0}, {460, 220});
-    AddPanel(ui.elimPlayerScreen, kPanel);
-    ui.elimText = AddLabel(CanvasChild("Text", &ui.elimPlayerScreen->transform, {0.5f, 1.0f}, {0, -20}, {440, 110}),
-                           "", 34, eng::TextAnchor::MiddleCenter);
-    MakeButton("Next", &ui.elimPlayerScreen->transform, {0.5f, 0.0f}, {0, 20}, {200, 56}, Ctrl_UIGame::Texto(kTextNext),
-               kBlue, [&ui] { ui.ShowNextElim(); });
-    ui.elimPlayerScreen->SetActive(false);
-
-    ui.endGameScreen = CanvasChild("FinPartida", at, {0.5f, 0.5f}, {0, 0}, {520, 260});
-    AddPanel(ui.endGameScreen, kPanel);
-    ui.endGameText = AddLabel(CanvasChild("Text", &ui.endGameScreen->transform, {0.5f, 1.0f}, {0, -20}, {500, 140}),
-                              "", 40, eng::TextAnchor::MiddleCenter, eng::Color(1.0f, 0.88f, 0.45f, 1.0f));
-    MakeButton("Menu", &ui.endGameScreen->transform, {0.5f, 0.0f}, {0, 24}, {240, 60}, Ctrl_UIGame::Texto(kTextMainMenu),
-               kGreen, [&ui] { ui.UseExit(); });
-    ui.endGameScreen->SetActive(false);
 }
 
 }  // namespace matchviews

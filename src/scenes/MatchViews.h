@@ -1,7 +1,7 @@
 #pragma once
 // The drawn and touchable parts of the match scene: the map camera, each land view's polygons,
 // outlines, touch area and number badge, the templates of order arrows, neighbour arrows, unit
-// figures and fight sparks, and the HUD canvas with the troop-count pop-up and the standings.
+// figures and fight sparks, and the troop-count pop-up of the HUD canvas.
 // The match scene builder adds them to the state objects the rules use.
 #include "match/map/Ctrl_PoolSoldados.h"
 #include "match/rules/MapData.h"
@@ -12,9 +12,6 @@
 
 class Ctrl_Map;
 class Ctrl_MapLand;
-class Ctrl_UIGame;
-class Ctrl_ZonaPlayers;
-class Player;
 
 namespace matchviews {
 
@@ -42,8 +39,8 @@ eng::Template OrderArrowTemplate();
 eng::Template NeighbourArrowTemplate();
 eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo);
 eng::Template FightSparksTemplate();
-void BuildHud(Ctrl_UIGame& ui, Ctrl_ZonaPlayers& bar, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
-              eng::Transform* parent);
+// The troop-count pop-up on the HUD canvas.
+void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap);
 // Lets taps reach the scene's colliders through the main camera (once per run).
 void InstallInput();
 

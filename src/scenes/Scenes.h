@@ -9,6 +9,7 @@ void RegisterAll();
 void LoadFirstScene();
 // Points the preference stores at a data folder (empty: the user's data folder).
 void ConfigureDataDir(const std::string& dataDir);
-// Runs the game in a window until it quits; returns the exit code.
-int RunWindowed(int width, int height);
+// Runs the game in a window until it quits, or after `maxFrames` presented frames when
+// that is above zero; returns the exit code.
+int RunWindowed(int width, int height, long maxFrames = 0);
 }  // namespace scenes

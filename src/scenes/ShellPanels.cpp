@@ -67,21 +67,28 @@ eng::Text* RowCaption(eng::Transform* body, const std::string& name, float y, co
 
 Box RowControl(float y, float x, glm::vec2 size) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {x, y}, size}; }
 
-// An on/off switch shown by two marker objects: entry 0 while off, entry 1 while on.
+// An on/off switch shown by two marker objects: entry 0 while off, entry 1 while on. Each marker
+// is the switch picture (knob left while off, right while on) with its caption beside it; the
+// whole row is the button.
 std::array<eng::Ref<eng::GameObject>, 2> SwitchButton(eng::Transform* body, const std::string& name, float y,
                                                        std::function<void()> onClick) {
-    eng::Button* button = MakeButton(body, name, RowControl(y, 170, {220, 60}), colors::kGrey, std::move(onClick));
+    eng::Image* hit = Panel(body, name, RowControl(y, 150, {300, 64}), eng::Color(1, 1, 1, 0));
+    auto* button = hit->gameObject()->AddComponent<eng::Button>();
+    button->targetGraphic = hit;
+    button->onClick.AddListener(std::move(onClick));
     std::array<eng::Ref<eng::GameObject>, 2> markers;
     const char* codes[2] = {kTextOff, kTextOn};
-    const eng::Color tints[2] = {colors::kRed, colors::kGreen};
     for (int i = 0; i < 2; ++i) {
-        eng::Image* marker = Panel(&button->transform(), i == 0 ? "Off" : "On", Box::Fill(4), tints[i],
-                                   i == 0 ? "toggle_off" : "toggle_on");
-        marker->raycastTarget = false;
+        eng::GameObject* marker = Node(&hit->transform(), i == 0 ? "Off" : "On", Box::Fill());
+        Panel(&marker->transform, "Switch", Box::At({0, 0.5f}, {0, 0}, {112, 56}), eng::Color::White(),
+              i == 0 ? "toggle_off" : "toggle_on")
+            ->raycastTarget = false;
         LabelStyle style;
         style.fontSize = 28;
-        Label(&marker->transform(), "Caption", Box::Fill(8), codes[i], style);
-        markers[static_cast<std::size_t>(i)] = marker->gameObject();
+        style.minFontSize = 16;
+        style.alignment = TextAnchor::MiddleLeft;
+        Label(&marker->transform, "Caption", {{0, 0}, {1, 1}, {0, 0.5f}, {128, 0}, {-128, 0}}, codes[i], style);
+        markers[static_cast<std::size_t>(i)] = marker;
     }
     return markers;
 }
@@ -112,8 +119,9 @@ eng::GameObject* BuildCard(eng::Transform* grid, Avatar* avatar) {
                            Box{{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {6, 0}}, Box{{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {6, 0}}})
         Panel(&highlight->transform, "Edge", bar, colors::kGold)->raycastTarget = false;
     highlight->SetActive(false);
+    // A shipped portrait shows in its own colours; without one, the avatar's colour backs the still.
     eng::Image* portrait = Panel(&card->transform, "Portrait", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {-20, 110}},
-                                 AvatarColor(avatar->avatar));
+                                 avatar->img.empty() ? AvatarColor(avatar->avatar) : eng::Color::White());
     portrait->raycastTarget = false;
     select->imgAvatar = portrait;
     if (avatar->img.empty()) {
@@ -172,11 +180,17 @@ eng::Ref<Ctrl_Profile> BuildProfile(eng::Transform* parent) {
     caption.alignment = TextAnchor::MiddleLeft;
     caption.color = colors::kParchment;
     Label(body, "NameCaption", {{0.42f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -100}, {0, 44}}, kTextPlayerName, caption);
+    // A gold ring round the field while the name is being edited.
+    eng::Image* focus = Panel(body, "NameFieldFocus", {{0.42f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -144}, {12, 82}},
+                              colors::kGold, "input_field");
+    focus->raycastTarget = false;
     eng::Image* fieldBody = Panel(body, "NameField", {{0.42f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -150}, {0, 70}},
                                   colors::kParchment, "input_field");
     auto* field = fieldBody->gameObject()->AddComponent<eng::InputField>();
     field->targetGraphic = fieldBody;
     field->characterLimit = 18;
+    field->focusHighlight = focus->gameObject();
+    field->caretColor = colors::kDarkText;
     LabelStyle typed;
     typed.fontSize = 34;
     typed.minFontSize = 18;

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/SafeArea.h"
+#include "scenes/AdsScenes.h"
 #include "scenes/ShellAnimations.h"
 #include "scenes/ShellPanels.h"
 #include "scenes/UiKit.h"
@@ -16,6 +16,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameTextsContainer.h"
 #include "shell/RateNativo.h"
+#include "shell/SafeAreaResizer.h"
 #include "shell/SoundClips.h"
 #include "shell/SplashAnimFunctions.h"
 #include "shell/TextCodes.h"
@@ -87,7 +88,7 @@ void Backdrop(eng::Transform* parent) {
 
 eng::GameObject* SafeRoot(eng::Transform* canvas) {
     eng::GameObject* root = Node(canvas, "SafeArea", Box::Fill());
-    root->AddComponent<eng::SafeArea>();
+    root->AddComponent<Vandrel::SafeAreaResizer>();
     return root;
 }
 
@@ -177,6 +178,7 @@ eng::GameObject* BuildServicesObject() {
     services->AddComponent<FirebaseManager>();
     auto* texts = services->AddComponent<GameTextsContainer>();
     services->AddComponent<RateNativo>();
+    PlaceAdsManager(services);
 
     manager->lAvatares = DefaultAvatars();
     manager->avatarSelect = manager->lAvatares.front();
@@ -208,7 +210,8 @@ void BuildSplashScene(const std::string& nextScene) {
     auto* anim = splash->AddComponent<SplashAnimFunctions>();
     anim->sound = AudioManager::LoadClip(kClipSplash);
     anim->sceneToGo = nextScene;
-    splash->AddComponent<eng::Animator>(SplashController());
+    auto* animator = splash->AddComponent<eng::Animator>(SplashController());
+    BuildLaunchScreen(animator);
 }
 
 void BuildMenuScene() {
@@ -223,7 +226,8 @@ void BuildMenuScene() {
 
     TitleLabel(safe, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {600, 92}}, 72);
     menu->lAvatarSpines = BuildFigures(safe, "Menu", {0.3f, 0.5f}, {0, -10}, 1.45f);
-    eng::Image* plate = FramedPanel(safe, "NamePlate", Box::At({0.3f, 0.5f}, {0, -200}, {380, 68}), colors::kPanel);
+    eng::Image* plate = FramedPanel(safe, "NamePlate", {{0.3f, 0.5f}, {0.3f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {380, 68}},
+                                    colors::kPanel);   // centred under the figure
     LabelStyle nameStyle;
     nameStyle.fontSize = 34;
     nameStyle.minFontSize = 16;

@@ -19,7 +19,7 @@ inline constexpr const char* kMenuScene = "Menu";
 std::vector<Avatar*> DefaultAvatars();
 
 // The persistent services object: GameManager, AudioManager, FirebaseManager, the text
-// table holder and RateNativo, with the transition curtain as its child.
+// table holder, RateNativo and the ads manager, with the transition curtain as its child.
 eng::GameObject* BuildServicesObject();
 
 // The splash: the services object and the splash animation, which goes on to `nextScene`.

@@ -35,10 +35,13 @@ eng::Image* Panel(eng::Transform* parent, const std::string& name, const Box& bo
 }
 
 eng::Image* FramedPanel(eng::Transform* parent, const std::string& name, const Box& box, eng::Color body) {
+    // The shadow falls straight down, as under the buttons, so it never shows beside the panel.
     Box shadow = box;
-    shadow.position += glm::vec2(8, -10);
+    shadow.position += glm::vec2(0, -8);
     Panel(parent, name + " Shadow", shadow, colors::kShadow)->raycastTarget = false;
-    eng::Image* edge = Panel(parent, name, box, colors::kPanelEdge, "panel");
+    // A gold frame all round: the edge is a plain rect, so it stays even at any size.
+    eng::Image* edge = Panel(parent, name, box, colors::kPanelEdge);
+    Panel(&edge->transform(), "Line", Box::Fill(3), colors::kPanelLine)->raycastTarget = false;
     return Panel(&edge->transform(), "Body", Box::Fill(5), body);
 }
 

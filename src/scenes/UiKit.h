@@ -34,6 +34,7 @@ inline const eng::Color kNight = eng::Color::FromRGBA8(19, 38, 63);
 inline const eng::Color kDeepSea = eng::Color::FromRGBA8(27, 58, 92);
 inline const eng::Color kPanel = eng::Color::FromRGBA8(36, 52, 78);
 inline const eng::Color kPanelEdge = eng::Color::FromRGBA8(214, 170, 86);
+inline const eng::Color kPanelLine = eng::Color::FromRGBA8(120, 84, 36);   // dark line inside the gold edge
 inline const eng::Color kParchment = eng::Color::FromRGBA8(246, 232, 200);
 inline const eng::Color kGold = eng::Color::FromRGBA8(240, 186, 72);
 inline const eng::Color kAmber = eng::Color::FromRGBA8(214, 132, 36);

@@ -1,5 +1,6 @@
 #include "shell/AnuncioRemote.h"
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -32,7 +33,7 @@ bool ReadWeight(const nlohmann::json& entry, std::int64_t& out) {
 }  // namespace
 
 std::vector<AnuncioRemote> AnuncioRemote::ListFromJson(const std::string& json) {
-    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+    const nlohmann::json root = eng::ParseJsonStrict(json).value;
     if (root.is_discarded() || !root.is_array()) {
         eng::LogWarning("json_android is not a JSON array of entries; no cross-promotion");
         return {};

@@ -179,25 +179,58 @@ std::string CSVReader::ToText(const CsvValue& value) {
     return std::string(buffer, result.ptr);
 }
 
-std::vector<CsvRow> CSVReader::Read(std::string_view data) {
-    const std::vector<std::string_view> lines = SplitLines(data);
+namespace {
+
+// Rows from lines already cut, with the given cell splitter: the first line names the columns.
+template <typename SplitFn>
+std::vector<CsvRow> RowsFromLines(const std::vector<std::string_view>& lines, SplitFn split) {
     std::vector<CsvRow> rows;
     if (lines.size() <= 1) return rows;
 
     std::vector<std::string> header;
-    for (std::string_view name : SplitCells(lines[0])) header.emplace_back(name);
+    for (std::string_view name : split(lines[0])) header.emplace_back(name);
 
     for (std::size_t l = 1; l < lines.size(); ++l) {
-        const std::vector<std::string_view> cells = SplitCells(lines[l]);
+        const std::vector<std::string_view> cells = split(lines[l]);
         if (cells.empty() || cells[0].empty()) continue;
         CsvRow row;
         const std::size_t count = std::min(header.size(), cells.size());
         for (std::size_t j = 0; j < count; ++j) {
             const std::string& column = header[j];
             if (row.values.find(column) == row.values.end()) row.columns.push_back(column);
-            row.values.insert_or_assign(column, ParseValue(CleanCell(cells[j])));
+            row.values.insert_or_assign(column, CSVReader::ParseValue(CSVReader::CleanCell(cells[j])));
         }
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+}  // namespace
+
+std::string_view CSVReader::SkipByteOrderMark(std::string_view data) {
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (data.substr(0, kUtf8Mark.size()) == kUtf8Mark) data.remove_prefix(kUtf8Mark.size());
+    return data;
+}
+
+std::vector<CsvRow> CSVReader::Read(std::string_view data) {
+    return RowsFromLines(SplitLines(SkipByteOrderMark(data)), SplitCells);
+}
+
+std::vector<CsvRow> CSVReader12::Read(std::string_view data) {
+    std::vector<std::string_view> lines = SplitAt(CSVReader::SkipByteOrderMark(data), '\n');
+    for (std::size_t l = 0; l + 1 < lines.size(); ++l)
+        if (!lines[l].empty()) lines[l].remove_suffix(1);
+    return RowsFromLines(lines, [](std::string_view line) { return SplitAt(line, ','); });
 }

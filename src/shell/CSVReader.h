@@ -29,8 +29,12 @@ public:
     static constexpr char TRIM_CHARS = '"';
 
     // Reads a whole CSV text: the first line names the columns; every later line whose first
-    // cell is not empty becomes one row. At most one line gives no rows.
+    // cell is not empty becomes one row. At most one line gives no rows. A UTF-8 byte-order
+    // mark at the start is no part of the text and is skipped.
     static std::vector<CsvRow> Read(std::string_view data);
+
+    // The text without a leading UTF-8 byte-order mark.
+    static std::string_view SkipByteOrderMark(std::string_view data);
 
     // The text cut into lines at CR LF, LF CR, LF or CR (tried in that order at each place).
     static std::vector<std::string_view> SplitLines(std::string_view data);
@@ -44,4 +48,12 @@ public:
     // The value written as text (numbers in their shortest decimal form).
     static std::string ToText(const CsvValue& value);
     static bool IsText(const CsvValue& value) { return std::holds_alternative<std::string>(value); }
+};
+
+// The plain splitter of the second text-table builder (Texts::Texts2): lines end at line
+// feeds and lose their last character (the CR of CR LF files), except the last line; cells
+// are cut at every comma, quotes or not; cells are then cleaned and read as CSVReader does.
+class CSVReader12 {
+public:
+    static std::vector<CsvRow> Read(std::string_view data);
 };

@@ -4,10 +4,12 @@
 #include "engine/Log.h"
 #include "engine/OpenUrl.h"
 #include "engine/Random.h"
+#include "engine/scene/PictureLibrary.h"
 #include "shell/ButtonTap.h"
 #include "shell/FirebaseManager.h"
 #include "shell/GameManager.h"
 
+#include <filesystem>
 #include <limits>
 
 std::int64_t RandomBelow(std::int64_t total) {
@@ -61,8 +63,11 @@ void Ctrl_BotonAnuncioRemote::SetAnuncio(int iAnuncio) {
     });
 }
 
+// The cached file is no asset: it gets a picture name of its own that stands for the file.
 void Ctrl_BotonAnuncioRemote::OnPictureLoaded(const std::string& file) {
-    if (imgJuego) imgJuego->sprite = eng::Picture{file};
+    const std::string pictureName = "image cache/" + std::filesystem::path(file).filename().string();
+    eng::PictureLibrary::DefineFile(pictureName, file);
+    if (imgJuego) imgJuego->sprite = eng::Picture{pictureName};
     eng::GameObject* button = goBoton ? goBoton.Get() : gameObject();
     button->SetActive(true);
 }

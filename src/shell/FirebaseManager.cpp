@@ -26,6 +26,30 @@ std::string FormatUtc(std::chrono::system_clock::time_point t) {
     out << std::put_time(&utc, "%Y-%m-%d %H:%M:%S UTC");
     return out.str();
 }
+
+const char* StatusName(platform::FetchStatus status) {
+    switch (status) {
+        case platform::FetchStatus::Success: return "Success";
+        case platform::FetchStatus::Failure: return "Failure";
+        case platform::FetchStatus::Pending: return "Pending";
+    }
+    return "Unknown";
+}
+
+const char* ReasonName(platform::FailureReason reason) {
+    switch (reason) {
+        case platform::FailureReason::None: return "None";
+        case platform::FailureReason::Throttled: return "Throttled";
+        case platform::FailureReason::Error: return "Error";
+    }
+    return "Unknown";
+}
+
+// Everything the fetch reports about itself, in one line.
+std::string DescribeFetch(const platform::FetchInfo& info) {
+    return std::string("Fetch info: last fetch status ") + StatusName(info.lastFetchStatus) + ", failure reason " +
+           ReasonName(info.lastFetchFailureReason) + ", throttled until " + FormatUtc(info.throttledEndTime);
+}
 }  // namespace
 
 void FirebaseManager::SetServicesForTests(std::optional<Services> services) { ServicesOverride() = std::move(services); }
@@ -106,6 +130,7 @@ void FirebaseManager::ReportFetch(const platform::FetchInfo& info) {
             break;
         case platform::FetchStatus::Failure:
             eng::LogInfo(">>>FetchComplete Failure");
+            eng::LogInfo(DescribeFetch(info));
             if (info.lastFetchFailureReason == platform::FailureReason::Throttled)
                 eng::LogInfo("Fetch throttled until " + FormatUtc(info.throttledEndTime));
             else if (info.lastFetchFailureReason == platform::FailureReason::Error)

@@ -1,10 +1,12 @@
 #include "shell/GameConfig.h"
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -25,6 +27,29 @@ public:
         }
     }
 
+    // A folder inside the data folder: a relative path of plain names (no "..", no root).
+    void ReadSubfolder(const char* key, std::string& target) {
+        std::string text;
+        ReadText(nullptr, key, text);
+        if (text.empty()) return;
+        if (IsPlainSubfolder(text))
+            target = text;
+        else
+            problems_.push_back(std::string(key) + " is not a folder name inside the data folder");
+    }
+
+    static bool IsPlainSubfolder(const std::string& text) {
+        const std::filesystem::path path(text);
+        if (path.empty() || path.has_root_path() || text.find('\\') != std::string::npos) return false;
+        for (const auto& part : path) {
+            const std::string name = part.string();
+            if (name.empty() || name == "." || name == "..") return false;
+            for (const char c : name)
+                if (static_cast<unsigned char>(c) < 0x20) return false;
+        }
+        return true;
+    }
+
     // A remote default may be given as text or, for JSON values, as the JSON itself.
     void ReadRemoteDefaults(std::map<std::string, std::string>& target) {
         const json* section = Find(nullptr, "remote_defaults");
@@ -37,7 +62,7 @@ public:
             if (value.is_string()) {
                 target[key] = value.get<std::string>();
             } else if (value.is_array() || value.is_object()) {
-                target[key] = value.dump();
+                target[key] = value.dump(-1, ' ', false, json::error_handler_t::replace);
             } else {
                 problems_.push_back("remote_defaults." + key + " is neither text nor JSON");
             }
@@ -126,9 +151,11 @@ std::string GameConfig::RemoteDefault(const std::string& key) const {
 
 GameConfig GameConfig::FromJson(std::string_view jsonText) {
     GameConfig config;
-    const json root = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+    const eng::JsonRead read = eng::ParseJsonStrict(jsonText);
+    const json& root = read.value;
     if (root.is_discarded() || !root.is_object()) {
-        eng::LogError(std::string("Game configuration ") + (jsonText.empty() ? "is missing" : "is not a JSON object") +
+        eng::LogError(std::string("Game configuration ") +
+                      (jsonText.empty() ? "is missing" : read.tooDeep ? "nests values too deeply" : "is not a JSON object") +
                       "; using the built-in values");
         return config;
     }
@@ -141,7 +168,7 @@ GameConfig GameConfig::FromJson(std::string_view jsonText) {
     reader.ReadText("links", "instagram", config.instagramLink);
     reader.ReadText("links", "tiktok", config.tiktokLink);
     reader.ReadText("links", "more_games", config.moreGamesAndroid);
-    reader.ReadText(nullptr, "image_cache_folder", config.imageCacheFolder);
+    reader.ReadSubfolder("image_cache_folder", config.imageCacheFolder);
     reader.ReadRemoteDefaults(config.remoteDefaults);
     reader.ReadLanguages(config.languages);
 

@@ -13,6 +13,8 @@
 #include "shell/ShellConfig.h"
 #include "shell/Texts.h"
 
+#include <limits>
+
 void GameManager::Awake() {
     if (Instance && Instance != this) {
         Instance->Transicion(false);
@@ -26,7 +28,9 @@ void GameManager::Awake() {
     platform::InitSecurePrefsFromConfig();
     const int launches = platform::SecurePrefs().GetInt("abrir_app", 0);
     SetIdiomaInicial();
-    platform::SecurePrefs().SetInt("abrir_app", launches + 1);
+    // A forged or worn-out counter stays at its top instead of wrapping around.
+    const int next = launches < std::numeric_limits<int>::max() ? launches + 1 : launches;
+    platform::SecurePrefs().SetInt("abrir_app", next);
     platform::SecurePrefs().Save();
     CargarAvatar();
 }
@@ -38,7 +42,7 @@ void GameManager::SetIdiomaInicial() {
         return;
     }
     if (eng::Prefs().HasKey("idioma"))
-        eng::LogWarning("stored language '" + stored + "' is not a language of the game; using the device language");
+        eng::LogWarning("stored language '" + eng::LogSafe(stored, 100) + "' is not a language of the game; using the device language");
     language_ = Texts::GetSystemLanguage(eng::Device().language);
 }
 

@@ -46,10 +46,10 @@ eng::Routine RateNativo::InitAndroidRateFlow() {
     }
     const platform::ReviewInfo info = _reviewManager->GetResult();
     co_await eng::NextFrame();
-    std::shared_ptr<platform::ReviewOperation> launch = _reviewManager->LaunchReviewFlow(info);
-    launch->completed = [](platform::ReviewErrorCode error) {
+    auto onCompleted = [](platform::ReviewErrorCode error) {
         eng::LogInfo(">>OnCOmpleted " + platform::ReviewErrorName(error));
     };
+    std::shared_ptr<platform::ReviewOperation> launch = _reviewManager->LaunchReviewFlow(info, onCompleted);
     auto launchDone = [&launch] { return launch->isDone; };
     co_await eng::WaitUntil(launchDone);
     if (launch->error != platform::ReviewErrorCode::NoError) {

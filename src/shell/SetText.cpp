@@ -7,6 +7,8 @@ void SetText::OnEnable() {
     if (firstEnableDone_) return;
     firstEnableDone_ = true;
     textComponent = GetComponent<eng::Text>();
+    textProUGUIComponent = GetComponent<eng::Text>();
+    textProComponent = GetComponent<eng::TextMesh>();
     Show("");
     if (!textCode.empty()) {
         Refresh();
@@ -30,5 +32,10 @@ void SetText::Refresh() {
 }
 
 void SetText::Show(const std::string& text) {
-    if (textComponent && textComponent->IsAlive()) textComponent->text = text;
+    if (textComponent && textComponent->IsAlive())
+        textComponent->text = text;
+    else if (textProUGUIComponent && textProUGUIComponent->IsAlive())
+        textProUGUIComponent->text = text;
+    else if (textProComponent && textProComponent->IsAlive())
+        textProComponent->text = text;
 }

@@ -55,8 +55,15 @@ std::string EnglishLanguageName(std::string_view deviceLanguage) {
 Texts::Texts(std::string_view csvFile) {
     const std::vector<CsvRow> rows = CSVReader::Read(csvFile);
     eng::LogInfo("hola");
-    CheckLines(csvFile);
+    CheckLines(CSVReader::SkipByteOrderMark(csvFile));
     BuildFrom(rows);
+    ReportProblems();
+}
+
+void Texts::Texts2(std::string_view csvFile) {
+    texts_.clear();
+    problems_.clear();
+    BuildFrom(CSVReader12::Read(csvFile));
     ReportProblems();
 }
 

@@ -20,6 +20,10 @@ public:
     // is loaded as far as it goes and reported in one developer-log line.
     explicit Texts(std::string_view csvFile);
 
+    // The second builder: fills the table from the CSV text read with the plain splitter
+    // CSVReader12 (no quoting). The game always builds its table with the constructor.
+    void Texts2(std::string_view csvFile);
+
     // The text of `textCode` in `language`; a missing code gives the code followed by
     // " Key Not Found" (no other language is tried), an empty text gives "NoTextFound".
     std::string GetText(LanguageCode language, const std::string& textCode) const;

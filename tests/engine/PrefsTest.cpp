@@ -8,12 +8,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <thread>
@@ -112,6 +114,103 @@ TEST_F(PrefsTest, BrokenFilesAreKeptAsideAndDefaultsUsed) {
         fs::remove(File());
     }
     EXPECT_EQ(CountFilesStartingWith("prefs.json.broken-"), n);
+}
+
+std::string Nested(int levels, const std::string& inner = "1") {
+    return std::string(static_cast<size_t>(levels), '[') + inner + std::string(static_cast<size_t>(levels), ']');
+}
+
+// Things at the file's place that are not a JSON object file: each is moved aside with one
+// log line naming the aside file, start-up neither blocks nor throws, and saving works again.
+TEST_F(PrefsTest, NonFilesAndDeepFilesAreMovedAsideWithoutBlocking) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"directory", [](const fs::path& f) { fs::create_directory(f); std::ofstream(f / "inside") << "x"; }},
+        {"fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+        {"deep array", [this](const fs::path& f) { WriteFile(f, Nested(100000)); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(File());
+        eng::ReopenPrefsForTests();
+        eng::LogCapture log;
+        auto& prefs = eng::Prefs();   // a FIFO would block here if opened for reading normally
+        ++n;
+        const fs::path aside = dir_ / ("prefs.json.broken-" + std::to_string(n));
+        EXPECT_EQ(log.ErrorCount(), 1);
+        EXPECT_EQ(log.Count(aside.string()), 1) << "the log line names the aside file";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+        EXPECT_EQ(prefs.GetInt("musica", 1), 1);
+        prefs.SetInt("musica", 0);
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_TRUE(fs::is_regular_file(File()));
+        fs::remove(File());
+    }
+}
+
+// A file that parses keeps what can be read: a deeply nested value is dropped (a copy of the
+// file is kept aside), wrong-typed values read as defaults with one line per key, and saving
+// afterwards neither crashes nor loses the other values.
+TEST_F(PrefsTest, ReadableValuesAreKeptWhenOthersAreNot) {
+    WriteFile(File(), "{\"musica\": 0, \"deep\": " + Nested(50000) + ", \"idioma\": \"RU\", \"PP_audioOnOff\": \"0\", "
+                      "\"abrir\": 99999999999, \"ok\": [[1]]}");
+    const std::string original = ReadFile(File());
+    eng::LogCapture log;
+    auto& prefs = eng::Prefs();
+    EXPECT_EQ(log.ErrorCount(), 1);
+    const fs::path copy = dir_ / "prefs.json.broken-1";
+    EXPECT_EQ(log.Count(copy.string()), 1);
+    EXPECT_EQ(ReadFile(copy), original);
+    EXPECT_EQ(prefs.GetInt("musica", 1), 0);
+    EXPECT_EQ(prefs.GetString("idioma", ""), "RU");
+    EXPECT_FALSE(prefs.HasKey("deep"));
+
+    log.Clear();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(prefs.GetInt("PP_audioOnOff", 1), 1);   // a text where an integer belongs
+        EXPECT_EQ(prefs.GetInt("abrir", 7), 7);           // out of range
+        EXPECT_EQ(prefs.GetString("musica", "x"), "x");
+    }
+    EXPECT_EQ(log.Count("'PP_audioOnOff'"), 1);
+    EXPECT_EQ(log.Count("'abrir'"), 1);
+    EXPECT_EQ(log.Count("'musica'"), 1);
+    ASSERT_TRUE(prefs.Save());
+    eng::ReopenPrefsForTests();
+    EXPECT_EQ(eng::Prefs().GetString("PP_audioOnOff", ""), "0");   // kept as it was stored
+    EXPECT_EQ(eng::Prefs().GetString("idioma", ""), "RU");
+}
+
+// A file we may not read is not broken: it stays where it is, untouched, and is never saved
+// over. Checked in a child that gives up root rights, so the folder is closed to it.
+TEST_F(PrefsTest, UnreadableFileIsLeftAloneAndNotSavedOver) {
+    const std::string text = "{\"musica\": 0}";
+    WriteFile(File(), text);
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        eng::LogCapture log;
+        eng::PlainPrefs store(dir_);
+        int fault = 0;
+        if (log.ErrorCount() != 1 || log.Count("Broken") != 0) fault |= 1;
+        if (store.GetInt("musica", 1) != 1) fault |= 2;
+        store.SetInt("musica", 1);
+        if (store.Save() || store.Save()) fault |= 4;
+        if (log.ErrorCount() != 2) fault |= 8;   // the refusal is logged once
+        _exit(fault);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFile(File()), text);
+    EXPECT_EQ(CountFilesStartingWith("prefs.json.broken-"), 0);
 }
 
 TEST_F(PrefsTest, LeftoverTemporaryFileIsIgnored) {

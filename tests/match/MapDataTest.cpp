@@ -344,5 +344,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MissingField", [](json& m) { m["lands"][2].erase("polygon"); }, "land 2: missing field \"polygon\""},
         BrokenCase{"WrongType", [](json& m) { m["lands"][1]["troops"] = "many"; }, "\"troops\" is not an integer"},
         BrokenCase{"NotAnObject", [](json& m) { m = json("{ \"lands\": [ "); }, "the file is not a JSON object"},
+        BrokenCase{"HugeCoordinate", [](json& m) { m["lands"][2]["polygon"][1][0] = 1.8e19; },
+                   "land 2 has a point out of range"},
+        BrokenCase{"HugeBadge", [](json& m) { m["lands"][1]["badge"][1] = -2e5; }, "land 1 has a point out of range"},
+        BrokenCase{"HugeOffset", [](json& m) { m["views"][4]["offset"] = {1e30, 0}; }, "view 4 has an offset out of range"},
+        BrokenCase{"HugeWorld", [](json& m) { m["worldWidth"] = 3e38; }, "the world size is out of range"},
+        BrokenCase{"HugeColour", [](json& m) { m["seats"][1]["colorArrow"][0] = 1e24; },
+                   "seat 1 has a colour component outside 0..1"},
+        BrokenCase{"NegativeColour", [](json& m) { m["neutralColor"][3] = -0.5; }, "neutral colour has a component"},
+        BrokenCase{"TooDeep", [](json& m) { m["extra"] = json::array(); json* at = &m["extra"];
+                                             for (int i = 0; i < 200; ++i) { at->push_back(json::array()); at = &(*at)[0]; } },
+                   "values nested too deeply"},
         BrokenCase{"TutorialLandsEqual", [](json& m) { m["tutorial"]["enemyLand"] = 0; }, "tutorial lands are the same"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });

@@ -20,6 +20,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/OutlineRenderer.h"
 #include "match/rules/Player.h"
+#include "match/ui/Ctrl_UIGame.h"
 #include "scenes/MatchViews.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,11 @@ protected:
         selector = map->pNumTropas;
         for (int i = 0; i < 6; ++i) f.land(i)->provisionalTroop = f.land(i)->currentTroops;
     }
-    void Phase(TurnPhases phase) { f.loop().turnPhase = phase; }
+    // Sets the phase as the round loop would leave it once the info banner has gone.
+    void Phase(TurnPhases phase) {
+        f.loop().turnPhase = phase;
+        if (Ctrl_UIGame* hud = Ctrl_UIGame::Instance; hud && hud->infoPlayerScreen) hud->infoPlayerScreen->SetActive(false);
+    }
     Ctrl_MapLand* V(int i) { return f.view(i); }
     // Lets the strip lay out and snap (its first step waits 1 ms).
     void Settle() { f.runner().Step(2); }
@@ -382,6 +387,7 @@ TEST(MapOrders, SecondOrderBetweenTheSameLandsThroughACopyReplacesTheFirst) {
     const int copy = AddCopyView(*fixture, 1, 0);   // land 1 drawn a second time beside land 0
     MatchFixture f(fixture);
     f.loop().turnPhase = TurnPhases::Attacking;
+    if (Ctrl_UIGame* hud = Ctrl_UIGame::Instance; hud && hud->infoPlayerScreen) hud->infoPlayerScreen->SetActive(false);
     f.land(0)->provisionalTroop = 10;
     Ctrl_Map* map = Ctrl_Map::Instance;
     Ctrl_MapLand* copyView = map->lLands[static_cast<std::size_t>(copy)];

@@ -79,7 +79,8 @@ inline int AddCopyView(MapData& map, int land, int otherView) {
 // A headless match scene on a map; the seats are fresh records owned by the fixture.
 class MatchFixture {
 public:
-    explicit MatchFixture(std::shared_ptr<const MapData> map, unsigned seed = 7)
+    // `tutorial`: the match starts as the tutorial, as the menu asks for it.
+    explicit MatchFixture(std::shared_ptr<const MapData> map, unsigned seed = 7, bool tutorial = false)
         : runner_(1280, 720, 60, seed), map_(std::move(map)) {
         eng::Log().set_level(spdlog::level::warn);
         MatchPrefs::Install(&prefs);
@@ -95,6 +96,14 @@ public:
         for (auto& p : seats_) options.seats.push_back(p.get());
         runner_.BuildScene([&] { BuildMatchScene(options); }, kMatchSceneName);
         runner_.Step();   // every land has started
+        if (tutorial) {
+            // The match took the menu's request at its start; the HUD starts again in the tutorial.
+            loop().TUTORIAL_MODE = true;
+            Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+            hud->OnDisable();
+            hud->tutoShownFlags.assign(7, false);
+            hud->Start();
+        }
     }
     ~MatchFixture() { MatchPrefs::Install(nullptr); }
 
@@ -103,6 +112,14 @@ public:
     Ctrl_MapLand* view(int i) { return land(i)->mainView(); }
     Player* seat(int i) { return seats_[static_cast<std::size_t>(i)].get(); }
     eng::HeadlessRunner& runner() { return runner_; }
+    // Taps the info banner away, as a player would, and lets its exit end.
+    bool DismissBanner() {
+        Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+        return runner_.RunUntil([hud] {
+            if (hud->InfoBannerShown() && hud->TouchZoneOn()) hud->EscondeInfoPlayer();
+            return !hud->InfoBannerShown();
+        }, 120);
+    }
 
     MemoryMatchPrefs prefs;
 

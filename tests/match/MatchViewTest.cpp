@@ -4,7 +4,9 @@
 #include "engine/input/EventSystem.h"
 #include "engine/scene/SceneCamera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
 #include "match/map/Ctrl_MovTropas.h"
@@ -12,7 +14,11 @@
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
 #include "match/rules/MatchPrefs.h"
+#include "match/ui/Ctrl_AddDragUnits.h"
 #include "match/ui/Ctrl_UIGame.h"
+#include "match/ui/Ctrl_UnitDrag.h"
+#include "match/ui/ScriptedHuman.h"
+#include "match/rules/Player.h"
 #include "scenes/MatchScene.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +37,30 @@ protected:
         map = Ctrl_Map::Instance;
         ASSERT_NE(loop, nullptr);
         ASSERT_NE(map, nullptr);
+        TapBannerAway();
+    }
+    // A tap on the info banner; its exit then ends.
+    void TapBannerAway() {
+        Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+        ASSERT_TRUE(runner.RunUntil([hud] { return hud->InfoBannerShown() && hud->TouchZoneOn(); }, 600));
+        runner.Tap(640, 360);
+        ASSERT_TRUE(runner.RunUntil([hud] { return !hud->InfoBannerShown(); }, 120));
+    }
+    // Drags a recruit card with the pointer onto a view's centre.
+    void DragCard(Ctrl_UnitDrag* card, const Ctrl_MapLand* view) {
+        Settle();
+        const auto p = ScreenPoint(view);
+        ASSERT_TRUE(p) << view->gameObject()->name << " is not on screen " << last;
+        eng::Canvas::ForceUpdateCanvases();
+        const glm::vec2 c = card->GetComponent<eng::RectTransform>()->worldRect().center();
+        runner.PointerDown(c.x, c.y);
+        runner.Step();
+        for (int i = 1; i <= 10; ++i) {
+            runner.PointerMove(c.x + (p->x - c.x) * i / 10.0f, c.y + (p->y - c.y) * i / 10.0f);
+            runner.Step();
+        }
+        runner.PointerUp(p->x, p->y);
+        runner.Step();
     }
     void TearDown() override { MatchPrefs::Install(nullptr); }
 
@@ -40,7 +70,9 @@ protected:
         if (!p || p->x < 5 || p->y < 5 || p->x > 1275 || p->y > 715) return std::nullopt;
         const glm::vec2 point(p->x, p->y);
         if (auto ui = eng::EventSystem::Get().RaycastUi(point); ui.valid()) {
-            last = ui.gameObject->name;
+            last.clear();
+            for (const eng::Transform* t = &ui.gameObject->transform; t; t = t->parent()) last = t->gameObject()->name + "/" + last;
+            last += " at " + std::to_string(point.x) + "," + std::to_string(point.y);
             return std::nullopt;
         }
         return point;
@@ -87,11 +119,17 @@ protected:
 
 TEST_F(MatchViewTest, DoubleTapOnCandidateSelectsItAsCapital) {
     ASSERT_EQ(loop->turnPhase, TurnPhases::SetupGame);
-    Ctrl_MapLand* candidate = VisibleCandidate();
+    // The banner's exit made a first random pick.
+    Ctrl_MapLand* random = map->landSelect;
+    ASSERT_NE(random, nullptr);
+    EXPECT_TRUE(random->LocalPlayerOwned());
+    Ctrl_MapLand* candidate = nullptr;
+    for (LandOstrane* land : loop->startingLands)
+        if (land->mainView() != random && ScreenPoint(land->mainView())) candidate = land->mainView();
     ASSERT_NE(candidate, nullptr);
     // A single tap does nothing during the capital choice.
     TapView(candidate);
-    EXPECT_EQ(map->landSelect, nullptr);
+    EXPECT_EQ(map->landSelect, random);
     runner.StepSeconds(0.5f);
     DoubleTapView(candidate);
     EXPECT_EQ(map->landSelect, candidate);
@@ -113,25 +151,46 @@ TEST_F(MatchViewTest, CapitalRecruitsOneOrderAndEndTurnByTaps) {
     runner.RunUntil([&] { return !hud->shownElimination(); }, 60);
     runner.StepSeconds(1.1f);  // the zoom back to the playing depth
 
-    // Recruits: a tap on the capital offers those left; OK places the number under the marker.
+    // Recruits: the banner goes, then cards dragged onto the capital: a card worth more
+    // than the recruits is greyed and refuses the drag, two single troops, an undo of the
+    // second, and the `all` card with the rest.
     Player* human = loop->HumanPlayer();
     const int recruits = human->rechargeTroops;
-    ASSERT_GT(recruits, 0);
+    ASSERT_EQ(recruits, 3);
     const int before = capital->landData->provisionalTroop;
-    int placed = 0;
-    for (int round = 0; round < 6 && human->rechargeTroops > 0; ++round) {
-        TapView(capital);
-        ASSERT_TRUE(map->pNumTropas->gameObject()->activeSelf());
-        EXPECT_EQ(map->pNumTropas->iNumeroMax(), human->rechargeTroops);
-        runner.Step(2);   // the strip is laid out and snapped
-        placed += map->pNumTropas->chosen();
-        TapButton(SelectorButton("Ok"));
-        runner.StepSeconds(0.6f);   // the pop-up's close
+    TapBannerAway();
+    Ctrl_AddDragUnits* panel = Ctrl_AddDragUnits::Instance;
+    ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
+    // A tap on an own land places nothing now.
+    TapView(capital);
+    EXPECT_FALSE(map->pNumTropas->gameObject()->activeSelf());
+    EXPECT_EQ(human->rechargeTroops, recruits);
+    Ctrl_UnitDrag* five = panel->lUnitsDrag[1];
+    ASSERT_EQ(five->iValor, 5);
+    EXPECT_FALSE(five->disponible);
+    EXPECT_FLOAT_EQ(five->GetComponent<eng::CanvasGroup>()->alpha, 0.4f);
+    EXPECT_EQ(panel->lUnitsDrag.back()->iValor, 3);
+    DragCard(five, capital);
+    runner.StepSeconds(0.4f);
+    EXPECT_EQ(human->rechargeTroops, recruits);
+    EXPECT_FALSE(panel->goDeshacer->activeSelf());
+    for (int i = 0; i < 2; ++i) {
+        DragCard(panel->lUnitsDrag[0], capital);
+        runner.StepSeconds(0.4f);
     }
-    EXPECT_EQ(placed, recruits);
+    EXPECT_EQ(capital->landData->provisionalTroop, before + 2);
+    EXPECT_EQ(human->rechargeTroops, recruits - 2);
+    EXPECT_TRUE(panel->goDeshacer->activeSelf());
+    panel->ClickDeshacer();
+    EXPECT_EQ(human->rechargeTroops, recruits - 1);
+    EXPECT_EQ(capital->landData->provisionalTroop, before + 1);
+    EXPECT_EQ(Ctrl_UIGame::Instance->bannerNumberText->text, std::to_string(recruits - 1));
+    DragCard(panel->lUnitsDrag.back(), capital);
+    runner.StepSeconds(0.4f);
     EXPECT_EQ(capital->landData->provisionalTroop, before + recruits);
     EXPECT_EQ(human->rechargeTroops, 0);
     ASSERT_TRUE(runner.RunUntil([&] { return loop->turnPhase == TurnPhases::Attacking; }, 600));
+    TapBannerAway();
     Settle();
 
     // One order: origin (the capital's view the camera went to), then a neighbour on screen,
@@ -160,9 +219,8 @@ TEST_F(MatchViewTest, CapitalRecruitsOneOrderAndEndTurnByTaps) {
     EXPECT_EQ(capital->landData->provisionalTroop, troops - 3);
     EXPECT_TRUE(loop->IsThereAnAttack());
 
-    // The end-turn button shows once the pop-up has closed.
-    EXPECT_FALSE(map->btnEndTurn->activeSelf());
-    runner.StepSeconds(0.6f);
+    // End turn shows once the pop-up has closed on an order.
+    ASSERT_TRUE(runner.RunUntil([&] { return map->btnEndTurn->activeInHierarchy(); }, 120));
     TapButton(map->btnEndTurn);
     EXPECT_NE(loop->turnPhase, TurnPhases::Attacking);
 }
@@ -174,10 +232,12 @@ TEST_F(MatchViewTest, TapOnOwnArrowEditsItsCount) {
     map->ConfirmCapital();
     ASSERT_TRUE(runner.RunUntil(
         [&] { return loop->turnPhase == TurnPhases::AddTroops && loop->HumanPlayer()->rechargeTroops > 0; }, 600));
-    map->landSelect = capital;
-    map->SetNumTropas(loop->HumanPlayer()->rechargeTroops);
+    TapBannerAway();
+    Ctrl_UnitDrag* all = Ctrl_AddDragUnits::Instance->lUnitsDrag.back();
+    ASSERT_TRUE(all->all);
+    ScriptedHuman::DropCard(all, capital);
     ASSERT_TRUE(runner.RunUntil([&] { return loop->turnPhase == TurnPhases::Attacking; }, 600));
-    runner.StepSeconds(0.6f);
+    TapBannerAway();
     Ctrl_MapLand* target = capital->lConexiones.front().land;
     map->ClickMapLand(capital, false);
     map->ClickMapLand(target, false);

@@ -112,6 +112,7 @@ int OwnerCount(MatchFixture& f, int seat) {
 
 TEST(CapitalDeal, PickThroughCopyViewKeepsHumanCapital) {
     MatchFixture f(SixCandidates());
+    ASSERT_TRUE(f.DismissBanner());
     Ctrl_MapLand* copy = f.land(0)->landRepresentationList.at(1);
     Ctrl_Map::Instance->ClickMapLand(copy, false);
     EXPECT_EQ(f.land(0)->currentTeamId, 0);
@@ -241,7 +242,7 @@ TEST(Opponent, PropertyOverRandomBoards) {
 TEST(WholeMatch, SeededMatchesOnShippedMapEndCleanly) {
     eng::Log().set_level(spdlog::level::warn);
     int wins = 0, losses = 0;
-    for (unsigned seed : {3u, 11u, 42u}) {
+    for (unsigned seed : {3u, 11u, 1u}) {
         for (int level : {0, 2, 4}) {
             ScriptedMatchOptions options;
             options.seed = seed;

@@ -107,6 +107,16 @@ TEST_F(EncryptedPrefsTest, MovedOrAlteredValuesReadAsDefault) {
         plain.SetString(tutoSlot, altered);
         EXPECT_EQ(store_.GetInt("tuto_hecho", 7), 7) << "position " << i;
     }
+    // Bytes outside the alphabet in place of a letter: the decoder would take some of them for
+    // letters; only the canonical text is read.
+    for (size_t i = 0; i < sealed.size(); i += 7) {
+        for (const unsigned char stranger : {0x80, 0x90, 0xC1, 0xFF, 0x00, 0x0A, 0x20}) {
+            std::string altered = sealed;
+            altered[i] = static_cast<char>(stranger);
+            plain.SetString(tutoSlot, altered);
+            EXPECT_EQ(store_.GetInt("tuto_hecho", 7), 7) << "position " << i << " byte " << int(stranger);
+        }
+    }
     for (const char* broken : {"", "not base64!", "AAAA"}) {
         plain.SetString(tutoSlot, broken);
         EXPECT_EQ(store_.GetInt("tuto_hecho", 7), 7) << broken;

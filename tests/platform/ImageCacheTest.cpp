@@ -8,6 +8,8 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -19,14 +21,25 @@ protected:
         std::string templ = (fs::temp_directory_path() / "ostrane-images-XXXXXX").string();
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         dir = templ;
+        platform::ImageCache::SetSourceForTests([this](const std::string& url) -> std::optional<std::vector<std::uint8_t>> {
+            const auto it = served.find(url);
+            if (it == served.end()) return std::nullopt;
+            return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+        });
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        platform::ImageCache::SetSourceForTests({});
+        fs::remove_all(dir);
+    }
 
-    std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) {
-        const fs::path file = dir / name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        return "file://" + file.string();
+    // Serves the bytes under an https link (in place of the network) and returns the link.
+    std::string Serve(const std::string& name, const std::vector<unsigned char>& bytes) {
+        const std::string url = "https://pictures.example/" + name;
+        served[url] = bytes;
+        return url;
+    }
+    static int ThreadCount() {
+        return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
     }
     static std::vector<unsigned char> Png(int w, int h) {
         std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
@@ -49,12 +62,13 @@ protected:
     }
 
     fs::path dir;
+    std::map<std::string, std::vector<unsigned char>> served;
     eng::HeadlessRunner runner;
 };
 
 TEST_F(ImageCacheTest, LoadsAPictureIntoAHashNamedFile) {
     platform::ImageCache cache(dir / "cache");
-    const std::string url = WriteFile("promo.png", Png(64, 32));
+    const std::string url = Serve("promo.png", Png(64, 32));
     const auto image = LoadNow(cache, url);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 64);
@@ -66,20 +80,49 @@ TEST_F(ImageCacheTest, LoadsAPictureIntoAHashNamedFile) {
     // A link full of path tricks still lands inside the folder.
     EXPECT_EQ(cache.CachePathFor("https://x/../../etc/passwd").parent_path(), dir / "cache");
     // Served from the cache once the source is gone.
-    fs::remove(dir / "promo.png");
+    served.clear();
     EXPECT_TRUE(LoadNow(cache, url));
 }
 
 TEST_F(ImageCacheTest, RefusesWhatIsNotAPictureOrTooLargeOrNotHttp) {
     platform::ImageCache cache(dir / "cache", 1024);
-    EXPECT_FALSE(LoadNow(cache, WriteFile("page.png", {'<', 'h', 't', 'm', 'l', '>'})));
+    EXPECT_FALSE(LoadNow(cache, Serve("page.png", {'<', 'h', 't', 'm', 'l', '>'})));
     std::vector<unsigned char> big = Png(10, 10);
     big.resize(4096, 0);
-    EXPECT_FALSE(LoadNow(cache, WriteFile("big.png", big)));
+    EXPECT_FALSE(LoadNow(cache, Serve("big.png", big)));
+    // Headers that claim more pixels than any picture of ours: refused before any decoding.
+    EXPECT_FALSE(LoadNow(cache, Serve("huge.png", Png(30000, 30000))));
+    EXPECT_FALSE(LoadNow(cache, Serve("wide.png", Png(65535, 1))));
+    // Local files are never read, whatever the link says.
+    std::ofstream(dir / "local.png", std::ios::binary).write(reinterpret_cast<const char*>(Png(8, 8).data()), 64);
+    EXPECT_FALSE(LoadNow(cache, "file://" + (dir / "local.png").string()));
+    EXPECT_FALSE(LoadNow(cache, "FILE://" + (dir / "local.png").string()));
     EXPECT_FALSE(LoadNow(cache, "ftp://example.com/a.png"));
     EXPECT_FALSE(LoadNow(cache, "javascript:alert(1)"));
     EXPECT_FALSE(LoadNow(cache, ""));
     EXPECT_TRUE(fs::is_empty(dir / "cache"));
+}
+
+TEST_F(ImageCacheTest, DownloadsShareOneThreadThatEndsWithTheCache) {
+    const int before = ThreadCount();
+    {
+        platform::ImageCache cache(dir / "cache");
+        for (int i = 0; i < 20; ++i) {
+            const std::string url = Serve("p" + std::to_string(i) + ".png", Png(4 + i, 4));
+            cache.Load(url, [](std::optional<platform::CachedImage>) {});
+        }
+        cache.JoinAll();
+        EXPECT_LE(ThreadCount(), before + 1);
+        int delivered = 0;
+        for (int i = 0; i < 3; ++i) {
+            cache.Load(Serve("q" + std::to_string(i) + ".png", Png(8, 8)),
+                       [&](std::optional<platform::CachedImage> image) { delivered += image ? 1 : 0; });
+        }
+        cache.JoinAll();
+        runner.Step();
+        EXPECT_EQ(delivered, 3);
+    }
+    EXPECT_EQ(ThreadCount(), before);
 }
 
 TEST(ImageInspection, ReadsPngJpegAndGifHeadersOnly) {

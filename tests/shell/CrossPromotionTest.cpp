@@ -3,10 +3,15 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/render/PngWriter.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/ImageCache.h"
 #include "shell/AnuncioRemote.h"
 #include "shell/Ctrl_BotonAnuncioRemote.h"
 
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <limits>
 
 namespace {
@@ -38,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WeightedDrawTest,
                                            DrawCase{{2, 0, 1}, 2, 2}));
 
 struct ParseCase {
-    const char* json;
+    std::string json;
     std::vector<std::int64_t> weights;   // empty: no entries
 };
 
@@ -58,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{R"([{"nombre":"a","prob":-4},{"nombre":"b"}])", {0, 0}},
                       ParseCase{R"([{"nombre":"a","prob":"3"}])", {}}, ParseCase{R"([{"nombre":7,"prob":1}])", {}},
                       ParseCase{R"({"nombre":"a","prob":1})", {}}, ParseCase{"not json", {}}, ParseCase{"", {}},
-                      ParseCase{R"([1,2])", {}}, ParseCase{R"([{"prob":1.5}])", {}}));
+                      ParseCase{R"([1,2])", {}}, ParseCase{R"([{"prob":1.5}])", {}},
+                      ParseCase{"[{\"prob\":1,\"x\":" + std::string(20000, '[') + std::string(20000, ']') + "}]", {}}));
 
 TEST(WeightedDrawTotals, SumsInSixtyFourBits) {
     const std::int64_t big = std::numeric_limits<std::int32_t>::max();
@@ -74,23 +80,41 @@ TEST(WeightedDrawTotals, SumsInSixtyFourBits) {
 
 class CrossPromotionTest : public ShellFixture {
 protected:
-    std::string WritePng() {
-        const std::filesystem::path file = dataDir / "promo.png";
-        const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0,    0,   0,   64,  0,    0,    0,    32,  8, 6, 0, 0,  0,   0,   0,   0};
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
-        return "file://" + file.string();
+    void SetUp() override {
+        ShellFixture::SetUp();
+        platform::ImageCache::SetSourceForTests([this](const std::string& url) -> std::optional<std::vector<std::uint8_t>> {
+            const auto it = served.find(url);
+            if (it == served.end()) return std::nullopt;
+            return it->second;
+        });
+    }
+    void TearDown() override {
+        platform::ImageCache::SetSourceForTests({});
+        ShellFixture::TearDown();
+    }
+    // Serves a real PNG of one colour under an https link (in place of the network).
+    std::string ServePng(std::uint32_t rgba) {
+        const std::filesystem::path file = dataDir / "made.png";
+        const std::vector<std::uint32_t> pixels(64 * 32, rgba);
+        EXPECT_TRUE(eng::SavePngRGBA(file.string(), 64, 32, pixels.data()));
+        std::ifstream in(file, std::ios::binary);
+        const std::string url = "https://promo.example/tactics.png";
+        served[url] = std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::filesystem::remove(file);
+        return url;
     }
     Ctrl_BotonAnuncioRemote* Button() {
         eng::GameObject* go = eng::GameObject::Find("CrossPromotion");
         return go ? go->GetComponent<Ctrl_BotonAnuncioRemote>() : nullptr;
     }
     eng::GameObject* Visible() { return Button()->goBoton.Get(); }
+
+    std::map<std::string, std::vector<std::uint8_t>> served;
 };
 
 TEST_F(CrossPromotionTest, ShowsTheDrawnEntryOnceItsPictureLoadedAndATapOpensItsLink) {
     const std::string json = R"([{"nombre":"Zero","link":"https://zero.example/","img":"https://none.invalid/a.png","prob":0},)"
-                             R"({"nombre":"Tactics","link":"https://tactics.example/app","img":")" + WritePng() +
+                             R"({"nombre":"Tactics","link":"https://tactics.example/app","img":")" + ServePng(0x1EC85AFF) +
                              R"(","prob":4}])";
     NewServices(SuccessWith({{"json_android", json}}));
     Launch();
@@ -103,8 +127,14 @@ TEST_F(CrossPromotionTest, ShowsTheDrawnEntryOnceItsPictureLoadedAndATapOpensIts
     ASSERT_TRUE(Button()->anuncioSelec);
     EXPECT_EQ(Button()->anuncioSelec->nombre, "Tactics");
     ASSERT_TRUE(Button()->imgJuego);
-    EXPECT_EQ(Button()->imgJuego->sprite.name,
-              GameManager::Instance->imageCache()->CachePathFor(Button()->anuncioSelec->img).string());
+
+    // The downloaded picture itself is on screen, not the missing-picture checker.
+    ASSERT_TRUE(runner->CaptureFrame());
+    const glm::vec2 at = Button()->imgJuego->gameObject()->GetComponent<eng::RectTransform>()->worldRect().center();
+    const glm::u8vec3 pixel = runner->ReadPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_NEAR(pixel.r, 0x1E, 3);
+    EXPECT_NEAR(pixel.g, 0xC8, 3);
+    EXPECT_NEAR(pixel.b, 0x5A, 3);
 
     analytics->Clear();
     Button()->ClickBoton();
@@ -147,6 +177,7 @@ TEST_F(CrossPromotionTest, FailedFetchLeavesTheButtonWaiting) {
     eng::LogCapture log;
     NewServices(failure);
     Launch();
+    ASSERT_TRUE(runner->RunUntil([this] { return Button() != nullptr; }, 600));   // the menu is up
     WaitForServices(/*remoteToo=*/false);
     JoinWorkers();
     runner->Step(2);
@@ -155,6 +186,7 @@ TEST_F(CrossPromotionTest, FailedFetchLeavesTheButtonWaiting) {
     EXPECT_FALSE(FirebaseManager::Instance->IsRemoteReady());
     EXPECT_TRUE(Button()->lAnuncios.empty());
     EXPECT_EQ(log.Count(">>>FetchComplete Failure"), 1);
+    EXPECT_EQ(log.Count("Fetch info: last fetch status Failure, failure reason Throttled, throttled until "), 1);
 }
 
 }  // namespace

@@ -76,11 +76,31 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BrokenConfigCase{"missing", "", "is missing"},
                     BrokenConfigCase{"not_json", "{ \"links\": ", "not a JSON object"},
                     BrokenConfigCase{"not_an_object", "[1, 2]", "not a JSON object"},
+                    BrokenConfigCase{"too_deep",
+                                     "{\"links\": " + std::string(30000, '[') + std::string(30000, ']') + "}",
+                                     "nests values too deeply"},
                     BrokenConfigCase{"wrong_kinds",
                                      R"({"app_identifier": 5, "store": "x", "links": {"facebook": ""},
                                          "remote_defaults": {"json_android": 3}, "languages": [{"code": "XX"}]})",
                                      "app_identifier is not a non-empty text"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameConfigTest, ImageCacheFolderStaysInsideTheDataFolder) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"promo_pictures", "promo_pictures"}, {"cache/pictures", "cache/pictures"},
+        {"../..", "image_cache"},           {"/etc", "image_cache"},
+        {"cache/../../x", "image_cache"},   {"./cache", "image_cache"},
+        {"a//b", "a//b"},                   {"..\\..", "image_cache"},
+        {"line\nbreak", "image_cache"},
+    };
+    for (const auto& [given, kept] : cases) {
+        SCOPED_TRACE(given);
+        eng::LogCapture log;
+        const GameConfig config = GameConfig::FromJson(nlohmann::json{{"image_cache_folder", given}}.dump());
+        EXPECT_EQ(config.imageCacheFolder, kept);
+        EXPECT_EQ(log.Count("image_cache_folder is not a folder name inside the data folder"), given == kept ? 0 : 1);
+    }
+}
 
 TEST(GameConfigTest, GoodFieldsSurviveBesideBrokenOnes) {
     eng::LogCapture log;

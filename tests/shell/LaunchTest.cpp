@@ -5,6 +5,8 @@
 #include "engine/anim/Animator.h"
 #include "shell/Ctrl_Menu.h"
 
+#include <limits>
+
 namespace {
 
 using LaunchTest = ShellFixture;
@@ -28,6 +30,21 @@ TEST_F(LaunchTest, CounterAdvancesOncePerLaunchAndNotForTheMenuCopy) {
     NewServices();
     Launch();
     EXPECT_EQ(platform::SecurePrefs().GetInt("abrir_app", -1), 2);
+}
+
+TEST_F(LaunchTest, CounterSaturatesInsteadOfWrapping) {
+    const std::pair<int, int> cases[] = {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                                         {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()},
+                                         {41, 42}};
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored);
+        Launch();
+        platform::SecurePrefs().SetInt("abrir_app", stored);
+        ASSERT_TRUE(platform::SecurePrefs().Save());
+        NewServices();
+        Launch();
+        EXPECT_EQ(platform::SecurePrefs().GetInt("abrir_app", 0), expected);
+    }
 }
 
 TEST_F(LaunchTest, MenuCopyOpensTheCurtainOfTheFirst) {

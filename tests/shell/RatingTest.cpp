@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"launchError", Script(RE::NoError, RE::ErrorLaunchingFlow, false), true,
                  "Android Request launch operation error: ErrorLaunchingFlow"},
         FlowCase{"endedSilently", Script(RE::NoError, RE::NoError, false), true, ">>OnCOmpleted NoError"},
-        FlowCase{"cardShown", Script(RE::NoError, RE::NoError, true), false, ">>OnCOmpleted NoError"}),
+        FlowCase{"cardShown", Script(RE::NoError, RE::NoError, true), false, ">>OnCOmpleted NoError"},
+        // A launch that is done at once still reports its completion.
+        FlowCase{"launchEndsAtOnce", platform::ReviewScript{RE::NoError, RE::NoError, 2, 0, false}, true,
+                 ">>OnCOmpleted NoError"},
+        FlowCase{"launchFailsAtOnce", platform::ReviewScript{RE::NoError, RE::ErrorLaunchingFlow, 2, 0, false}, true,
+                 ">>OnCOmpleted ErrorLaunchingFlow"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RatingTest, SilentFlowOpensTheStoreAQuarterSecondAfterCompletion) {

@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/BestFitText.h"
@@ -222,18 +224,104 @@ TEST_F(ScreensTest, MusicSwitchTapFlipsTheMusicAndItsMarker) {
     EXPECT_FALSE(settings->gameObject()->activeSelf());
 }
 
+TEST_F(ScreensTest, SwitchCaptionsSitBesideTheSwitchInEveryLanguage) {
+    eng::FrameCapture fonts(1280, 720);   // real font metrics
+    LaunchToMenu();
+    TapOn("SettingsButton");
+    runner->StepSeconds(0.3f);
+    Ctrl_Settings* settings = Ctrl_Menu::Instance->settings.Get();
+    for (LanguageCode language : kAllLanguageCodes) {
+        GameManager::Instance->language_ = language;
+        for (auto* markers : {&settings->aMusicaOp, &settings->aSonidoOp}) {
+            for (auto& marker : *markers) {
+                marker->SetActive(true);
+                runner->Step(2);
+                const eng::Rect knob = marker->transform.Find("Switch")->gameObject()->GetComponent<eng::RectTransform>()->worldRect();
+                eng::Text* caption = marker->GetComponentInChildren<eng::Text>();
+                ASSERT_NE(caption, nullptr);
+                const std::string where = std::string(LanguageCodeName(language)) + " \"" + caption->text + "\"";
+                EXPECT_GE(caption->rectTransform()->worldRect().xMin(), knob.xMax()) << where;
+                EXPECT_TRUE(scenes::BestFitText::Fits(*caption)) << where;
+            }
+        }
+        settings->ActualizarMarcadorMusica();
+        settings->ActualizarMarcadorFx();
+    }
+    // The switch is the whole row: no rectangular button drawn under the picture.
+    EXPECT_EQ(Find("MusicSwitch")->GetComponent<eng::Image>()->color.a, 0.0f);
+}
+
+TEST_F(ScreensTest, NameFieldShowsABlinkingCaretAndAGoldRingOnlyWhileEditing) {
+    eng::FrameCapture capture(1280, 720);
+    LaunchToMenu();
+    TapOn("ProfileButton");
+    runner->StepSeconds(0.3f);
+    eng::InputField* field = Ctrl_Profile::Instance->iName.Get();
+    eng::GameObject* ring = field->focusHighlight;
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->name, "NameFieldFocus");
+    EXPECT_FALSE(ring->activeSelf());
+    EXPECT_FALSE(field->CaretShown());
+
+    TapOn("NameField");
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_TRUE(ring->activeSelf());
+    EXPECT_TRUE(field->CaretShown());
+    // The caret is drawn: dark pixels in its middle, on the light field.
+    ASSERT_TRUE(capture.Draw());
+    const glm::vec2 at = field->caret()->GetComponent<eng::RectTransform>()->worldRect().center();
+    const glm::u8vec3 pixel = capture.ReadPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_LT(pixel.r, 120) << "caret at " << at.x << "," << at.y;
+    const float before = at.x;
+
+    runner->StepSeconds(0.6f);
+    EXPECT_FALSE(field->CaretShown()) << "blinks off";
+    runner->Text("W");
+    runner->Step();
+    EXPECT_TRUE(field->CaretShown()) << "lit again after typing";
+    EXPECT_GT(field->caret()->GetComponent<eng::RectTransform>()->worldRect().center().x, before + 5.0f)
+        << "moves after the new character";
+
+    runner->Key(eng::Key::Return);
+    runner->Step();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(ring->activeSelf());
+    EXPECT_FALSE(field->CaretShown());
+}
+
+TEST_F(ScreensTest, PortraitsShowInTheirOwnColoursAndTheNamePlateShadowStaysUnderIt) {
+    LaunchToMenu();
+    TapOn("ProfileButton");
+    runner->StepSeconds(0.3f);
+    for (Avatar* avatar : GameManager::Instance->lAvatares) {
+        eng::GameObject* card = Find(("Card " + avatar->sNombre).c_str());
+        ASSERT_NE(card, nullptr);
+        const eng::Color c = card->transform.Find("Portrait")->gameObject()->GetComponent<eng::Image>()->color;
+        EXPECT_EQ(c, eng::Color::White()) << avatar->sNombre << " portrait is tinted";
+    }
+    const eng::Rect plate = Find("NamePlate")->GetComponent<eng::RectTransform>()->worldRect();
+    const eng::Rect shadow = Find("NamePlate Shadow")->GetComponent<eng::RectTransform>()->worldRect();
+    EXPECT_GE(shadow.xMin(), plate.xMin());
+    EXPECT_LE(shadow.xMax(), plate.xMax());
+    EXPECT_LT(shadow.yMin(), plate.yMin());
+    const eng::Rect figures = Find("MenuFigures")->GetComponent<eng::RectTransform>()->worldRect();
+    EXPECT_NEAR(plate.center().x, figures.center().x, 2.0f) << "centred under the figure";
+}
+
 TEST_F(ScreensTest, SplashAnimationEventsPlayTheSoundAndGoToTheMenu) {
     runner.reset();
     runner = std::make_unique<eng::HeadlessRunner>(1280, 720, 60, 777);
     scenes::RegisterAll();
     runner->LoadScene(scenes::kSplashScene);
+    runner->StepSeconds(2.0f);   // the launch screen holds the splash for its wait
+    EXPECT_EQ(PlaysOf("splash"), 0);
     runner->StepSeconds(0.2f);
     EXPECT_EQ(PlaysOf("splash"), 0);
     runner->StepSeconds(0.3f);
     EXPECT_EQ(PlaysOf("splash"), 1);   // the animation's "PlaySound" event
     EXPECT_EQ(eng::SceneManager::activeSceneName(), scenes::kSplashScene);
     ASSERT_TRUE(runner->RunUntil([] { return eng::SceneManager::activeSceneName() == "Menu"; }, 240));
-    EXPECT_NEAR(eng::Time::time(), 2.6f, 0.1f);   // the "GoToScene" event at the clip's end
+    EXPECT_NEAR(eng::Time::time(), 2.0f + 2.6f, 0.1f);   // the "GoToScene" event at the clip's end
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ TEST(CsvReadTest, RowsKeepTheirColumnOrder) {
 
 // ---- The text table ----
 
+const std::string kAllColumnsHeaderForMark = "Code,EN,ES,FR,PT,RU,DE,IT,ID\n";
+
 TEST(TextsTest, LooksTextsUpByLanguageWithoutFallback) {
     const Texts texts("Code,EN,ES\nhello,Hello,Hola\nquote,\"Say \"\"hi\"\" now\",\"Di \"\"hola\"\"\"\nblank,Blank,\n");
     EXPECT_EQ(texts.GetText(LanguageCode::EN, "hello"), "Hello");
@@ -150,6 +152,39 @@ TEST(TextsTest, LooksTextsUpByLanguageWithoutFallback) {
     EXPECT_EQ(texts.GetText(LanguageCode::ES, "absent"), "absent Key Not Found");
     EXPECT_EQ(texts.GetText(LanguageCode::FR, "hello"), "hello Key Not Found");  // no column, no fallback
     EXPECT_EQ(texts.GetText(LanguageCode::EN, ""), " Key Not Found");
+}
+
+TEST(TextsTest, ByteOrderMarkIsSkipped) {
+    for (const std::string& csv : {std::string("\xEF\xBB\xBF") + kAllColumnsHeaderForMark + "play,Play,Jugar,x,x,x,x,x,x\n",
+                                   std::string("\xEF\xBB\xBF") + kAllColumnsHeaderForMark + "play,Play,Jugar,x,x,x,x,x,x\r\n"}) {
+        eng::LogCapture log;
+        const Texts texts(csv);
+        EXPECT_EQ(log.ErrorCount(), 0) << testing::PrintToString(log.Lines());
+        EXPECT_EQ(texts.GetText(LanguageCode::ES, "play"), "Jugar");
+        Texts plain;
+        plain.Texts2(csv);
+        EXPECT_EQ(plain.GetText(LanguageCode::ES, "play"), "Jugar");
+    }
+}
+
+// The second builder's splitter: lines at line feeds less their last character, cells at
+// every comma (quotes protect nothing).
+TEST(TextsTest, PlainSplitterCutsAtEveryCommaAndDropsTheLineEnd) {
+    const std::vector<ReadCase> cases = {
+        {"CR LF lines", "Code,EN\r\na,Hello\r\nb,World", {{{"Code", "a"}, {"EN", "Hello"}}, {{"Code", "b"}, {"EN", "World"}}}},
+        {"quoted comma is cut", "Code,EN,ES\r\na,\"x,y\",z", {{{"Code", "a"}, {"EN", "x"}, {"ES", "y"}}}},
+        {"LF only loses a real character", "Code,EN\na,Hello\nb,World", {{{"Code", "a"}, {"E", "Hell"}}, {{"Code", "b"}, {"E", "World"}}}},
+        {"header only", "Code,EN", {}},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CsvRow> rows = CSVReader12::Read(c.csv);
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Describe(rows[i].values), Describe(c.rows[i]));
+    }
+    Texts texts;
+    texts.Texts2("Code,EN,ES\r\nhello,Hello,Hola\r\n");
+    EXPECT_EQ(texts.GetText(LanguageCode::ES, "hello"), "Hola");
 }
 
 TEST(TextsTest, EmptyTableReportsEveryCodeAsNotFound) {

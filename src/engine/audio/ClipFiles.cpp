@@ -15,6 +15,7 @@ namespace eng {
 namespace {
 
 constexpr std::size_t kOggPageHeaderSize = 27;
+constexpr double kMaxClipSeconds = 6 * 3600.0;
 
 std::uint64_t ReadLittleEndian(const std::uint8_t* bytes, int count) {
     std::uint64_t value = 0;
@@ -91,7 +92,10 @@ std::optional<double> OggVorbisSeconds(std::span<const std::uint8_t> bytes) {
     const auto rate = VorbisSampleRate(bytes);
     const auto granule = LastGranulePosition(bytes);
     if (!rate || !granule) return std::nullopt;
-    return static_cast<double>(*granule) / *rate;
+    const double seconds = static_cast<double>(*granule) / *rate;
+    // A header that claims days of sound is broken, not a clip of ours.
+    if (seconds > kMaxClipSeconds) return std::nullopt;
+    return seconds;
 }
 
 std::optional<double> ReadClipFileSeconds(const std::filesystem::path& file) {

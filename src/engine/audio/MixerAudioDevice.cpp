@@ -57,14 +57,50 @@ Mix_Chunk* DecodeChunk(const std::filesystem::path& file) {
 }  // namespace
 
 MixerAudioDevice::MixerAudioDevice() {
-    if (OpenMixer()) return;
-    LogWarning("No audio device could be opened (" + std::string(SDL_GetError()) +
+    opener_ = SDL_CreateThread(
+        [](void* self) {
+            auto& device = *static_cast<MixerAudioDevice*>(self);
+            if (!device.OpenMixer()) device.openError_ = SDL_GetError();   // SDL's error text is per thread
+            device.openerDone_.store(true, std::memory_order_release);
+            return 0;
+        },
+        "audio open", this);
+    if (!opener_) {   // no thread to be had: open here
+        if (!OpenMixer()) openError_ = SDL_GetError();
+    }
+}
+
+void MixerAudioDevice::JoinOpener() {
+    if (!opener_) return;
+    SDL_WaitThread(opener_, nullptr);
+    opener_ = nullptr;
+}
+
+void MixerAudioDevice::FinishOpening() {
+    if (fallbackTried_) return;
+    JoinOpener();
+    fallbackTried_ = true;
+    if (open_) return;
+    // On the main thread: SDL's hints are not to be written while another thread reads them.
+    LogWarning("No audio device could be opened (" + openError_ +
                "); continuing without sound on the dummy driver");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!OpenMixer()) LogError("Even the dummy audio driver failed (" + std::string(SDL_GetError()) + "); no sound");
 }
 
+bool MixerAudioDevice::OpenedWithoutWaiting() {
+    if (opener_ && !openerDone_.load(std::memory_order_acquire)) return false;
+    FinishOpening();
+    return true;
+}
+
+bool MixerAudioDevice::IsOpen() {
+    FinishOpening();
+    return open_;
+}
+
 MixerAudioDevice::~MixerAudioDevice() {
+    JoinOpener();
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -86,7 +122,8 @@ bool MixerAudioDevice::OpenMixer() {
     return true;
 }
 
-bool MixerAudioDevice::UsesDummyDriver() const {
+bool MixerAudioDevice::UsesDummyDriver() {
+    FinishOpening();
     const char* driver = SDL_GetCurrentAudioDriver();
     return driver && std::strcmp(driver, "dummy") == 0;
 }
@@ -97,44 +134,14 @@ double MixerAudioDevice::ChunkSeconds(const Mix_Chunk& chunk) const {
     return static_cast<double>(chunk.alen / static_cast<Uint32>(bytesPerFrame)) / frequency_;
 }
 
+// Only the length is read now; the samples are decoded when the clip first plays, so a scene
+// keeps in memory only the sounds it has used.
 AudioClip MixerAudioDevice::LoadClip(const std::filesystem::path& folder, const std::string& name) {
-    if (!open_) return LoadClipInfo(folder, name);
-    const auto file = FindClipFile(folder, name);
-    if (!file) {
-        LogWarning("Audio clip '" + name + "' not found in " + folder.string() + "; it will be silent");
-        return AudioClip::Silent(name);
-    }
-    Mix_Chunk* chunk = DecodeChunk(*file);
-    if (!chunk) {
-        LogWarning("Audio clip '" + file->string() + "' could not be decoded (" + MixerError() + "); it will be silent");
-        return AudioClip::Silent(name);
-    }
-    auto cache = std::make_shared<MixerClip>();
-    cache->chunk = chunk;
-    AudioClip clip = AudioClip::WithDuration(name, ChunkSeconds(*chunk), *file);
-    clip.SetPayload(std::move(cache));
-    return clip;
+    return LoadClipInfo(folder, name);
 }
 
 AudioClip MixerAudioDevice::LoadMusic(const std::filesystem::path& folder, const std::string& name) {
-    if (!open_) return LoadClipInfo(folder, name);
-    const auto file = FindClipFile(folder, name);
-    if (!file) {
-        LogWarning("Music '" + name + "' not found in " + folder.string() + "; it will be silent");
-        return AudioClip::Silent(name);
-    }
-    Mix_Music* music = Mix_LoadMUS(file->string().c_str());
-    if (!music) {
-        LogWarning("Music '" + file->string() + "' could not be opened (" + MixerError() + "); it will be silent");
-        return AudioClip::Silent(name);
-    }
-    double seconds = Mix_MusicDuration(music);
-    if (seconds <= 0.0) seconds = ReadClipFileSeconds(*file).value_or(0.0);
-    auto cache = std::make_shared<MixerClip>();
-    cache->music = music;
-    AudioClip clip = AudioClip::WithDuration(name, seconds, *file);
-    clip.SetPayload(std::move(cache));
-    return clip;
+    return LoadClipInfo(folder, name);
 }
 
 MixerClip& MixerAudioDevice::ClipCache(const AudioClip& clip) {
@@ -185,6 +192,7 @@ Mix_Chunk* MixerAudioDevice::PitchedCopy(const Mix_Chunk& original, float pitch)
 }
 
 double MixerAudioDevice::SampleSeconds(const AudioClip& clip, float pitch) {
+    FinishOpening();
     if (!open_ || !clip.IsAudible()) return 0.0;
     const Mix_Chunk* chunk = ChunkFor(clip, pitch);
     return chunk ? ChunkSeconds(*chunk) : 0.0;
@@ -201,6 +209,7 @@ int MixerAudioDevice::FreeChannel() {
 
 VoiceId MixerAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettings& settings) {
     const VoiceId id = ++lastVoice_;
+    FinishOpening();
     if (!open_ || !clip.IsAudible()) return id;
     Mix_Chunk* chunk = ChunkFor(clip, settings.pitch);
     if (!chunk) return id;
@@ -220,12 +229,14 @@ VoiceId MixerAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettings& 
 }
 
 void MixerAudioDevice::StopVoice(VoiceId voice) {
+    FinishOpening();
     if (!IsVoicePlaying(voice)) return;
     Mix_HaltChannel(voiceChannel_.at(voice));
     voiceChannel_.erase(voice);
 }
 
 void MixerAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
+    FinishOpening();
     if (IsVoicePlaying(voice)) Mix_Volume(voiceChannel_.at(voice), ToMixVolume(volume));
 }
 
@@ -242,6 +253,7 @@ void MixerAudioDevice::ForgetEndedVoices() {
 
 void MixerAudioDevice::Update(std::int64_t nowMicroseconds) {
     now_ = std::max(now_, nowMicroseconds);
+    if (!OpenedWithoutWaiting()) return;
     ForgetEndedVoices();
     if (!musicActive_) return;
     if (musicFade_.FadedOut(now_)) {
@@ -257,6 +269,7 @@ void MixerAudioDevice::ApplyMusicVolume() {
 }
 
 void MixerAudioDevice::PlayMusic(const AudioClip& clip, double fadeSeconds, bool loop) {
+    FinishOpening();
     if (open_) Mix_HaltMusic();
     musicActive_ = false;
     musicFade_.FadeIn(now_, fadeSeconds);
@@ -279,18 +292,20 @@ void MixerAudioDevice::PlayMusic(const AudioClip& clip, double fadeSeconds, bool
 }
 
 void MixerAudioDevice::StopMusic(double fadeSeconds) {
+    FinishOpening();
     if (!IsMusicPlaying()) return;
     musicFade_.FadeOut(now_, fadeSeconds);
     Update(now_);
 }
 
 void MixerAudioDevice::SetMusicVolume(float volume) {
+    FinishOpening();
     musicVolume_ = ClampVolume(volume);
     if (musicActive_) ApplyMusicVolume();
 }
 
 bool MixerAudioDevice::IsMusicPlaying() const {
-    return open_ && musicActive_ && Mix_PlayingMusic() != 0 && !musicFade_.FadedOut(now_);
+    return musicActive_ && open_ && Mix_PlayingMusic() != 0 && !musicFade_.FadedOut(now_);
 }
 
 }  // namespace eng

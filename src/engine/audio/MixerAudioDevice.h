@@ -2,15 +2,21 @@
 // Real sound on SDL2_mixer: effects on mixer channels (pitched effects play a resampled copy
 // of the clip, cached per pitch), one music stream whose fades follow the engine's clock.
 // When no audio device opens, it switches SDL to the "dummy" driver and carries on silently.
-// Create one at a time; it owns SDL's audio subsystem while it lives.
+// The device opens on a worker thread (probing sound servers can take a tenth of a second), so
+// the window shows its first frames meanwhile; the first call that needs the mixer waits for it.
+// Clips are decoded on first play, not when loaded. Create one at a time, after SDL's video and
+// event subsystems are up; it owns SDL's audio subsystem while it lives.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/MusicFade.h"
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace eng {
 
@@ -38,14 +44,19 @@ public:
     float MusicVolume() const override { return musicVolume_; }
     bool IsMusicPlaying() const override;
 
-    bool IsOpen() const { return open_; }
+    bool IsOpen();
     // SDL is running on its silent "dummy" driver (asked for, or fallen back to).
-    bool UsesDummyDriver() const;
+    bool UsesDummyDriver();
     // Length of the samples an effect at this pitch plays (0 if it cannot be played).
     double SampleSeconds(const AudioClip& clip, float pitch);
 
 private:
     bool OpenMixer();
+    // Waits for the worker thread's open, then falls back to the dummy driver when it failed.
+    void FinishOpening();
+    // True once the mixer is ready without waiting for it (per-frame work skips until then).
+    bool OpenedWithoutWaiting();
+    void JoinOpener();
     MixerClip& ClipCache(const AudioClip& clip);
     Mix_Chunk* ChunkFor(const AudioClip& clip, float pitch);
     Mix_Chunk* PitchedCopy(const Mix_Chunk& original, float pitch) const;
@@ -54,6 +65,10 @@ private:
     void ApplyMusicVolume();
     void ForgetEndedVoices();
 
+    SDL_Thread* opener_ = nullptr;   // an SDL thread, so SDL frees what it kept for it on exit
+    std::atomic<bool> openerDone_{false};
+    std::string openError_;
+    bool fallbackTried_ = false;
     bool open_ = false;
     int frequency_ = 0;
     int outputChannels_ = 0;

@@ -142,7 +142,7 @@ void DrawListSubmitter::Submit(SDL_Renderer* renderer, const DrawList& list, con
         if (item.order.space == DrawSpace::World) {
             AppendWorldItem(list, item, camera);
         } else {
-            AppendScreenItem(list, item, static_cast<float>(outputHeight));
+            AppendScreenItem(list, item, {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
         }
     }
     KeepTurnedRectanglesAsTriangles();
@@ -249,18 +249,72 @@ void DrawListSubmitter::AppendClippedTriangle(const Projected* corners, const Ca
     }
 }
 
-void DrawListSubmitter::AppendScreenItem(const DrawList& list, const DrawList::Item& item, float outputHeight) {
+// Screen items that reach beyond the output are cut to it first: SDL's software renderer
+// copies an upright picture that it has to clip itself with rounding errors that leave a
+// column of the scene showing (a closed curtain half, 1500 px wide on a 1280 px screen).
+void DrawListSubmitter::AppendScreenItem(const DrawList& list, const DrawList::Item& item, glm::vec2 output) {
     OpenBatchFor(item.texture);
     GeometryBatch& batch = batches_.back();
-    const auto base = static_cast<std::uint32_t>(vertices_.size()) - batch.firstVertex;
-    for (const Vertex& v : list.Vertices().subspan(item.firstVertex, item.vertexCount)) {
-        vertices_.push_back(MakeScreenVertex(v.position.x, outputHeight - v.position.y, v.color, v.uv));
+    const auto vertices = list.Vertices().subspan(item.firstVertex, item.vertexCount);
+    const auto indices = list.Indices().subspan(item.firstIndex, item.indexCount);
+    const bool inside = std::all_of(vertices.begin(), vertices.end(), [output](const Vertex& v) {
+        return v.position.x >= 0.0f && v.position.y >= 0.0f && v.position.x <= output.x && v.position.y <= output.y;
+    });
+    if (inside) {
+        const auto base = static_cast<std::uint32_t>(vertices_.size()) - batch.firstVertex;
+        for (const Vertex& v : vertices) vertices_.push_back(MakeScreenVertex(v.position.x, output.y - v.position.y, v.color, v.uv));
+        for (std::uint32_t index : indices) indices_.push_back(base + index);
+    } else {
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const Vertex* corners[3] = {&vertices[indices[t]], &vertices[indices[t + 1]], &vertices[indices[t + 2]]};
+            AppendClippedTriangle(corners, output);
+        }
     }
-    for (std::uint32_t index : list.Indices().subspan(item.firstIndex, item.indexCount)) {
-        indices_.push_back(base + index);
+    GeometryBatch& last = batches_.back();
+    last.vertexCount = static_cast<std::uint32_t>(vertices_.size()) - last.firstVertex;
+    last.indexCount = static_cast<std::uint32_t>(indices_.size()) - last.firstIndex;
+}
+
+// Cuts one screen triangle (y up) to the output rectangle and appends what is left as a fan.
+void DrawListSubmitter::AppendClippedTriangle(const Vertex* corners[3], glm::vec2 output) {
+    struct Point {
+        glm::vec2 p;
+        glm::vec4 color;
+        glm::vec2 uv;
+    };
+    // Up to 3 + 4 corners after four cuts.
+    Point polygon[8];
+    Point next[8];
+    int count = 3;
+    for (int k = 0; k < 3; ++k) polygon[k] = {glm::vec2(corners[k]->position), corners[k]->color, corners[k]->uv};
+    // Each edge keeps the side where axis value * sign <= limit.
+    const struct {
+        int axis;
+        float sign;
+        float limit;
+    } edges[] = {{0, -1.0f, 0.0f}, {0, 1.0f, output.x}, {1, -1.0f, 0.0f}, {1, 1.0f, output.y}};
+    for (const auto& edge : edges) {
+        int kept = 0;
+        for (int k = 0; k < count; ++k) {
+            const Point& a = polygon[k];
+            const Point& b = polygon[(k + 1) % count];
+            const float da = edge.limit - edge.sign * a.p[edge.axis];
+            const float db = edge.limit - edge.sign * b.p[edge.axis];
+            if (da >= 0.0f) next[kept++] = a;
+            if ((da >= 0.0f) != (db >= 0.0f)) {
+                const float s = da / (da - db);
+                next[kept++] = {a.p + (b.p - a.p) * s, a.color + (b.color - a.color) * s, a.uv + (b.uv - a.uv) * s};
+            }
+        }
+        count = kept;
+        std::copy(next, next + count, polygon);
+        if (count < 3) return;
     }
-    batch.vertexCount = static_cast<std::uint32_t>(vertices_.size()) - batch.firstVertex;
-    batch.indexCount = static_cast<std::uint32_t>(indices_.size()) - batch.firstIndex;
+    const auto base = static_cast<std::uint32_t>(vertices_.size()) - batches_.back().firstVertex;
+    for (int k = 0; k < count; ++k)
+        vertices_.push_back(MakeScreenVertex(polygon[k].p.x, output.y - polygon[k].p.y, polygon[k].color, polygon[k].uv));
+    for (int k = 1; k + 1 < count; ++k)
+        indices_.insert(indices_.end(), {base, base + static_cast<std::uint32_t>(k), base + static_cast<std::uint32_t>(k + 1)});
 }
 
 void DrawListSubmitter::SendBatches(SDL_Renderer* renderer, std::span<const GeometryBatch> batches,

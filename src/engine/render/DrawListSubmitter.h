@@ -49,7 +49,8 @@ private:
     struct Projected;
     void SortItems(const DrawList& list);
     void AppendWorldItem(const DrawList& list, const DrawList::Item& item, const Camera& camera);
-    void AppendScreenItem(const DrawList& list, const DrawList::Item& item, float outputHeight);
+    void AppendScreenItem(const DrawList& list, const DrawList::Item& item, glm::vec2 output);
+    void AppendClippedTriangle(const Vertex* corners[3], glm::vec2 output);
     void AppendClippedTriangle(const Projected* corners, const Camera& camera);
     void OpenBatchFor(const Texture* texture);
     void KeepTurnedRectanglesAsTriangles();

@@ -7,6 +7,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace eng {
 
@@ -16,9 +17,11 @@ constexpr int kGlyphPadding = 1;
 constexpr int kLargestPixelSize = 512;
 constexpr const char* kDefaultFamily = "DejaVu Sans";
 
+// About 16 glyphs of the size to a page: a label's few dozen distinct characters fill two or
+// three pages; another page is added when one is full.
 int PageSizeFor(int pixelSize) {
-    int size = 256;
-    while (size < pixelSize * 8 && size < 4096) size *= 2;
+    int size = 128;
+    while (size < pixelSize * 4 && size < 2048) size *= 2;
     return size;
 }
 
@@ -51,25 +54,21 @@ struct Font::Impl {
     }
 };
 
-// One atlas texture and its CPU copy, filled shelf by shelf.
+// One atlas texture, filled shelf by shelf.
 struct Font::Page {
-    SDL_Surface* surface = nullptr;
     std::unique_ptr<Texture> texture;
+    int size = 0;
     int cursorX = 0;
     int cursorY = 0;
     int shelfHeight = 0;
 
-    ~Page() {
-        if (surface) SDL_FreeSurface(surface);
-    }
-
     bool Reserve(int width, int height, int& x, int& y) {
-        if (cursorX + width > surface->w) {
+        if (cursorX + width > size) {
             cursorX = 0;
             cursorY += shelfHeight;
             shelfHeight = 0;
         }
-        if (width > surface->w || cursorY + height > surface->h) return false;
+        if (width > size || cursorY + height > size) return false;
         x = cursorX;
         y = cursorY;
         cursorX += width;
@@ -90,6 +89,16 @@ Font::~Font() = default;
 const GlyphInfo& Font::Glyph(char32_t codepoint) {
     if (auto found = glyphs_.find(codepoint); found != glyphs_.end()) return found->second;
     return glyphs_.emplace(codepoint, RenderGlyph(codepoint)).first->second;
+}
+
+float Font::Advance(char32_t codepoint) {
+    if (auto found = glyphs_.find(codepoint); found != glyphs_.end()) return found->second.advance;
+    if (auto found = advances_.find(codepoint); found != advances_.end()) return found->second;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    const float value = TTF_GlyphMetrics32(impl_->font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0
+                            ? static_cast<float>(advance)
+                            : 0.0f;
+    return advances_.emplace(codepoint, value).first->second;
 }
 
 float Font::Kerning(char32_t previous, char32_t codepoint) const {
@@ -116,14 +125,15 @@ GlyphInfo Font::RenderGlyph(char32_t codepoint) {
 
     int x = 0, y = 0;
     Page* page = PageWithRoom(ink.w + 2 * kGlyphPadding, ink.h + 2 * kGlyphPadding, x, y);
-    if (page) {
+    SDL_Surface* inked = page ? SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (inked) {
         SDL_Rect target{x + kGlyphPadding, y + kGlyphPadding, ink.w, ink.h};
         SDL_Rect source = ink;
         SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(rendered, &source, page->surface, &target);
-        const auto* pixels = static_cast<const Uint8*>(page->surface->pixels) + target.y * page->surface->pitch + target.x * 4;
-        SDL_UpdateTexture(page->texture->Handle(), &target, pixels, page->surface->pitch);
-        const glm::vec2 pageSize(static_cast<float>(page->surface->w), static_cast<float>(page->surface->h));
+        SDL_BlitSurface(rendered, &source, inked, nullptr);
+        SDL_UpdateTexture(page->texture->Handle(), &target, inked->pixels, inked->pitch);
+        SDL_FreeSurface(inked);
+        const glm::vec2 pageSize(static_cast<float>(page->size));
         info.page = page->texture.get();
         info.uvMin = glm::vec2(static_cast<float>(target.x), static_cast<float>(target.y)) / pageSize;
         info.uvMax = glm::vec2(static_cast<float>(target.x + ink.w), static_cast<float>(target.y + ink.h)) / pageSize;
@@ -136,9 +146,7 @@ Font::Page* Font::PageWithRoom(int width, int height, int& x, int& y) {
     if (!pages_.empty() && pages_.back()->Reserve(width, height, x, y)) return pages_.back().get();
     const int size = PageSizeFor(pixelSize_);
     auto page = std::make_unique<Page>();
-    page->surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!page->surface) return nullptr;
-    SDL_FillRect(page->surface, nullptr, 0);
+    page->size = size;
     SDL_Texture* handle =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!handle) {
@@ -146,7 +154,11 @@ Font::Page* Font::PageWithRoom(int width, int height, int& x, int& y) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    SDL_UpdateTexture(handle, nullptr, page->surface->pixels, page->surface->pitch);
+    {
+        // Transparent everywhere, so the padding around each glyph filters to nothing.
+        const std::vector<Uint32> clear(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0u);
+        SDL_UpdateTexture(handle, nullptr, clear.data(), size * 4);
+    }
     page->texture = std::make_unique<Texture>(handle, size, size);
     if (!page->Reserve(width, height, x, y)) return nullptr;
     pages_.push_back(std::move(page));

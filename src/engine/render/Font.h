@@ -23,7 +23,9 @@ struct GlyphInfo {
 };
 
 // One face at one pixel size, with its glyph atlas: white glyphs on transparent pages, added the
-// first time each character is asked for and tinted by vertex colours when drawn.
+// first time each character is drawn and tinted by vertex colours. Measuring a text needs only
+// the advances, which never touch the atlas, so sizes that are only tried (a label shrinking to
+// fit) cost no atlas. The pages live in textures only: each glyph is uploaded once, no copy kept.
 class Font {
 public:
     ~Font();
@@ -35,6 +37,8 @@ public:
     float Descent() const { return descent_; }  // negative: below the baseline
     float LineSkip() const { return lineSkip_; }
     const GlyphInfo& Glyph(char32_t codepoint);
+    // How far the pen moves after the character, without drawing it into the atlas.
+    float Advance(char32_t codepoint);
     float Kerning(char32_t previous, char32_t codepoint) const;
     std::size_t PageCount() const { return pages_.size(); }
 
@@ -54,6 +58,7 @@ private:
     float lineSkip_ = 0.0f;
     std::vector<std::unique_ptr<Page>> pages_;
     std::map<char32_t, GlyphInfo> glyphs_;
+    std::map<char32_t, float> advances_;
 };
 
 // The game's font file opened at the sizes asked for. The file is the configured path, or else

@@ -1,6 +1,7 @@
 #include "engine/render/PngWriter.h"
 
 #include "engine/Log.h"
+#include "engine/render/PictureFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -31,9 +32,10 @@ bool SavePngRGBA(const std::string& path, int width, int height, const std::uint
 }
 
 std::optional<RgbaPicture> ReadPictureRGBA(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string problem;
+    SDL_Surface* loaded = LoadPictureSurface(path, problem);
     if (!loaded) {
-        LogError("Picture not found or unreadable: " + path + " (" + IMG_GetError() + ")");
+        LogError("Picture not read: " + path + " (" + problem + ")");
         return std::nullopt;
     }
     SDL_Surface* packed = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);

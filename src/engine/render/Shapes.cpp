@@ -193,7 +193,7 @@ void AddLineStrip(DrawList& list, const DrawOrder& order, std::span<const glm::v
 void AddSprite(DrawList& list, const DrawOrder& order, const SpriteLook& look, const glm::vec2& min,
                const glm::vec2& max, const glm::mat4& transform) {
     const Texture* texture = look.texture;
-    if (texture && look.greyscale && texture->greyscale) texture = texture->greyscale;
+    if (texture && look.greyscale && texture->Greyscale()) texture = texture->Greyscale();
     const glm::vec4& uv = look.uvRect;
     list.BeginItem(order, texture);
     const std::uint32_t bl = list.AddVertex({TransformPoint(transform, min), look.tint, {uv.x, uv.w}});

@@ -94,7 +94,7 @@ float MeasureLine(Font& font, const Line& line, std::size_t begin, std::size_t e
     float width = 0.0f;
     for (std::size_t i = begin; i < end; ++i) {
         if (i > begin) width += font.Kerning(line[i - 1].codepoint, line[i].codepoint);
-        width += font.Glyph(line[i].codepoint).advance;
+        width += font.Advance(line[i].codepoint);
     }
     return width;
 }
@@ -214,7 +214,11 @@ std::vector<TextRun> ParseRichText(std::string_view text, const glm::vec4& defau
     return runs;
 }
 
-TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextLayoutOptions& options) {
+namespace {
+
+// The layout of a text; with `makeQuads` false only its size and line count (nothing is drawn
+// into the font's atlas).
+TextLayout LayOut(FontLibrary& fonts, std::string_view text, const TextLayoutOptions& options, bool makeQuads) {
     TextLayout layout;
     Font* font = fonts.AtSize(options.fontSize);
     if (!font || text.empty()) return layout;
@@ -231,6 +235,7 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextLayou
         const Line& line = lines[l];
         const float width = MeasureLine(*font, line, 0, line.size());
         layout.size.x = std::max(layout.size.x, width);
+        if (!makeQuads) continue;
         const float baseline = top - font->Ascent() - lineStep * static_cast<float>(l);
         float pen = LineStartX(options, width);
         for (std::size_t i = 0; i < line.size(); ++i) {
@@ -252,6 +257,16 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextLayou
         }
     }
     return layout;
+}
+
+}  // namespace
+
+TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextLayoutOptions& options) {
+    return LayOut(fonts, text, options, true);
+}
+
+TextLayout MeasureText(FontLibrary& fonts, std::string_view text, const TextLayoutOptions& options) {
+    return LayOut(fonts, text, options, false);
 }
 
 const TextLayout& TextBlock::Layout(FontLibrary& fonts) {

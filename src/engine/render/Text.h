@@ -64,6 +64,9 @@ struct TextLayout {
 
 // Lays a text out with the font at the options' size; an empty layout when there is no font.
 TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextLayoutOptions& options);
+// The same layout's size and line count only, without glyphs (for measuring: draws nothing into
+// the font's atlas).
+TextLayout MeasureText(FontLibrary& fonts, std::string_view text, const TextLayoutOptions& options);
 
 // A text with its layout kept until the text, the options or the font change.
 class TextBlock {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 struct SDL_Texture;
@@ -7,8 +8,8 @@ struct SDL_Renderer;
 namespace eng {
 
 // A picture uploaded to one renderer. Owned by whoever made it (the texture cache, a glyph
-// atlas); draw items only point at it. `greyscale` is the same picture without colour, when its
-// owner made one.
+// atlas); draw items only point at it. Its greyscale variant, when its owner offers one, is
+// made the first time it is asked for (most pictures are never shown without colour).
 class Texture {
 public:
     Texture(SDL_Texture* handle, int width, int height);
@@ -20,9 +21,15 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    const Texture* greyscale = nullptr;
+    // The same picture without colour; none when its owner offers no variant.
+    const Texture* Greyscale() const;
+    void SetGreyscale(const Texture* grey) { greyscale_ = grey; }
+    // Makes the variant on first use (called at most once).
+    void SetGreyscaleMaker(std::function<const Texture*()> maker) { greyscaleMaker_ = std::move(maker); }
 
 private:
+    mutable const Texture* greyscale_ = nullptr;
+    mutable std::function<const Texture*()> greyscaleMaker_;
     SDL_Texture* handle_;
     int width_;
     int height_;

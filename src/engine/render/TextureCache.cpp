@@ -1,9 +1,9 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/Log.h"
+#include "engine/render/PictureFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace eng {
 
@@ -54,32 +54,31 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextureCache::~TextureCache() = default;
 
+SDL_Surface* TextureCache::LoadRgba(const std::string& path) {
+    std::string problem;
+    SDL_Surface* rgba = LoadPictureSurface(path, problem);
+    if (!rgba) LogError("Picture not loaded, showing a placeholder: " + LogSafe(path) + " (" + problem + ")");
+    return rgba;
+}
+
 const Texture* TextureCache::Get(const std::string& path) {
     if (auto found = entries_.find(path); found != entries_.end()) {
         return found->second.colour ? found->second.colour.get() : Placeholder();
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        LogError("Picture not found or unreadable, showing a placeholder: " + path + " (" + IMG_GetError() + ")");
+    SDL_Surface* rgba = LoadRgba(path);
+    if (!rgba) {
         // Remember the miss so the log line is written once per path.
         entries_[path];
         return Placeholder();
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        LogError("Picture could not be converted, showing a placeholder: " + path);
-        entries_[path];
-        return Placeholder();
-    }
-    const Texture* texture = Store(path, rgba);
+    const Texture* texture = Store(path, rgba, false);
     SDL_FreeSurface(rgba);
     return texture ? texture : Placeholder();
 }
 
 const Texture* TextureCache::Greyscale(const std::string& path) {
     const Texture* texture = Get(path);
-    return texture ? texture->greyscale : nullptr;
+    return texture ? texture->Greyscale() : nullptr;
 }
 
 const Texture* TextureCache::FromPixels(const std::string& name, int width, int height,
@@ -91,12 +90,12 @@ const Texture* TextureCache::FromPixels(const std::string& name, int width, int 
     SDL_FreeSurface(view);
     if (!rgba) return Placeholder();
     entries_.erase(name);
-    const Texture* texture = Store(name, rgba);
+    const Texture* texture = Store(name, rgba, true);
     SDL_FreeSurface(rgba);
     return texture ? texture : Placeholder();
 }
 
-const Texture* TextureCache::Store(const std::string& key, SDL_Surface* rgbaSurface) {
+const Texture* TextureCache::Store(const std::string& key, SDL_Surface* rgbaSurface, bool greyscaleNow) {
     Entry entry;
     entry.colour = Upload(renderer_, rgbaSurface);
     if (!entry.colour) {
@@ -104,20 +103,45 @@ const Texture* TextureCache::Store(const std::string& key, SDL_Surface* rgbaSurf
         entries_[key];
         return nullptr;
     }
-    MakeGreyscale(rgbaSurface);
-    entry.grey = Upload(renderer_, rgbaSurface);
-    entry.colour->greyscale = entry.grey ? entry.grey.get() : entry.colour.get();
-    if (entry.grey) entry.grey->greyscale = entry.grey.get();
-    const Texture* texture = entry.colour.get();
+    Texture* colour = entry.colour.get();
+    if (greyscaleNow) {
+        MakeGreyscale(rgbaSurface);
+        entry.grey = Upload(renderer_, rgbaSurface);
+        colour->SetGreyscale(entry.grey ? entry.grey.get() : colour);
+        if (entry.grey) entry.grey->SetGreyscale(entry.grey.get());
+    } else {
+        colour->SetGreyscaleMaker([this, key] { return MakeGreyscaleFromFile(key); });
+    }
     entries_[key] = std::move(entry);
-    return texture;
+    return colour;
+}
+
+const Texture* TextureCache::MakeGreyscaleFromFile(const std::string& path) {
+    auto found = entries_.find(path);
+    if (found == entries_.end() || !found->second.colour) return nullptr;
+    Entry& entry = found->second;
+    SDL_Surface* rgba = LoadRgba(path);
+    if (rgba) {
+        MakeGreyscale(rgba);
+        entry.grey = Upload(renderer_, rgba);
+        SDL_FreeSurface(rgba);
+    }
+    if (!entry.grey) return entry.colour.get();   // the file went away: colour rather than nothing
+    entry.grey->SetGreyscale(entry.grey.get());
+    return entry.grey.get();
+}
+
+std::size_t TextureCache::UploadedCount() const {
+    std::size_t count = 0;
+    for (const auto& [key, entry] : entries_) count += (entry.colour ? 1 : 0) + (entry.grey ? 1 : 0);
+    return count;
 }
 
 const Texture* TextureCache::Placeholder() {
     if (placeholder_) return placeholder_;
     SDL_Surface* checker = MakeCheckerSurface();
     if (!checker) return nullptr;
-    placeholder_ = Store(kPlaceholderKey, checker);
+    placeholder_ = Store(kPlaceholderKey, checker, true);
     SDL_FreeSurface(checker);
     return placeholder_;
 }

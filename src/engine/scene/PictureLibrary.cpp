@@ -8,6 +8,7 @@ namespace eng {
 namespace {
 
 struct DefinedPicture {
+    std::string file;   // read from this file when set, else made of the pixels below
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
@@ -29,7 +30,12 @@ int NextDefinition() {
 void PictureLibrary::Define(const std::string& name, int width, int height, std::vector<std::uint32_t> rgbaPixels) {
     if (width <= 0 || height <= 0 || rgbaPixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return;
-    Defined()[name] = DefinedPicture{width, height, std::move(rgbaPixels), NextDefinition()};
+    Defined()[name] = DefinedPicture{{}, width, height, std::move(rgbaPixels), NextDefinition()};
+}
+
+void PictureLibrary::DefineFile(const std::string& name, const std::string& path) {
+    if (path.empty()) return;
+    Defined()[name] = DefinedPicture{path, 0, 0, {}, NextDefinition()};
 }
 
 void PictureLibrary::ForgetDefined(const std::string& name) { Defined().erase(name); }
@@ -39,7 +45,7 @@ std::string PictureLibrary::AssetName(const std::string& pictureName) { return "
 const Texture* PictureLibrary::Get(const Picture& picture, bool greyscale) {
     if (picture.empty()) return nullptr;
     const Texture* texture = Resolve(picture.name);
-    if (greyscale && texture && texture->greyscale) return texture->greyscale;
+    if (greyscale && texture && texture->Greyscale()) return texture->Greyscale();
     return texture;
 }
 
@@ -52,7 +58,9 @@ const Texture* PictureLibrary::Resolve(const std::string& name) {
     const Texture* texture = nullptr;
     if (defined != Defined().end()) {
         const DefinedPicture& made = defined->second;
-        texture = textures_.FromPixels("defined:" + name, made.width, made.height, made.pixels.data());
+        texture = made.file.empty()
+                      ? textures_.FromPixels("defined:" + name, made.width, made.height, made.pixels.data())
+                      : textures_.Get(made.file);
     } else if (auto path = ResourcePath(AssetName(name))) {  // a miss logs its one line there
         texture = textures_.Get(path->string());
     } else {

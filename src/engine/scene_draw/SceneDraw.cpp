@@ -116,7 +116,7 @@ void SceneDraw::UseFontsForMeasuring(FontLibrary* fonts) {
         return;
     }
     Text::Measurer() = [fonts](const Text& label, float maxWidth) {
-        return LayoutText(*fonts, label.text, OptionsFor(label, {maxWidth, 0.0f})).size;
+        return MeasureText(*fonts, label.text, OptionsFor(label, {maxWidth, 0.0f})).size;
     };
 }
 

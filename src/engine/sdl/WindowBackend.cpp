@@ -14,6 +14,7 @@ struct WindowBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     float pixelScale = 1.0f;   // drawable pixels per window point (high-dpi)
     std::unique_ptr<SceneDrawer> drawer;
+    long presented = 0;
 };
 
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
@@ -26,7 +27,7 @@ WindowBackend::~WindowBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool WindowBackend::Open(const std::string& title, int width, int height) {
+bool WindowBackend::Open(const std::string& title, int width, int height, const std::function<void()>& videoReady) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -34,6 +35,7 @@ bool WindowBackend::Open(const std::string& title, int width, int height) {
         LogError(std::string("no display: ") + SDL_GetError());
         return false;
     }
+    if (videoReady) videoReady();
     impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) {
@@ -62,6 +64,8 @@ bool WindowBackend::Open(const std::string& title, int width, int height) {
 }
 
 void* WindowBackend::nativeRenderer() const { return impl_->renderer; }
+
+long WindowBackend::presentedFrames() const { return impl_->presented; }
 
 static int TranslateKey(SDL_Keycode k) {
     if (k == SDLK_AC_BACK) return Key::Escape;
@@ -183,14 +187,18 @@ void WindowBackend::Draw() {
         SDL_RenderClear(impl_->renderer);
     }
     SDL_RenderPresent(impl_->renderer);
+    if (++impl_->presented == 1) LogInfo(">> first frame presented");
 }
 
-int RunWindowLoop(const std::string& title, int width, int height, const std::function<void()>& startGame) {
+int RunWindowLoop(const std::string& title, int width, int height, const std::function<void()>& startGame,
+                  long maxFrames) {
     Engine& engine = Engine::Get();
     auto backend = std::make_unique<WindowBackend>();
-    if (!backend->Open(title, width, height)) return 1;
+    std::unique_ptr<MixerAudioDevice> audio;
+    if (!backend->Open(title, width, height, [&audio] { audio = std::make_unique<MixerAudioDevice>(); })) return 1;
+    const WindowBackend& window = *backend;
     engine.SetBackend(std::move(backend));
-    engine.SetAudioDevice(std::make_unique<MixerAudioDevice>());
+    engine.SetAudioDevice(std::move(audio));
     startGame();
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -199,6 +207,7 @@ int RunWindowLoop(const std::string& title, int width, int height, const std::fu
         const auto delta = static_cast<Micros>(static_cast<double>(now - last) * 1e6 / frequency);
         last = now;
         engine.Frame(delta);
+        if (maxFrames > 0 && window.presentedFrames() >= maxFrames) break;
         if (engine.paused) {
             SDL_Delay(50);   // in the background: no busy loop
         } else {

@@ -1,8 +1,14 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/input/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 namespace eng {
 namespace {
@@ -31,7 +37,55 @@ std::function<void(bool)>& InputField::TextInputSwitch() {
 
 void InputField::SetTextWithoutNotify(const std::string& text) {
     text_ = text;
+    blinkFrom_ = Engine::Get().clock().realTime();   // the caret stays lit while typing
     Show();
+}
+
+void InputField::Start() {
+    if (textComponent && textComponent->IsAlive() && caretWidth > 0.0f) {
+        GameObject* caret = GameObject::Create("Caret", &textComponent->transform());
+        auto* rt = caret->AddComponent<RectTransform>();
+        rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+        rt->SetPivot({0, 0.5f});
+        auto* image = caret->AddComponent<Image>();
+        image->color = caretColor;
+        image->raycastTarget = false;
+        caret->SetActive(false);
+        caret_ = Ref<GameObject>(caret);
+    }
+    Show();
+    SetFocusLook(focused_);
+}
+
+bool InputField::CaretShown() const { return caret_ && caret_->activeSelf(); }
+
+void InputField::Update() {
+    if (!caret_) return;
+    bool lit = false;
+    if (focused_) {
+        const std::int64_t period = std::max<std::int64_t>(1, static_cast<std::int64_t>(caretBlinkSeconds * 1e6f));
+        lit = ((Engine::Get().clock().realTime() - blinkFrom_) / period) % 2 == 0;
+        if (lit) PlaceCaret();
+    }
+    if (caret_->activeSelf() != lit) caret_->SetActive(lit);
+}
+
+// After the last character, in the text's own alignment, as tall as a line of it.
+void InputField::PlaceCaret() {
+    auto* rt = caret_->GetComponent<RectTransform>();
+    const RectTransform* box = textComponent->rectTransform();
+    if (!rt || !box) return;
+    const float width = box->rect().width;
+    const float textWidth = text_.empty() ? 0.0f : std::min(textComponent->PreferredSize(0).x, width);
+    const int column = static_cast<int>(textComponent->alignment) % 3;   // 0 left, 1 centre, 2 right
+    const float x = column == 0 ? textWidth : column == 1 ? (width + textWidth) * 0.5f : width;
+    rt->SetAnchoredPosition({x + 1.0f, 0.0f});
+    rt->sizeDelta = {caretWidth, static_cast<float>(textComponent->fontSize) * 1.15f};
+}
+
+void InputField::SetFocusLook(bool on) {
+    if (focusHighlight && focusHighlight->IsAlive()) focusHighlight->SetActive(on);
+    if (caret_ && !on) caret_->SetActive(false);
 }
 
 void InputField::SetText(const std::string& text) {
@@ -51,6 +105,8 @@ void InputField::Show() {
 void InputField::ActivateInputField() {
     if (focused_ || !IsInteractable()) return;
     focused_ = true;
+    blinkFrom_ = Engine::Get().clock().realTime();
+    SetFocusLook(true);
     EventSystem::Get().SetSelected(gameObject());
     if (auto& sw = TextInputSwitch()) sw(true);
 }
@@ -58,6 +114,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    SetFocusLook(false);
     if (auto& sw = TextInputSwitch()) sw(false);
     if (EventSystem::Get().selected() == gameObject()) EventSystem::Get().SetSelected(nullptr);
     onEndEdit.Invoke(text_);

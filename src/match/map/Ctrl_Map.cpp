@@ -284,8 +284,10 @@ void Ctrl_Map::DropSameLandsArrow(const Ctrl_MapLand* from, const Ctrl_MapLand* 
 
 void Ctrl_Map::SetNumTropas(int iNum) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    CloseSelector(true);
-    if (!loop || !landSelect) return;
+    if (!loop || !landSelect) {
+        CloseSelector(true);
+        return;
+    }
     LandOstrane* origin = landSelect->landData;
     if (loop->turnPhase == TurnPhases::AddTroops) {
         Player* human = loop->HumanPlayer();
@@ -306,6 +308,8 @@ void Ctrl_Map::SetNumTropas(int iNum) {
         CrearMoveTropas(landSelect, mlObj, iNum);
         loop->AddMoveToPlayer(landSelect, mlObj, iNum);
     }
+    // Closed once the order exists: the pop-up's close shows end turn for it.
+    CloseSelector(true);
     if (landSelect) {
         landSelect->SetSeleccionado(false);
         landSelect = nullptr;
@@ -505,8 +509,9 @@ void Ctrl_Map::IniciarCamara() {
     if (cameraInit) return;
     cameraInit = true;
     DeseleccionarLands();
+    // Main views only: a copy across the seam would take the camera to the far side.
     for (Ctrl_MapLand* view : lLands)
-        if (view->LocalPlayerOwned()) ClickMapLand(view, false);
+        if (view->LocalPlayerOwned() && !view->IS_CLONE) ClickMapLand(view, false);
     DeseleccionarLands();
     // From now on every order phase starts with no land selected.
     Ctrl_GamePlayLoop::OnStartAttackPhase.Subscribe(&cameraInit, [this] { DeseleccionarLands(); });

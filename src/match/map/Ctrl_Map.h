@@ -59,6 +59,7 @@ public:
 
     eng::ClipHandle ac_musica, ac_avatar, ac_selecLand, ac_scroll, ac_soldados, ac_horn, ac_startCapital,
         ac_jugadorEliminado;
+    eng::ClipHandle ac_cartaDragInit, ac_cartaDragValido, ac_cartaDragNoValido, ac_win, ac_lose;
     std::vector<eng::ClipHandle> ac_pelea;
 
     void Awake() override;

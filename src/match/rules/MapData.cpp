@@ -1,5 +1,6 @@
 #include "match/rules/MapData.h"
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 #include <glm/common.hpp>
@@ -217,6 +218,41 @@ bool SameOffset(glm::vec2 a, glm::vec2 b) {
 }
 
 // Ids, references and counts that the rest of the checks and DeriveLandData rely on.
+// Coordinates beyond this are no map of ours (the shipped one spans some 40 units); far
+// bigger ones put the lands outside every view and overflow the drawing's arithmetic.
+constexpr float kMaxCoordinate = 100000.0f;
+
+bool SaneCoordinate(float v) { return std::isfinite(v) && std::abs(v) <= kMaxCoordinate; }
+bool SanePoint(glm::vec2 p) { return SaneCoordinate(p.x) && SaneCoordinate(p.y); }
+bool SaneComponent(float c) { return std::isfinite(c) && c >= 0.0f && c <= 1.0f; }
+bool SaneColor(const MapColor& c) { return SaneComponent(c.r) && SaneComponent(c.g) && SaneComponent(c.b) && SaneComponent(c.a); }
+
+// Every number the map states is finite and within bounds: points within kMaxCoordinate,
+// colour components from 0 to 1.
+std::string ValidateNumbers(const MapData& map) {
+    const std::string range = " (allowed: finite, at most " + std::to_string(static_cast<int>(kMaxCoordinate)) + " away from 0)";
+    if (!SaneCoordinate(map.worldWidth) || map.worldWidth < 0.0f || !SaneCoordinate(map.worldHeight) ||
+        map.worldHeight < 0.0f)
+        return "the world size is out of range" + range;
+    if (!SaneColor(map.neutralColor)) return "the neutral colour has a component outside 0..1";
+    if (!SaneColor(map.capitalColor)) return "the capital colour has a component outside 0..1";
+    for (std::size_t i = 0; i < map.seats.size(); ++i) {
+        const MapSeat& s = map.seats[i];
+        for (const MapColor* c : {&s.color, &s.colorBordes, &s.colorBgIcono, &s.colorArrow, &s.colorAssets})
+            if (!SaneColor(*c)) return "seat " + std::to_string(i) + " has a colour component outside 0..1";
+    }
+    for (std::size_t i = 0; i < map.lands.size(); ++i) {
+        const MapLand& land = map.lands[i];
+        bool sane = SanePoint(land.badge);
+        for (const glm::vec2& p : land.polygon) sane = sane && SanePoint(p);
+        for (const glm::vec2& p : land.marchPoints) sane = sane && SanePoint(p);
+        if (!sane) return "land " + std::to_string(i) + " has a point out of range" + range;
+    }
+    for (std::size_t i = 0; i < map.views.size(); ++i)
+        if (!SanePoint(map.views[i].offset)) return "view " + std::to_string(i) + " has an offset out of range" + range;
+    return {};
+}
+
 std::string ValidateIds(const MapData& map) {
     if (map.seats.empty()) return "the map has no seats";
     for (std::size_t i = 0; i < map.seats.size(); ++i)
@@ -567,7 +603,8 @@ int MapData::ViewAt(glm::vec2 worldPoint) const {
 // ---- validation and loading ---------------------------------------------------------------
 
 std::string ValidateMap(const MapData& given) {
-    std::string problem = ValidateIds(given);
+    std::string problem = ValidateNumbers(given);
+    if (problem.empty()) problem = ValidateIds(given);
     if (!problem.empty()) return problem;
     // The remaining checks walk the lists derived from the ids.
     MapData map = given;
@@ -596,7 +633,10 @@ std::optional<MapData> Fail(const std::string& message, std::string* error) {
 std::optional<MapData> LoadMap(const std::string& jsonText, std::string* error) {
     MapData map;
     try {
-        map = ReadMap(json::parse(jsonText));
+        const eng::JsonRead read = eng::ParseJsonStrict(jsonText);
+        if (read.tooDeep) return Fail("values nested too deeply", error);
+        // Parsing again only to throw the parser's own description of the fault.
+        map = ReadMap(read.value.is_discarded() ? json::parse(jsonText) : read.value);
     } catch (const json::parse_error& e) {
         return Fail(std::string("malformed JSON (") + e.what() + ")", error);
     } catch (const MapFormatError& e) {

@@ -1,20 +1,28 @@
 #pragma once
-// The match HUD: the phase and round line, the status strip with the recruits left, the
-// capital-choice controls (previous, next, random, confirm), the end-turn button, the zoom
-// buttons, the queue of elimination notices the round loop waits on, and the end-of-match
-// panel with the way back to the menu. The widgets are optional: headless rule tests build
-// the HUD without them and it only keeps its state.
+// The match HUD: the info banner that announces each phase (dismissed by a tap or after
+// 10 s), the status strip with the recruits left, the capital-choice controls, end turn and
+// zoom, the queue of elimination notices the round loop waits on, the exit popup, the hand-
+// over to the end-of-match screen with the completion analytics, the interstitial request of
+// each troop-placement phase, and the seven steps of the tutorial. The widgets are optional:
+// a HUD built without them only keeps its state.
 #include "engine/Component.h"
+#include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Sequence.h"
 
 #include <deque>
 #include <string>
+#include <vector>
 
-class Player;
-class Ctrl_ManoTutoClick;
 class Ctrl_AddDragUnits;
+class Ctrl_AvatarSpine;
+class Ctrl_ElimPlayer;
+class Ctrl_FinPartida;
+class Ctrl_ManoTutoClick;
+class InfoPlayerAnimFunctions;
+class Player;
 namespace eng {
+class Image;
 class Text;
 }
 
@@ -23,25 +31,29 @@ public:
     static Ctrl_UIGame* Instance;
 
     eng::GameObject* infoPlayerScreen = nullptr;
-    eng::Text* infoText = nullptr;            // the phase line
-    eng::GameObject* bannerWarnings = nullptr; // the status strip
-    eng::Text* bannerNumberText = nullptr;    // recruits left
-    eng::Text* bannerNoNumberText = nullptr;  // plain instruction
+    eng::Image* infoPlayerScreenTouchZone = nullptr;
+    eng::Text* infoText = nullptr;
+    eng::GameObject* infoPlayerImage = nullptr;
+    eng::GameObject* bannerWarnings = nullptr;
+    eng::Text* bannerNumberText = nullptr;
+    eng::Text* bannerNoNumberText = nullptr;
     eng::GameObject* confirmCapitalButton = nullptr;
     eng::GameObject* capitalNotSelectedButton = nullptr;
     eng::GameObject* randomizeStartButton = nullptr;
     eng::GameObject* moveLeft = nullptr;
     eng::GameObject* moveRight = nullptr;
     eng::GameObject* battleAnim = nullptr;
-    eng::GameObject* elimPlayerScreen = nullptr;
-    eng::Text* elimText = nullptr;
-    eng::GameObject* endGameScreen = nullptr;
-    eng::Text* endGameText = nullptr;
-    Ctrl_AddDragUnits* addDragUnits = nullptr;   // the recruit card panel, none until it is built
-    Ctrl_ManoTutoClick* tutoClick = nullptr;     // the tutorial's pointing hand
+    Ctrl_AddDragUnits* addDragUnits = nullptr;
+    Ctrl_ManoTutoClick* tutoClick = nullptr;
+    Ctrl_ElimPlayer* elimPlayerScreen = nullptr;
+    Ctrl_FinPartida* endGameScreen = nullptr;
+    eng::GameObject* popUpExitScreen = nullptr;
+    std::vector<eng::Ref<Ctrl_AvatarSpine>> lAvataresPausa;
     Player* player = nullptr;
     std::deque<Player*> elimQueue;
     bool elimComplete = false;
+    std::vector<bool> tutoShownFlags = std::vector<bool>(7, false);
+    bool postDeclareTutoFlag = false;
 
     void Awake() override;
     void Start() override;
@@ -53,17 +65,21 @@ public:
     void OnStartAddTroopsPhase();
     void OnStartAttackPhase();
     void OnStartReinforcementsPhase();
+    void OnStartCombatPhase() {}
+    void OnStartCleanupPhase() {}
     void OnEndGame();
+
+    // The banner.
+    void EscondeInfoPlayer();
+    void EscondeInfoPlayer(bool skipHide);
+    void HideCallback();
 
     void ShowConfrimSetupLand();
     void CancelCapital();
     void UpdateCurrentTroops();
-    // Called when the troop-count pop-up closes in the order phase with an order recorded:
-    // true when the tutorial showed its battle step instead of the end-turn button.
-    bool ShowTutoBattle() { return false; }
     void StartElimQueue();
-    // Bound to the notice's close: the notice shown now is done.
     void ShowNextElim() { elimComplete = true; }
+    bool ShowTutoBattle();
 
     // Bound to controls.
     void RandomizeCapital();
@@ -73,25 +89,46 @@ public:
     void EndMovesBtn();
     void MapZoomIn();
     void MapZoomOut();
+    void ButtonExit();
+    void CloseExit();
     void UseExit();
+    void SimularFinal(bool win);
+
+    eng::Routine ShowEnemies();
 
     bool InfoBannerShown() const { return infoPlayerScreen && infoPlayerScreen->activeInHierarchy(); }
+    bool TouchZoneOn() const { return touchZone_; }
     bool confirmVisible() const { return confirmVisible_; }
+    std::string BannerText() const;
     // The seat whose notice is on screen, none between notices.
     Player* shownElimination() const { return shownElim_; }
+    // Tutorial step k (1 to 7) is still to run in this tutorial match.
+    bool TutoPending(int step) const;
+    InfoPlayerAnimFunctions* bannerAnim() const;
 
     // The text of a code in the player's language.
     static std::string Texto(const char* code);
 
 private:
     eng::Routine ElimQueueCo();
-    void ShowCapitalControls(bool on);
-    void RefreshPhaseLine();
-    void ClickCandidate();
     eng::Sequence BattleZoomLater();
+    void ShowBanner();
+    void SetBannerText(const char* code);
+    void SetTouchZone(bool on);
+    void ArmTimer(bool skip);
+    void ShowCapitalChoice();
+    void ShowPlacementControls();
+    void ClickCandidate();
+    void TutoHandOrderPhase();
+    void ShowStrip(bool on, bool countVariant);
+    int SecondsSinceStart() const;
+    void Step1();
+    void Step2();
+    void Step3();
+    void Step4();
+    void Step5();
+    void Step7();
     bool confirmVisible_ = false;
+    bool touchZone_ = true;
     Player* shownElim_ = nullptr;
-    int shownPhase_ = -1;
-    int shownRound_ = -1;
-    Player* noticeShown_ = nullptr;
 };

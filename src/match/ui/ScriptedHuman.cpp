@@ -6,7 +6,12 @@
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
 #include "match/rules/Player.h"
+#include "match/ui/Ctrl_AddDragUnits.h"
+#include "match/ui/Ctrl_ElimPlayer.h"
 #include "match/ui/Ctrl_UIGame.h"
+#include "match/ui/Ctrl_UnitDrag.h"
+#include "engine/Time.h"
+#include "engine/input/PointerEvents.h"
 
 #include <algorithm>
 #include <deque>
@@ -383,14 +388,35 @@ LandOstrane* FirstOwnLand(const Board& board) {
 void ScriptedHuman::Update() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     if (!loop || loop->matchEnded()) return;
-    if (Ctrl_UIGame* hud = Ctrl_UIGame::Instance; hud && hud->shownElimination() && !hud->elimComplete)
-        hud->ShowNextElim();
+    TapBannerAndNotices();
+    if (Ctrl_UIGame::Instance && Ctrl_UIGame::Instance->InfoBannerShown()) return;
     switch (loop->turnPhase) {
         case TurnPhases::SetupGame: PickCapital(); break;
         case TurnPhases::AddTroops: PlaceRecruits(); break;
         case TurnPhases::Attacking: DrawOrders(); break;
         default: break;
     }
+}
+
+bool ScriptedHuman::Waited(const std::string& what) {
+    if (patience <= 0.0f) return true;
+    if (waitingFor_ != what) {
+        waitingFor_ = what;
+        waitingSince_ = eng::Time::time();
+    }
+    return eng::Time::time() - waitingSince_ >= patience;
+}
+
+void ScriptedHuman::TapBannerAndNotices() {
+    Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+    if (!hud) return;
+    if (hud->InfoBannerShown() && hud->TouchZoneOn() && Waited("banner " + hud->BannerText()))
+        hud->EscondeInfoPlayer();
+    Player* shown = hud->shownElimination();
+    if (!shown || hud->elimComplete || tappedNotice_ == shown || !Waited("notice " + shown->ObtNombre())) return;
+    tappedNotice_ = shown;
+    if (hud->elimPlayerScreen) hud->elimPlayerScreen->TapHide();
+    else hud->ShowNextElim();
 }
 
 void ScriptedHuman::PickCapital() {
@@ -407,21 +433,38 @@ void ScriptedHuman::PickCapital() {
         capitalClicked_ = true;
     } else if (!confirmed_ && map->landSelect) {
         confirmed_ = true;
-        map->ConfirmCapital();
+        if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->ConfirmCapital();
+        else map->ConfirmCapital();
     }
 }
 
-bool ScriptedHuman::DropRecruits(Ctrl_MapLand* view, int n) {
-    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    Player* human = loop ? loop->HumanPlayer() : nullptr;
-    if (!human || !view || !view->LocalPlayerOwned() || n < 1 || n > human->rechargeTroops ||
-        loop->turnPhase != TurnPhases::AddTroops)
+Ctrl_UnitDrag* ScriptedHuman::CardFor(int n) {
+    const Ctrl_AddDragUnits* panel = Ctrl_AddDragUnits::Instance;
+    const Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
+    const Player* human = loop ? loop->HumanPlayer() : nullptr;
+    if (!panel || !human || n < 1) return nullptr;
+    Ctrl_UnitDrag* best = nullptr;
+    for (Ctrl_UnitDrag* card : panel->lUnitsDrag) {
+        if (card->all) {
+            if (n >= human->rechargeTroops) return card;
+            continue;
+        }
+        if (card->disponible && card->iValor <= n && (!best || card->iValor > best->iValor)) best = card;
+    }
+    return best;
+}
+
+bool ScriptedHuman::DropCard(Ctrl_UnitDrag* card, Ctrl_MapLand* view) {
+    if (!card || !view) return false;
+    eng::PointerEventData press;
+    card->OnPointerDown(press);
+    card->OnBeginDrag(press);
+    if (!card->dragging) {
+        card->OnPointerUp(press);
         return false;
-    LandOstrane* land = view->landData;
-    land->provisionalTroop += n;
-    land->SetTextTroops(land->provisionalTroop);
-    human->rechargeTroops -= n;
-    if (human->rechargeTroops == 0) loop->PassPhase();
+    }
+    card->OnPointerUp(press);
+    card->DropOn(view);
     return true;
 }
 
@@ -443,26 +486,50 @@ bool ScriptedHuman::EnterOrder(Ctrl_MapLand* from, Ctrl_MapLand* to, int troops)
 void ScriptedHuman::PlaceRecruits() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Player* human = loop->HumanPlayer();
-    if (!human || human->rechargeTroops < 1) return;
-    const Board board(*loop);
-    Plan plan(board, true);
-    // Threatened candidates first, the worst first.
-    auto deficits = plan.Deficits();
-    std::stable_sort(deficits.begin(), deficits.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    for (auto [candidate, deficit] : deficits) {
-        const int n = std::min(deficit, human->rechargeTroops);
-        if (n > 0) DropRecruits(candidate->mainView(), n);
-        if (human->rechargeTroops < 1) return;
+    const Ctrl_AddDragUnits* panel = Ctrl_AddDragUnits::Instance;
+    if (!human || human->rechargeTroops < 1 || !panel || !panel->gameObject()->activeInHierarchy() || panel->dropEnVuelo ||
+        !Waited("cards " + std::to_string(loop->roundsStarted())))
+        return;
+    if (dropsRound_ != loop->roundsStarted()) {
+        dropsRound_ = loop->roundsStarted();
+        drops_.clear();
+        const Board board(*loop);
+        Plan plan(board, true);
+        int left = human->rechargeTroops;
+        // Threatened candidates first, the worst first.
+        auto deficits = plan.Deficits();
+        std::stable_sort(deficits.begin(), deficits.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (auto [candidate, deficit] : deficits) {
+            const int n = std::min(deficit, left);
+            if (n > 0) drops_.push_back({candidate->mainView(), n});
+            left -= n;
+            if (left < 1) break;
+        }
+        if (left > 0) {
+            LandOstrane* staging = StagingLand(board, plan, RankTargets(board), left);
+            if (!staging) staging = FirstOwnLand(board);
+            if (staging) drops_.push_back({staging->mainView(), left});
+        }
     }
-    LandOstrane* staging = StagingLand(board, plan, RankTargets(board), human->rechargeTroops);
-    if (!staging) staging = FirstOwnLand(board);
-    if (staging) DropRecruits(staging->mainView(), human->rechargeTroops);
+    // The last planned drop takes whatever is left, so the phase always passes.
+    if (drops_.size() == 1) drops_.front().second = human->rechargeTroops;
+    if (drops_.empty()) {
+        if (LandOstrane* own = FirstOwnLand(Board(*loop))) drops_.push_back({own->mainView(), human->rechargeTroops});
+        else return;
+    }
+    auto& [view, n] = drops_.front();
+    Ctrl_UnitDrag* card = CardFor(std::min(n, human->rechargeTroops));
+    if (!card || !DropCard(card, view)) return;
+    n -= card->all ? n : card->iValor;
+    if (n <= 0) drops_.pop_front();
 }
 
 void ScriptedHuman::DrawOrders() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Ctrl_Map* map = Ctrl_Map::Instance;
     if (!map) return;
+    // The order phase has opened (its start hides the card panel) before any order counts.
+    if (Ctrl_AddDragUnits::Instance && Ctrl_AddDragUnits::Instance->gameObject()->activeSelf()) return;
     if (ordersRound_ != loop->roundsStarted()) {
         ordersRound_ = loop->roundsStarted();
         pending_.clear();
@@ -487,5 +554,6 @@ void ScriptedHuman::DrawOrders() {
         return;
     }
     passed_ = true;
-    map->ClickPasarTurno();
+    if (Ctrl_UIGame::Instance) Ctrl_UIGame::Instance->EndMovesBtn();
+    else map->ClickPasarTurno();
 }

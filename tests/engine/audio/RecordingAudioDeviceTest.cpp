@@ -229,6 +229,12 @@ TEST(OggVorbisLength, IsTheLastGranuleOverTheSampleRate) {
     ASSERT_TRUE(seconds.has_value());
     EXPECT_DOUBLE_EQ(*seconds, 1.5);
 
+    // A last page that claims days of sound is broken.
+    std::vector<std::uint8_t> forged;
+    AppendOggPage(forged, 0, identification);
+    AppendOggPage(forged, 0x7FFFFFFFFFFFull, std::vector<std::uint8_t>(40, 9));
+    EXPECT_FALSE(eng::OggVorbisSeconds(forged).has_value());
+
     stream.resize(20);
     EXPECT_FALSE(eng::OggVorbisSeconds(stream).has_value()) << "a cut-off stream has no length";
 }

@@ -80,6 +80,22 @@ TEST(PngWriterTest, SavedPictureLoadsAndDrawsThroughTheTextureCache) {
     EXPECT_NEAR(half.r, 128, 2);
     EXPECT_EQ(half.r, half.g);
     EXPECT_EQ(half.g, half.b);
+
+    // Only the colour picture is uploaded until its greyscale look is first drawn.
+    EXPECT_EQ(textures.UploadedCount(), 1u);
+    list = {};
+    eng::AddSprite(list, eng::DrawOrder::Screen(), {.texture = texture, .greyscale = true}, {0, 0}, {80, 80});
+    target.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+    target.Draw(list, camera);
+    target.Flush();
+    EXPECT_EQ(textures.UploadedCount(), 2u);
+    const glm::u8vec3 grey = target.ReadPixel(20, 60);   // red without colour
+    EXPECT_EQ(grey.r, grey.g);
+    EXPECT_EQ(grey.g, grey.b);
+    EXPECT_NEAR(grey.r, 77, 2);
+    EXPECT_EQ(target.ReadPixel(60, 20), glm::u8vec3(29, 29, 29));   // blue without colour
+    EXPECT_EQ(textures.Greyscale(path), texture->Greyscale());
+    EXPECT_EQ(textures.UploadedCount(), 2u);
     std::remove(path.c_str());
 }
 
@@ -119,6 +135,80 @@ TEST(PngWriterTest, UnreadablePicturesGiveNothingAndOneLogLine) {
         EXPECT_EQ(log.Count(path), 1);
     }
     std::remove(notAPicture.c_str());
+}
+
+// A real PNG whose header is changed to claim a giant size: refused from the header alone, by the
+// texture cache (shipped pictures) and the RGBA reader, before any pixel memory is taken.
+TEST(PngWriterTest, PicturesClaimingGiantSizesAreRefusedFromTheirHeader) {
+    const std::uint32_t pixel = 0x336699FFu;
+    const std::string path = TempPath("png_writer_giant.png");
+    for (const auto& [width, height] : {std::pair{30000u, 30000u}, std::pair{65535u, 65535u}, std::pair{4097u, 1u},
+                                        std::pair{1u, 0x7FFFFFFFu}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_TRUE(eng::SavePngRGBA(path, 1, 1, &pixel));
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        const unsigned char size[8] = {
+            static_cast<unsigned char>(width >> 24), static_cast<unsigned char>(width >> 16),
+            static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width),
+            static_cast<unsigned char>(height >> 24), static_cast<unsigned char>(height >> 16),
+            static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height)};
+        file.seekp(16);
+        file.write(reinterpret_cast<const char*>(size), sizeof size);
+        file.close();
+
+        eng::OffscreenTarget target(8, 8);
+        eng::TextureCache textures(target.Renderer());
+        eng::LogCapture log;
+        EXPECT_TRUE(textures.IsPlaceholder(textures.Get(path)));
+        EXPECT_FALSE(eng::ReadPictureRGBA(path).has_value());
+        EXPECT_EQ(log.ErrorCount(), 2);
+        EXPECT_EQ(log.Count("above the limit"), 2);
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A big tinted picture reaching far beyond the screen (the closed transition curtain) covers
+// every pixel it should: no column of the scene shows through.
+TEST(ScreenSpriteTest, BigSpriteReachingOffScreenLeavesNoGap) {
+    struct Case {
+        glm::vec2 min, max;
+        int coveredFrom, coveredTo;   // screen columns that must be covered
+    };
+    const Case cases[] = {
+        {{-856, -1140}, {644, 1860}, 0, 636},
+        {{636, -1140}, {2136, 1860}, 644, 1279},
+        {{-3000, -3000}, {4000, 4000}, 0, 1279},
+        {{100, 100}, {400, 700}, 104, 396},
+    };
+    eng::OffscreenTarget target(1280, 720);
+    ASSERT_TRUE(target.Valid());
+    eng::TextureCache textures(target.Renderer());
+    // Opaque inside a two-texel clear border, as the curtain picture is.
+    std::vector<std::uint32_t> pixels(512 * 1024, 0xFFFFFFFFu);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 512; ++x)
+            if (x < 2 || x >= 510 || y < 2 || y >= 1022) pixels[static_cast<std::size_t>(y * 512 + x)] = 0xFFFFFF00u;
+    const eng::Texture* texture = textures.FromPixels("bordered", 512, 1024, pixels.data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.min.x) + " to " + std::to_string(c.max.x));
+        eng::DrawList list;
+        eng::AddSprite(list, eng::DrawOrder::Screen(), {.texture = texture, .tint = {27 / 255.0f, 58 / 255.0f, 92 / 255.0f, 1}},
+                       c.min, c.max);
+        eng::Camera camera;
+        camera.viewportSize = {1280.0f, 720.0f};
+        target.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+        target.Draw(list, camera);
+        target.Flush();
+        int gaps = 0;
+        for (int x = c.coveredFrom; x <= c.coveredTo; ++x)
+            for (int y : {150, 360, 500})
+                if (target.ReadPixel(x, y).b < 80) ++gaps;
+        EXPECT_EQ(gaps, 0);
+    }
 }
 
 }  // namespace

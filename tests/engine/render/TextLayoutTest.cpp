@@ -127,4 +127,40 @@ TEST_F(TextLayoutFixture, RewrittenQuadsAreDrawnWhereTheCallerPutThem) {
     EXPECT_EQ(target.ReadPixel(static_cast<int>(middle.x) - 100, static_cast<int>(middle.y)), glm::u8vec3(0, 0, 0));
 }
 
+TEST_F(TextLayoutFixture, MeasuringMatchesTheLayoutAndLeavesTheAtlasEmpty) {
+    const eng::TextLayoutOptions wrapped{.fontSize = 30, .box = {150.0f, 0.0f}};
+    for (int size = 12; size <= 90; size += 13) {
+        SCOPED_TRACE(size);
+        eng::TextLayoutOptions options = wrapped;
+        options.fontSize = size;
+        const eng::TextLayout measured = eng::MeasureText(fonts, "Configuración Язык", options);
+        EXPECT_TRUE(measured.quads.empty());
+        EXPECT_EQ(fonts.AtSize(size)->PageCount(), 0u) << "measuring drew glyphs";
+        const eng::TextLayout laid = eng::LayoutText(fonts, "Configuración Язык", options);
+        EXPECT_EQ(measured.size, laid.size);
+        EXPECT_EQ(measured.lineCount, laid.lineCount);
+        EXPECT_GE(fonts.AtSize(size)->PageCount(), 1u);
+    }
+}
+
+TEST_F(TextLayoutFixture, GlyphsOnALaterAtlasPageStillDraw) {
+    // Enough distinct large characters to fill more than one page.
+    std::string many;
+    for (char32_t c = U'A'; c <= U'Z'; ++c) many += static_cast<char>(c);
+    for (char32_t c = U'a'; c <= U'z'; ++c) many += static_cast<char>(c);
+    const auto layout = eng::LayoutText(fonts, many, {.fontSize = 60});
+    ASSERT_GT(fonts.AtSize(60)->PageCount(), 1u);
+    const eng::GlyphQuad& last = layout.quads.back();
+    eng::DrawList list;
+    std::vector<eng::GlyphQuad> one{last};
+    for (glm::vec2& corner : one[0].corners) corner -= (last.corners[0] + last.corners[2]) * 0.5f;
+    eng::AddText(list, eng::DrawOrder::Screen(), one, glm::translate(glm::mat4(1.0f), {160, 60, 0}), glm::vec4(1));
+    target.Clear(glm::vec4(0, 0, 0, 1));
+    target.Draw(list, eng::Camera{});
+    int lit = 0;
+    for (int y = 30; y < 90; ++y)
+        for (int x = 130; x < 190; ++x) lit += target.ReadPixel(x, y).r > 128 ? 1 : 0;
+    EXPECT_GT(lit, 20) << "the glyph 'z' from a later page draws";
+}
+
 }  // namespace

@@ -1,0 +1,200 @@
+// Start-up and memory of the game in a window against a bare SDL program that opens the same
+// window and presents frames, measured in the same run, process against process.
+//   StartupToFirstFrame: from spawning to the first presented frame (the splash), seen as the
+//     log line each program writes right after its first present; the game and the bare program
+//     alternate; counters game_ms, bare_ms and ratio (and the times to exit, game_exit_ms, bare_exit_ms).
+//   MemoryOnMenu: peak resident memory of a run long enough to reach the menu (default 600
+//     presented frames, about 5 s at the window's pace); counters game_MiB, bare_MiB and ratio.
+// The display is whatever the environment gives (run under `xvfb-run -a` for an X display);
+// without DISPLAY it is SDL's dummy driver. The game runs on a fresh temporary data folder.
+// The game is ../game next to this program's folder, or the file named by OSTRANE_GAME.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBareFlag = "--bare-window";
+constexpr const char* kWindow = "1280x720";
+constexpr int kMenuFrames = 600;
+constexpr const char* kFirstFrameLine = "first frame presented";
+
+// The bare program: the game's window and renderer settings, a clear and a present per frame at
+// the game's own pace, nothing else.
+int RunBareWindow(int frames) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return 1;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return 1;
+    for (int i = 0; i < frames; ++i) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+        }
+        SDL_SetRenderDrawColor(renderer, 18, 38, 64, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (i == 0) {
+            std::fprintf(stderr, "%s\n", kFirstFrameLine);
+        }
+        const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                               static_cast<double>(SDL_GetPerformanceFrequency());
+        if (i + 1 < frames && spentMs < 8.0) SDL_Delay(static_cast<Uint32>(8.0 - spentMs));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+std::string SelfPath() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).string();
+}
+
+std::string GamePath() {
+    if (const char* given = std::getenv("OSTRANE_GAME")) return given;
+    return (fs::path(SelfPath()).parent_path().parent_path() / "game").string();
+}
+
+struct RunResult {
+    bool ok = false;
+    double firstFrameSeconds = 0;   // until the first-frame line arrived on its output
+    double seconds = 0;             // until it exited
+    double peakMiB = 0;
+};
+
+// Spawns `args` and waits for it: wall time from spawn to its first-frame line and to exit, and
+// its peak resident memory.
+RunResult Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);   // the log
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    RunResult result;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return result;
+    }
+    std::string seen;
+    char buffer[4096];
+    bool sawFirstFrame = false;
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        if (sawFirstFrame) continue;
+        seen.append(buffer, static_cast<std::size_t>(n));
+        if (seen.find(kFirstFrameLine) != std::string::npos) {
+            sawFirstFrame = true;
+            result.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return result;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    result.ok = sawFirstFrame && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+// The game on a fresh data folder for `frames` presented frames.
+RunResult RunGame(int frames) {
+    char folder[] = "/tmp/ostrane-startup-XXXXXX";
+    if (!mkdtemp(folder)) return {};
+    RunResult r = Spawn({GamePath(), "--window", kWindow, "--frames", std::to_string(frames), "--data-dir", folder});
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return r;
+}
+
+RunResult RunBare(int frames) { return Spawn({SelfPath(), kBareFlag, std::to_string(frames)}); }
+
+void StartupToFirstFrame(benchmark::State& state) {
+    double game = 0, bare = 0, gameExit = 0, bareExit = 0;
+    for (auto _ : state) {
+        const RunResult b = RunBare(1);
+        const RunResult g = RunGame(1);
+        if (!b.ok || !g.ok) {
+            state.SkipWithError("a child run failed (is there a display, and is the game built?)");
+            return;
+        }
+        bare += b.firstFrameSeconds;
+        game += g.firstFrameSeconds;
+        bareExit += b.seconds;
+        gameExit += g.seconds;
+        state.SetIterationTime(g.firstFrameSeconds);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["game_ms"] = game / n * 1000.0;
+    state.counters["bare_ms"] = bare / n * 1000.0;
+    state.counters["ratio"] = game / bare;
+    state.counters["game_exit_ms"] = gameExit / n * 1000.0;
+    state.counters["bare_exit_ms"] = bareExit / n * 1000.0;
+}
+BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void MemoryOnMenu(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    double game = 0, bare = 0;
+    for (auto _ : state) {
+        const RunResult b = RunBare(frames);
+        const RunResult g = RunGame(frames);
+        if (!b.ok || !g.ok) {
+            state.SkipWithError("a child run failed (is there a display, and is the game built?)");
+            return;
+        }
+        bare = std::max(bare, b.peakMiB);
+        game = std::max(game, g.peakMiB);
+        state.SetIterationTime(g.seconds);
+    }
+    state.counters["game_MiB"] = game;
+    state.counters["bare_MiB"] = bare;
+    state.counters["ratio"] = game / bare;
+}
+BENCHMARK(MemoryOnMenu)->Arg(kMenuFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], kBareFlag) == 0) return RunBareWindow(argc >= 3 ? std::atoi(argv[2]) : 1);
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

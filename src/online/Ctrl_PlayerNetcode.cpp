@@ -1,0 +1,26 @@
+#include "online/Ctrl_PlayerNetcode.h"
+
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+#include <string>
+
+void Ctrl_PlayerNetcode::OnNetworkSpawn() {
+    if (IsOwner()) myPlayer = eng::Ref<Ctrl_PlayerNetcode>(this);
+}
+
+void Ctrl_PlayerNetcode::OnNetworkDespawn() {
+    if (myPlayer.Get() == this) myPlayer = {};
+}
+
+void Ctrl_PlayerNetcode::Update() {
+    if (txtNum) txtNum->text = std::to_string(iNum.Value());
+    if (!IsOwner()) return;
+    float direction = 0.0f;
+    if (eng::Input::GetKey('d')) direction = 1.0f;
+    else if (eng::Input::GetKey('a')) direction = -1.0f;
+    transform().localPosition.x += direction * kSpeed * eng::Time::deltaTime();
+}
+
+void Ctrl_PlayerNetcode::CambiarNum() { iNum.SetValue(eng::Random::Range(0, 100)); }

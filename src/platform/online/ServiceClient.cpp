@@ -1,0 +1,501 @@
+#include "platform/online/ServiceClient.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/online/RelayProtocol.h"
+#include "platform/online/RelayTransport.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+using json = nlohmann::json;
+
+// ---- records to and from JSON -------------------------------------------------------
+
+const char* VisibilityName(Visibility v) {
+    switch (v) {
+        case Visibility::Public: return "public";
+        case Visibility::Member: return "member";
+        case Visibility::Private: return "private";
+    }
+    return "member";
+}
+
+Visibility VisibilityOf(const std::string& name) {
+    if (name == "public") return Visibility::Public;
+    if (name == "private") return Visibility::Private;
+    return Visibility::Member;
+}
+
+const char* FieldName(LobbyField f) {
+    switch (f) {
+        case LobbyField::AvailableSlots: return "AvailableSlots";
+        case LobbyField::MaxPlayers: return "MaxPlayers";
+        case LobbyField::Name: return "Name";
+        case LobbyField::Created: return "Created";
+        case LobbyField::LastUpdated: return "LastUpdated";
+    }
+    return "Created";
+}
+
+const char* OpName(FilterOp op) {
+    switch (op) {
+        case FilterOp::Eq: return "EQ";
+        case FilterOp::Ne: return "NE";
+        case FilterOp::Lt: return "LT";
+        case FilterOp::Le: return "LE";
+        case FilterOp::Gt: return "GT";
+        case FilterOp::Ge: return "GE";
+    }
+    return "EQ";
+}
+
+json DataJson(const DataMap& data) {
+    json out = json::object();
+    for (const auto& [key, entry] : data) {
+        json e = {{"value", entry.value}, {"visibility", VisibilityName(entry.visibility)}};
+        if (!entry.index.empty()) e["index"] = entry.index;
+        out[key] = std::move(e);
+    }
+    return out;
+}
+
+json PlayerJson(const Player& player) { return {{"data", DataJson(player.data)}}; }
+
+json FiltersJson(const std::vector<QueryFilter>& filters) {
+    json out = json::array();
+    for (const QueryFilter& f : filters) out.push_back({{"field", FieldName(f.field)}, {"op", OpName(f.op)}, {"value", f.value}});
+    return out;
+}
+
+DataMap DataOf(const json& j) {
+    DataMap data;
+    if (!j.is_object()) return data;
+    for (const auto& [key, item] : j.items()) {
+        DataObject entry;
+        entry.value = item.at("value").get<std::string>();
+        entry.visibility = VisibilityOf(item.value("visibility", "member"));
+        entry.index = item.value("index", "");
+        data[key] = std::move(entry);
+    }
+    return data;
+}
+
+Lobby LobbyOf(const json& j) {
+    Lobby l;
+    l.id = j.at("id").get<std::string>();
+    l.name = j.at("name").get<std::string>();
+    l.lobbyCode = j.value("lobbyCode", "");
+    l.maxPlayers = j.at("maxPlayers").get<int>();
+    l.availableSlots = j.at("availableSlots").get<int>();
+    l.isPrivate = j.value("isPrivate", false);
+    l.isLocked = j.value("isLocked", false);
+    l.hostId = j.at("hostId").get<std::string>();
+    l.data = DataOf(j.value("data", json::object()));
+    for (const json& p : j.at("players")) {
+        Player player;
+        player.id = p.at("id").get<std::string>();
+        player.joinedMs = p.value("joinedMs", std::int64_t{0});
+        player.data = DataOf(p.value("data", json::object()));
+        l.players.push_back(std::move(player));
+    }
+    l.createdMs = j.value("createdMs", std::int64_t{0});
+    l.lastUpdatedMs = j.value("lastUpdatedMs", std::int64_t{0});
+    return l;
+}
+
+std::vector<std::uint8_t> KeyOf(const json& j) {
+    std::vector<std::uint8_t> key(relay::kKeySize);
+    if (!relay::FromBase64(j.at("key").get<std::string>(), key)) throw std::runtime_error("bad relay key");
+    return key;
+}
+
+RelayEndpoint EndpointOf(const json& j) {
+    const int port = j.at("relayPort").get<int>();
+    if (port <= 0 || port > 65535) throw std::runtime_error("bad relay port");
+    return {j.at("relayHost").get<std::string>(), static_cast<std::uint16_t>(port)};
+}
+
+std::vector<std::uint8_t> ConnectionDataOf(const std::string& allocationId) {
+    relay::AllocationId id{};
+    if (!relay::FromHex(allocationId, id)) throw std::runtime_error("bad allocation id");
+    return {id.begin(), id.end()};
+}
+
+Allocation AllocationOf(const json& j) {
+    Allocation a;
+    a.allocationId = j.at("allocationId").get<std::string>();
+    a.region = j.value("region", "");
+    a.maxConnections = j.value("maxConnections", 0);
+    a.endpoint = EndpointOf(j);
+    a.connectionData = ConnectionDataOf(a.allocationId);
+    a.key = KeyOf(j);
+    return a;
+}
+
+JoinAllocation JoinAllocationOf(const json& j) {
+    JoinAllocation a;
+    a.allocationId = j.at("allocationId").get<std::string>();
+    a.region = j.value("region", "");
+    a.endpoint = EndpointOf(j);
+    a.connectionData = ConnectionDataOf(a.allocationId);
+    a.hostConnectionData = a.connectionData;
+    a.key = KeyOf(j);
+    return a;
+}
+
+OnlineErrorCode CodeOf(const std::string& name, int status) {
+    static const std::pair<const char*, OnlineErrorCode> names[] = {
+        {"Unauthorized", OnlineErrorCode::Unauthorized}, {"Forbidden", OnlineErrorCode::Forbidden},
+        {"NotFound", OnlineErrorCode::NotFound},         {"LobbyFull", OnlineErrorCode::LobbyFull},
+        {"NoOpenLobby", OnlineErrorCode::NoOpenLobby},   {"InvalidArgument", OnlineErrorCode::InvalidArgument},
+        {"RateLimited", OnlineErrorCode::RateLimited},   {"Internal", OnlineErrorCode::Internal}};
+    for (const auto& [n, code] : names)
+        if (name == n) return code;
+    switch (status) {
+        case 400: return OnlineErrorCode::InvalidArgument;
+        case 401: return OnlineErrorCode::Unauthorized;
+        case 403: return OnlineErrorCode::Forbidden;
+        case 404: return OnlineErrorCode::NotFound;
+        case 429:
+        case 503: return OnlineErrorCode::RateLimited;
+        default: return OnlineErrorCode::Internal;
+    }
+}
+
+// A path segment from an id; anything but letters and digits is refused before sending.
+bool SafeSegment(const std::string& id) {
+    return !id.empty() && id.size() <= 64 &&
+           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+struct Request {
+    std::string method;
+    std::string path;
+    std::string body;
+    bool withToken = true;
+};
+
+}  // namespace
+
+// ---- the worker -------------------------------------------------------------------------
+
+struct ServiceClient::Impl {
+    std::string baseUrl;
+
+    // Guarded by `mutex`: the job queue, the token (the worker reads it for every call).
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void(httplib::Client&)>> jobs;
+    bool stopping = false;
+    std::string token;
+    std::thread worker;
+
+    // Main thread only.
+    std::string playerId;
+    std::vector<std::function<void()>> signedInHandlers;
+
+    void Run() {
+        httplib::Client client(baseUrl);
+        client.set_connection_timeout(2, 0);
+        client.set_read_timeout(5, 0);
+        client.set_write_timeout(5, 0);
+        client.set_keep_alive(false);
+        client.set_tcp_nodelay(true);
+        for (;;) {
+            std::function<void(httplib::Client&)> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job(client);
+        }
+    }
+
+    void Enqueue(std::function<void(httplib::Client&)> job) {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+
+    // Runs the request on the worker; `parse` turns a good answer into the value.
+    template <class T>
+    void Call(OnlineService service, Request request, std::function<T(const json&)> parse, OnlineDone<T> done) {
+        Enqueue([this, service, request = std::move(request), parse = std::move(parse),
+                 done = std::move(done)](httplib::Client& client) mutable {
+            OnlineResult<T> result = Perform<T>(client, service, request, parse);
+            eng::Engine::Get().Post([done = std::move(done), result = std::move(result)]() mutable {
+                done(std::move(result));
+            });
+        });
+    }
+
+    template <class T>
+    OnlineResult<T> Perform(httplib::Client& client, OnlineService service, const Request& request,
+                            const std::function<T(const json&)>& parse) {
+        httplib::Headers headers;
+        if (request.withToken) {
+            std::lock_guard lock(mutex);
+            if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        }
+        constexpr const char* kType = "application/json";
+        httplib::Result answer = request.method == "GET"      ? client.Get(request.path.c_str(), headers)
+                                 : request.method == "PATCH"  ? client.Patch(request.path.c_str(), headers, request.body, kType)
+                                 : request.method == "DELETE" ? client.Delete(request.path.c_str(), headers, request.body, kType)
+                                                              : client.Post(request.path.c_str(), headers, request.body, kType);
+        if (!answer)
+            return OnlineError{service, OnlineErrorCode::Unreachable,
+                               "the online service at " + baseUrl + " cannot be reached (" +
+                                   httplib::to_string(answer.error()) + ")"};
+        const json body = json::parse(answer->body, nullptr, false);
+        if (answer->status >= 400) {
+            std::string code, message = "the service refused the call (HTTP " + std::to_string(answer->status) + ")";
+            if (body.is_object() && body.contains("error") && body["error"].is_object()) {
+                code = body["error"].value("code", "");
+                message = body["error"].value("message", message);
+            }
+            return OnlineError{service, CodeOf(code, answer->status), message};
+        }
+        try {
+            if (body.is_discarded()) throw std::runtime_error("not JSON");
+            return parse(body);
+        } catch (const std::exception& e) {
+            return OnlineError{service, OnlineErrorCode::BadResponse,
+                               std::string("the service's answer could not be read (") + e.what() + ")"};
+        }
+    }
+};
+
+namespace {
+
+template <class T>
+void FailLater(OnlineDone<T> done, OnlineError error) {
+    eng::Engine::Get().Post([done = std::move(done), error = std::move(error)]() mutable { done(std::move(error)); });
+}
+
+Unit NoValue(const json&) { return {}; }
+
+}  // namespace
+
+std::string DefaultServiceUrl(const std::filesystem::path& assetsFolder) {
+    std::string host = "127.0.0.1";
+    int port = 7780;
+    std::ifstream in(assetsFolder / "config" / "online_services.json");
+    const json j = in ? json::parse(in, nullptr, false) : json();
+    if (j.is_object()) {
+        if (j.contains("bindAddress") && j["bindAddress"].is_string()) host = j["bindAddress"].get<std::string>();
+        if (j.contains("httpPort") && j["httpPort"].is_number_integer()) port = j["httpPort"].get<int>();
+    } else if (in) {
+        eng::LogWarning("online: the service configuration is not a JSON object; using 127.0.0.1:7780");
+    }
+    if (host == "0.0.0.0") host = "127.0.0.1";
+    return "http://" + host + ":" + std::to_string(port);
+}
+
+std::unique_ptr<OnlineServices> MakeServiceClient(const std::string& baseUrl) {
+    return std::make_unique<ServiceClient>(baseUrl);
+}
+
+ServiceClient::ServiceClient(std::string baseUrl) : impl_(std::make_shared<Impl>()) {
+    impl_->baseUrl = std::move(baseUrl);
+    impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
+}
+
+ServiceClient::~ServiceClient() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+        impl_->jobs.clear();
+        sodium_memzero(impl_->token.data(), impl_->token.size());
+    }
+    impl_->wake.notify_one();
+    impl_->worker.join();
+}
+
+void ServiceClient::SetSessionTokenForTests(const std::string& token) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->token = token;
+}
+
+void ServiceClient::Initialize(OnlineDone<Unit> done) {
+    impl_->Call<Unit>(OnlineService::Authentication, {"GET", "/v1/health", "", false}, NoValue, std::move(done));
+}
+
+std::unique_ptr<ITransport> ServiceClient::CreateTransport() { return std::make_unique<RelayTransport>(); }
+
+void ServiceClient::SignInAnonymously(OnlineDone<Unit> done) {
+    std::weak_ptr<Impl> weak = impl_;
+    auto parse = [weak](const json& j) {
+        auto impl = weak.lock();
+        const std::string token = j.at("sessionToken").get<std::string>();
+        const std::string playerId = j.at("playerId").get<std::string>();
+        if (token.empty() || playerId.empty()) throw std::runtime_error("empty sign-in");
+        if (impl) {
+            std::lock_guard lock(impl->mutex);
+            impl->token = token;
+        }
+        return playerId;
+    };
+    // The player id becomes visible on the main thread, where the handlers run.
+    impl_->Call<std::string>(OnlineService::Authentication, {"POST", "/v1/auth/anonymous", "{}", false}, parse,
+                             [weak, done = std::move(done)](OnlineResult<std::string> result) {
+                                 auto impl = weak.lock();
+                                 if (!result.ok()) return done(result.error());
+                                 if (impl) impl->playerId = result.value();
+                                 done(Unit{});
+                                 if (impl)
+                                     for (auto& handler : std::vector(impl->signedInHandlers)) handler();
+                             });
+}
+
+void ServiceClient::AddSignedInHandler(std::function<void()> handler) {
+    impl_->signedInHandlers.push_back(std::move(handler));
+}
+
+bool ServiceClient::IsSignedIn() const { return !impl_->playerId.empty(); }
+std::string ServiceClient::PlayerId() const { return impl_->playerId; }
+
+namespace {
+OnlineError NotSignedIn(OnlineService service) {
+    return {service, OnlineErrorCode::Unauthorized, "not signed in"};
+}
+OnlineError BadId(OnlineService service) {
+    return {service, OnlineErrorCode::InvalidArgument, "not a valid id"};
+}
+}  // namespace
+
+namespace {
+// The common preconditions of a lobby call, checked on the main thread: true (and the call
+// failed later) when it must not be sent.
+template <class T>
+bool Refuse(bool signedIn, OnlineDone<T>& done, std::initializer_list<const std::string*> ids) {
+    if (!signedIn) {
+        FailLater(std::move(done), NotSignedIn(OnlineService::Lobby));
+        return true;
+    }
+    for (const std::string* id : ids) {
+        if (SafeSegment(*id)) continue;
+        FailLater(std::move(done), BadId(OnlineService::Lobby));
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void ServiceClient::CreateLobby(const std::string& name, int maxPlayers, const CreateLobbyOptions& options,
+                                OnlineDone<Lobby> done) {
+    if (!IsSignedIn()) return FailLater(std::move(done), NotSignedIn(OnlineService::Lobby));
+    const json body = {{"name", name},
+                       {"maxPlayers", maxPlayers},
+                       {"isPrivate", options.isPrivate},
+                       {"isLocked", options.isLocked},
+                       {"player", PlayerJson(options.player)},
+                       {"data", DataJson(options.data)}};
+    impl_->Call<Lobby>(OnlineService::Lobby, {"POST", "/v1/lobbies", body.dump()}, LobbyOf, std::move(done));
+}
+
+void ServiceClient::QueryLobbies(const QueryLobbiesOptions& options, OnlineDone<std::vector<Lobby>> done) {
+    if (!IsSignedIn()) return FailLater(std::move(done), NotSignedIn(OnlineService::Lobby));
+    json order = json::array();
+    for (const QueryOrder& o : options.order) order.push_back({{"field", FieldName(o.field)}, {"asc", o.ascending}});
+    const json body = {{"count", options.count}, {"filters", FiltersJson(options.filters)}, {"order", order}};
+    auto parse = [](const json& j) {
+        std::vector<Lobby> lobbies;
+        for (const json& l : j.at("results")) lobbies.push_back(LobbyOf(l));
+        return lobbies;
+    };
+    impl_->Call<std::vector<Lobby>>(OnlineService::Lobby, {"POST", "/v1/lobbies/query", body.dump()}, parse,
+                                    std::move(done));
+}
+
+void ServiceClient::JoinLobbyById(const std::string& lobbyId, const JoinLobbyOptions& options, OnlineDone<Lobby> done) {
+    if (Refuse(IsSignedIn(), done, {&lobbyId})) return;
+    const json body = {{"player", PlayerJson(options.player)}};
+    impl_->Call<Lobby>(OnlineService::Lobby, {"POST", "/v1/lobbies/" + lobbyId + "/join", body.dump()}, LobbyOf,
+                       std::move(done));
+}
+
+void ServiceClient::QuickJoinLobby(const QuickJoinLobbyOptions& options, OnlineDone<Lobby> done) {
+    if (!IsSignedIn()) return FailLater(std::move(done), NotSignedIn(OnlineService::Lobby));
+    const json body = {{"player", PlayerJson(options.player)}, {"filters", FiltersJson(options.filters)}};
+    impl_->Call<Lobby>(OnlineService::Lobby, {"POST", "/v1/lobbies/quickjoin", body.dump()}, LobbyOf, std::move(done));
+}
+
+void ServiceClient::GetLobby(const std::string& lobbyId, OnlineDone<Lobby> done) {
+    if (Refuse(IsSignedIn(), done, {&lobbyId})) return;
+    impl_->Call<Lobby>(OnlineService::Lobby, {"GET", "/v1/lobbies/" + lobbyId, ""}, LobbyOf, std::move(done));
+}
+
+void ServiceClient::SendHeartbeatPing(const std::string& lobbyId, OnlineDone<Unit> done) {
+    if (Refuse(IsSignedIn(), done, {&lobbyId})) return;
+    impl_->Call<Unit>(OnlineService::Lobby, {"POST", "/v1/lobbies/" + lobbyId + "/heartbeat", "{}"}, NoValue,
+                      std::move(done));
+}
+
+void ServiceClient::UpdateLobby(const std::string& lobbyId, const UpdateLobbyOptions& options, OnlineDone<Lobby> done) {
+    if (Refuse(IsSignedIn(), done, {&lobbyId})) return;
+    json body = {{"data", DataJson(options.data)}};
+    if (options.name) body["name"] = *options.name;
+    if (options.maxPlayers) body["maxPlayers"] = *options.maxPlayers;
+    if (options.isPrivate) body["isPrivate"] = *options.isPrivate;
+    if (options.isLocked) body["isLocked"] = *options.isLocked;
+    if (options.hostId) body["hostId"] = *options.hostId;
+    impl_->Call<Lobby>(OnlineService::Lobby, {"PATCH", "/v1/lobbies/" + lobbyId, body.dump()}, LobbyOf, std::move(done));
+}
+
+void ServiceClient::UpdatePlayer(const std::string& lobbyId, const std::string& playerId,
+                                 const UpdatePlayerOptions& options, OnlineDone<Lobby> done) {
+    if (Refuse(IsSignedIn(), done, {&lobbyId, &playerId})) return;
+    const json body = {{"data", DataJson(options.data)}};
+    impl_->Call<Lobby>(OnlineService::Lobby, {"PATCH", "/v1/lobbies/" + lobbyId + "/players/" + playerId, body.dump()},
+                       LobbyOf, std::move(done));
+}
+
+void ServiceClient::RemovePlayer(const std::string& lobbyId, const std::string& playerId, OnlineDone<Unit> done) {
+    if (Refuse(IsSignedIn(), done, {&lobbyId, &playerId})) return;
+    impl_->Call<Unit>(OnlineService::Lobby, {"DELETE", "/v1/lobbies/" + lobbyId + "/players/" + playerId, ""}, NoValue,
+                      std::move(done));
+}
+
+void ServiceClient::CreateAllocation(int maxConnections, const std::string& region, OnlineDone<Allocation> done) {
+    if (!IsSignedIn()) return FailLater(std::move(done), NotSignedIn(OnlineService::Relay));
+    json body = {{"maxConnections", maxConnections}};
+    if (!region.empty()) body["region"] = region;
+    impl_->Call<Allocation>(OnlineService::Relay, {"POST", "/v1/relay/allocations", body.dump()}, AllocationOf,
+                            std::move(done));
+}
+
+void ServiceClient::GetJoinCode(const std::string& allocationId, OnlineDone<std::string> done) {
+    if (!IsSignedIn()) return FailLater(std::move(done), NotSignedIn(OnlineService::Relay));
+    const json body = {{"allocationId", allocationId}};
+    auto parse = [](const json& j) { return j.at("joinCode").get<std::string>(); };
+    impl_->Call<std::string>(OnlineService::Relay, {"POST", "/v1/relay/joincode", body.dump()}, parse, std::move(done));
+}
+
+void ServiceClient::JoinAllocation(const std::string& joinCode, OnlineDone<platform::JoinAllocation> done) {
+    if (!IsSignedIn()) return FailLater(std::move(done), NotSignedIn(OnlineService::Relay));
+    const json body = {{"joinCode", joinCode}};
+    impl_->Call<platform::JoinAllocation>(OnlineService::Relay, {"POST", "/v1/relay/join", body.dump()},
+                                          JoinAllocationOf, std::move(done));
+}
+
+}  // namespace platform
