@@ -729,3 +729,36 @@ TEST(MapCamera, BattleZoomAndBackReturnToTheSamePlaceAnywhereOnTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapInput, FirstCameraSetUpWithTwoNeighbouringOwnLandsEntersNoOrder) {
+    // Lands 0 (10 troops) and 5 are the human's and touch: the set-up clicks both.
+    Phase(TurnPhases::Attacking);
+    f.land(5)->currentTroops = f.land(5)->provisionalTroop = 4;
+    map->cameraInit = false;
+    map->IniciarCamara();
+    EXPECT_FALSE(map->SelectorBusy());
+    EXPECT_EQ(map->landSelect, nullptr);
+    EXPECT_TRUE(map->lMovTropas.empty());
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(V(i)->seleccionado()) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapInput, FocusMoveBringsTheLandToTheMiddleOfTheScreen) {
+    Phase(TurnPhases::Attacking);
+    for (int i : {0, 3}) {
+        map->MoverALand(V(i), false);
+        f.runner().StepSeconds(0.8f);
+        const glm::vec2 at = Screen(V(i)->goCentro->transform.position());
+        EXPECT_NEAR(at.x, 640.0f, 1.0f) << i;
+        EXPECT_NEAR(at.y, 360.0f, 1.0f) << i;
+        EXPECT_FALSE(map->moviendo);
+        EXPECT_FALSE(map->lockDrag);
+    }
+}
+
+}  // namespace
