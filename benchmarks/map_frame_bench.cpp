@@ -105,14 +105,14 @@ BENCHMARK(PlainGeometry)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio() const {
         const auto frame = times_.find("MapFrame");
         const auto plain = times_.find("PlainGeometry");
         if (frame == times_.end() || plain == times_.end() || plain->second <= 0.0) return;
-        std::printf("map frame / plain geometry = %.3f (target at most 1.1)\n", frame->second / plain->second);
+        std::printf("map frame / plain geometry = %.3f in CPU time (target at most 1.1)\n", frame->second / plain->second);
     }
 
 private:

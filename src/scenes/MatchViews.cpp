@@ -483,16 +483,19 @@ void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* paren
     go->AddComponent<FingerLens>();
     camera->backgroundColor = kSea;
     camera->farClipPlane = 500.0f;
-    const float lift = std::sin(glm::radians(kPitch));
-    // At depth z the camera stands -sin(pitch) * z from the point it looks at, in y.
-    auto standY = [lift](float lookY, float z) { return lookY - lift * z; };
+    // At depth z the camera stands -tan(pitch) * z from the point it looks at, in y (the battle
+    // zooms keep that point in view).
+    const float slope = std::tan(glm::radians(kPitch));
+    auto standY = [slope](float lookY, float z) { return lookY - slope * z; };
     ctrlMap.camera = camera;
     ctrlMap.minX = map.bounds.min.x + 2.0f * kWorldScale;
     ctrlMap.maxX = map.bounds.max.x - 2.0f * kWorldScale;
-    ctrlMap.minY = standY(map.bounds.min.y, Ctrl_Map::kPlayDepth);
-    ctrlMap.maxY = standY(map.bounds.max.y, Ctrl_Map::kPlayDepth);
     ctrlMap.minZ = -30.0f;
     ctrlMap.maxZ = -6.0f;
+    // South: far enough for the battle zoom to keep looking at the southern lands (the zoom back
+    // then returns exactly where the player was); north: the northern edge at the playing depth.
+    ctrlMap.minY = standY(map.bounds.min.y, ctrlMap.minZ);
+    ctrlMap.maxY = standY(map.bounds.max.y, Ctrl_Map::kPlayDepth);
     const float width = map.worldWidth > 0.0f ? map.worldWidth : map.bounds.max.x - map.bounds.min.x;
     const glm::vec2 centre(map.bounds.min.x + (map.bounds.max.x - map.bounds.min.x) * 0.5f,
                            map.bounds.min.y + (map.bounds.max.y - map.bounds.min.y) * 0.5f);

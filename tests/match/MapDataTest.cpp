@@ -313,6 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
                        RemoveLink(m, 2, 1);
                    },
                    "view 1 of land 1 (Middle) touches view 2 of land 2 (Centre) but has no link to it"},
+        BrokenCase{"DecorationOfUnknownKind", [](json& m) { m["lands"][1]["decorations"] = {{4.0, 1.0, 7}}; },
+                   "land 1 decoration 0 has an unknown kind"},
+        BrokenCase{"DecorationNotATriple", [](json& m) { m["lands"][1]["decorations"] = {{4.0, 1.0}}; },
+                   "land 1 decoration 0 is not [x, y, kind]"},
         BrokenCase{"CopyNotOneWorldAway", [](json& m) { m["views"][4]["offset"] = {6, 0}; },
                    "offset is not one world width"},
         BrokenCase{"OwnedLandWithoutTroops",

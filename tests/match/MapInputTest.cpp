@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/World.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/Physics.h"
 #include "engine/scene/SceneCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -676,8 +677,16 @@ TEST_F(MapInput, PanningKeepsTheMapUnderTheFinger) {
         SCOPED_TRACE(swipe.x + swipe.y);
         f.runner().StepSeconds(0.4f);   // no double tap with the previous swipe
         map->DeseleccionarLands();
-        // Near the middle of the screen, where the lens is tuned (perspective shrinks the far side).
-        const glm::vec2 start(640.0f - swipe.x * 0.5f, 360.0f - swipe.y * 0.5f);
+        // Near the middle of the screen, where the lens is tuned (perspective shrinks the far side),
+        // off the badges (a press there draws an order instead).
+        glm::vec2 start(640.0f - swipe.x * 0.5f, 360.0f - swipe.y * 0.5f);
+        for (int tries = 0; tries < 8; ++tries) {
+            eng::RaycastHit hit;
+            const bool onBadge = eng::Physics::Raycast(eng::SceneCamera::main()->ScreenPointToRay(start), hit,
+                                                       100000.0f, 1 << matchviews::kBadgeLayer);
+            if (!onBadge) break;
+            start += glm::vec2(37.0f, 23.0f);
+        }
         // The map point under the finger at the press.
         const eng::Ray ray = eng::SceneCamera::main()->ScreenPointToRay(start);
         const glm::vec3 onMap = ray.origin + ray.direction * (-ray.origin.z / ray.direction.z);
@@ -693,6 +702,62 @@ TEST_F(MapInput, PanningKeepsTheMapUnderTheFinger) {
         f.runner().Step();
         EXPECT_NEAR(moved.x, swipe.x, 0.08f * glm::length(swipe) + 1.0f);
         EXPECT_NEAR(moved.y, swipe.y, 0.08f * glm::length(swipe) + 1.0f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MapCamera, BattleZoomAndBackReturnToTheSamePlaceAnywhereOnTheMap) {
+    MatchFixture f(MakeFixtureMap({{0, 3}, {-1, 2}, {1, 3}}, {{0, 1}, {1, 2}}, 2, {0, 2}));
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    eng::Transform& cam = map->camera->transform();
+    // The fixture's lands span y 0 to 4 in the file, drawn at the scene's scale.
+    for (float look : {0.0f, 2.0f, 4.0f}) {
+        const float lookY = look * matchviews::kWorldScale;
+        // The camera at the playing depth, looking at the south edge, the middle, the north edge.
+        const float y = lookY - std::tan(glm::radians(matchviews::kPitch)) * Ctrl_Map::kPlayDepth;
+        cam.SetPosition({0.5f * (map->minX + map->maxX), y, Ctrl_Map::kPlayDepth});
+        const glm::vec3 before = cam.position();
+        map->ZoomBatalla();
+        f.runner().StepSeconds(1.1f);
+        map->ZoomTerminarBatalla();
+        f.runner().StepSeconds(1.1f);
+        EXPECT_NEAR(glm::length(cam.position() - before), 0.0f, 0.01f) << look;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapInput, FirstCameraSetUpWithTwoNeighbouringOwnLandsEntersNoOrder) {
+    // Lands 0 (10 troops) and 5 are the human's and touch: the set-up clicks both.
+    Phase(TurnPhases::Attacking);
+    f.land(5)->currentTroops = f.land(5)->provisionalTroop = 4;
+    map->cameraInit = false;
+    map->IniciarCamara();
+    EXPECT_FALSE(map->SelectorBusy());
+    EXPECT_EQ(map->landSelect, nullptr);
+    EXPECT_TRUE(map->lMovTropas.empty());
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(V(i)->seleccionado()) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapInput, FocusMoveBringsTheLandToTheMiddleOfTheScreen) {
+    Phase(TurnPhases::Attacking);
+    for (int i : {0, 3}) {
+        map->MoverALand(V(i), false);
+        f.runner().StepSeconds(0.8f);
+        const glm::vec2 at = Screen(V(i)->goCentro->transform.position());
+        EXPECT_NEAR(at.x, 640.0f, 1.0f) << i;
+        EXPECT_NEAR(at.y, 360.0f, 1.0f) << i;
+        EXPECT_FALSE(map->moviendo);
+        EXPECT_FALSE(map->lockDrag);
     }
 }
 

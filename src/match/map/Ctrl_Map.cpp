@@ -475,7 +475,9 @@ void Ctrl_Map::MoverALand(Ctrl_MapLand* land, bool lock) {
     moviendo = true;
     const glm::vec3 c = land->goCentro ? land->goCentro->transform.position() : land->transform().position();
     const float z = camera->transform().position().z;
-    TweenCameraTo({c.x, c.y - std::sin(Pitch() * 0.017453292f) * z, z}, 0.7f, true);
+    // The camera ends looking straight at the land's centre (the view ray through the screen's
+    // middle meets the map there), as the battle zooms reckon the look point.
+    TweenCameraTo({c.x, LookKeepingY(c.y, 0.0f, z), z}, 0.7f, true);
 }
 
 float Ctrl_Map::DepthSlope() const { return std::tan((90.0f - Pitch()) * 0.017453292f); }
@@ -509,9 +511,14 @@ void Ctrl_Map::IniciarCamara() {
     if (cameraInit) return;
     cameraInit = true;
     DeseleccionarLands();
-    // Main views only: a copy across the seam would take the camera to the far side.
+    // Main views only: a copy across the seam would take the camera to the far side. Each click
+    // starts from no selection, so that a second own land next to the first is focused, never
+    // taken as the target of an order.
     for (Ctrl_MapLand* view : lLands)
-        if (view->LocalPlayerOwned() && !view->IS_CLONE) ClickMapLand(view, false);
+        if (view->LocalPlayerOwned() && !view->IS_CLONE) {
+            DeseleccionarLands();
+            ClickMapLand(view, false);
+        }
     DeseleccionarLands();
     // From now on every order phase starts with no land selected.
     Ctrl_GamePlayLoop::OnStartAttackPhase.Subscribe(&cameraInit, [this] { DeseleccionarLands(); });

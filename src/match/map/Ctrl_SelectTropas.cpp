@@ -42,6 +42,8 @@ void Ctrl_SelectTropas::OnEnable() {
 
 void Ctrl_SelectTropas::OnDisable() {
     closing_ = false;
+    // Only the pop-up's own close: not a parent hidden or the scene being torn down.
+    if (gameObject()->activeSelf()) return;
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     Ctrl_Map* map = Ctrl_Map::Instance;
     if (!loop || !map || !map->btnEndTurn || loop->turnPhase != TurnPhases::Attacking || loop->matchEnded()) return;
