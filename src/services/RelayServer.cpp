@@ -173,11 +173,17 @@ void RelayServer::OnHello(Connection& conn, std::span<const std::uint8_t> bytes)
         if (!cipher) return Refuse(conn, RefuseReason::BadHello);
         conn.cipher = std::move(*cipher);
     }
+    Bind(conn, *hello, room);
+    Send(conn, relay::kControlChannel, relay::EncodeWelcome(conn.id));
+    AnnounceToHost(conn, room);
+}
+
+void RelayServer::Bind(Connection& conn, const relay::Hello& hello, Room& room) {
     sodium_memzero(conn.relayKeys.secretKey.data(), conn.relayKeys.secretKey.size());
     conn.bound = true;
-    conn.allocation = hello->allocation;
-    conn.role = hello->role;
-    conn.mode = hello->mode;
+    conn.allocation = hello.allocation;
+    conn.role = hello.role;
+    conn.mode = hello.mode;
     if (conn.role == Role::Host) {
         conn.id = relay::kHostConnectionId;
         room.host = conn.peer;
@@ -188,17 +194,18 @@ void RelayServer::OnHello(Connection& conn, std::span<const std::uint8_t> bytes)
     }
     eng::LogInfo("relay: bound " + Describe(conn) + ", mode " + relay::ModeName(conn.mode) +
                  (conn.cipher.encrypting() ? " (X25519 key exchange, XChaCha20-Poly1305)" : " (in the clear)"));
-    Send(conn, relay::kControlChannel, relay::EncodeWelcome(conn.id));
+}
 
+void RelayServer::AnnounceToHost(const Connection& conn, const Room& room) {
     // The host hears of every client, whichever of them bound first.
     if (!room.host) return;
     Connection& host = *connections_.at(room.host);
     if (conn.role == Role::Client) {
         Send(host, relay::kControlChannel, relay::EncodePeerEvent(MessageType::PeerJoined, conn.id));
-    } else {
-        for (const auto& [id, peer] : room.clients)
-            Send(host, relay::kControlChannel, relay::EncodePeerEvent(MessageType::PeerJoined, id));
+        return;
     }
+    for (const auto& [id, peer] : room.clients)
+        Send(host, relay::kControlChannel, relay::EncodePeerEvent(MessageType::PeerJoined, id));
 }
 
 void RelayServer::Send(Connection& conn, std::uint8_t channel, std::span<const std::uint8_t> message) {

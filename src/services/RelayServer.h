@@ -53,6 +53,8 @@ private:
     void OnReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     void OnDisconnect(_ENetPeer* peer);
     void OnHello(Connection& conn, std::span<const std::uint8_t> bytes);
+    void Bind(Connection& conn, const platform::relay::Hello& hello, Room& room);
+    void AnnounceToHost(const Connection& conn, const Room& room);
     void OnData(Connection& conn, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     void Refuse(Connection& conn, platform::relay::RefuseReason reason);
     void Send(Connection& conn, std::uint8_t channel, std::span<const std::uint8_t> message);

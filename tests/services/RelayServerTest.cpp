@@ -142,6 +142,26 @@ TEST_F(RelayServerTest, BoundHostKeepsItsAllocationPastTheTimeout) {
     ASSERT_TRUE(Pump({&host, &late}, [&] { return host.Count(TransportEventType::Connected) == 1; }));
 }
 
+TEST_F(RelayServerTest, UnreachableRelayIsReportedWithinTheTimeout) {
+    Allocate(1);
+    platform::RelayServerData data = DataOf(allocation, false);
+    service.host->Stop();   // nobody answers on the relay's port any more
+    Peer lonely;
+    lonely.transport.SetRelayServerData(data);
+    ASSERT_TRUE(lonely.transport.StartClient());
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(10);
+    while (lonely.Count(TransportEventType::Disconnected) == 0 && std::chrono::steady_clock::now() < deadline) {
+        lonely.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(lonely.Count(TransportEventType::Disconnected), 1);
+    EXPECT_EQ(lonely.events.back().peer, platform::kServerPeer);
+    EXPECT_NE(lonely.LastReason().find("cannot be reached"), std::string::npos) << lonely.LastReason();
+    EXPECT_FALSE(lonely.transport.IsListening());
+    EXPECT_FALSE(lonely.transport.Send(platform::kServerPeer, std::vector<std::uint8_t>{1}, platform::Delivery::Reliable));
+}
+
 TEST_F(RelayServerTest, StartFailsAtOnceWithoutUsableRelayData) {
     platform::RelayTransport transport;
     EXPECT_FALSE(transport.StartClient()) << "no data";

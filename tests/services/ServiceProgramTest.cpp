@@ -453,6 +453,14 @@ TEST(ServiceAnswersTest, UnreadableAnswersFailTheCall) {
     junk.Post("/v1/lobbies", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string(3 * 1024 * 1024, ' '), "application/json");   // far too long
     });
+    junk.Post(R"(/v1/lobbies/(\w+)/heartbeat)", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 403;
+        res.set_content(R"({"error":{"code":5,"message":["x"]}})", "application/json");
+    });
+    junk.Delete(R"(/v1/lobbies/(\w+)/players/(\w+))", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content(R"({"error":{"code":"NotFound","message":"gone\nFAKE LINE"}})", "application/json");
+    });
     const int port = junk.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { junk.listen_after_bind(); });
     while (!junk.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -479,6 +487,15 @@ TEST(ServiceAnswersTest, UnreadableAnswersFailTheCall) {
     ASSERT_TRUE(Await(runner, huge).arrived());
     EXPECT_EQ(huge.code(), OnlineErrorCode::BadResponse);
     EXPECT_NE(huge.result->error().message.find("too long"), std::string::npos);
+    // Refusals are read from whatever the body holds, as one line.
+    Outcome<platform::Unit> beat, leave;
+    client.SendHeartbeatPing("abc", beat.Done());
+    client.RemovePlayer("abc", "p1", leave.Done());
+    ASSERT_TRUE(Await(runner, beat).arrived());
+    ASSERT_TRUE(Await(runner, leave).arrived());
+    EXPECT_EQ(beat.code(), OnlineErrorCode::Forbidden);
+    EXPECT_EQ(leave.code(), OnlineErrorCode::NotFound);
+    EXPECT_EQ(leave.result->error().message.find('\n'), std::string::npos);
     // An id that would change the request's path is refused before anything is sent.
     Outcome<platform::Lobby> sneaky;
     client.GetLobby("abc/../../admin", sneaky.Done());

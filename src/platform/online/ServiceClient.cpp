@@ -185,6 +185,27 @@ bool SafeSegment(const std::string& id) {
            std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+// The service's one-line reason, cut to a sane length, with control characters flattened.
+std::string OneLine(const std::string& text) {
+    constexpr std::size_t kMaxMessage = 200;
+    std::string line = text.substr(0, kMaxMessage);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return line;
+}
+
+// The error of a refused call, from whatever the answer's body holds.
+OnlineError RefusalOf(OnlineService service, int status, const json& body) {
+    std::string code, message = "the service refused the call (HTTP " + std::to_string(status) + ")";
+    const json* error = body.is_object() && body.contains("error") ? &body["error"] : nullptr;
+    if (error && error->is_object()) {
+        if (error->contains("code") && (*error)["code"].is_string()) code = (*error)["code"].get<std::string>();
+        if (error->contains("message") && (*error)["message"].is_string())
+            message = OneLine((*error)["message"].get<std::string>());
+    }
+    return OnlineError{service, CodeOf(code, status), message};
+}
+
 struct Request {
     std::string method;
     std::string path;
@@ -285,14 +306,7 @@ struct ServiceClient::Impl {
                                "the online service at " + baseUrl + " cannot be reached (" +
                                    httplib::to_string(answer.error()) + ")"};
         const json body = json::parse(received, nullptr, false);
-        if (answer->status >= 400) {
-            std::string code, message = "the service refused the call (HTTP " + std::to_string(answer->status) + ")";
-            if (body.is_object() && body.contains("error") && body["error"].is_object()) {
-                code = body["error"].value("code", "");
-                message = body["error"].value("message", message);
-            }
-            return OnlineError{service, CodeOf(code, answer->status), message};
-        }
+        if (answer->status >= 400) return RefusalOf(service, answer->status, body);
         try {
             if (body.is_discarded()) throw std::runtime_error("not JSON");
             return parse(body);
