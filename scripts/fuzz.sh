@@ -2,7 +2,7 @@
 # Builds the libFuzzer programs of the loaders with clang (the "fuzz" preset) and runs each
 # for a while, starting from the shipped files. Crashes, sanitizer reports, hangs and inputs
 # a loader takes silently land in build/fuzz/artifacts/<target>/.
-# Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]
+# Usage: [JOBS=N] scripts/fuzz.sh [seconds per target, default 60] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang++ >/dev/null; then
@@ -16,7 +16,7 @@ if ((${#targets[@]} == 0)); then
   targets=(texts preferences encrypted_values remote_config game_config map pictures sounds)
 fi
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j4 --target fuzzers
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" --target fuzzers
 
 seed_files() {
   case "$1" in

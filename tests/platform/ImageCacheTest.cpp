@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -175,6 +176,11 @@ TEST(RemoteConfigFile, DataFolderFileReplacesTheShippedValues) {
     std::ofstream(dir / platform::RemoteConfig::kDataFileName) << "{broken";
     EXPECT_EQ(fetchOnce().lastFetchStatus, platform::FetchStatus::Failure);
     EXPECT_EQ(remote.GetDouble("chat_multi"), 0.0);   // the last activated values stay
+
+    // A FIFO in the file's place fails the fetch instead of blocking it for ever.
+    std::filesystem::remove(dir / platform::RemoteConfig::kDataFileName);
+    ASSERT_EQ(mkfifo((dir / platform::RemoteConfig::kDataFileName).c_str(), 0600), 0);
+    EXPECT_EQ(fetchOnce().lastFetchStatus, platform::FetchStatus::Failure);
     fs::remove_all(dir);
 }
 

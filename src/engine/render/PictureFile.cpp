@@ -1,11 +1,12 @@
 #include "engine/render/PictureFile.h"
 
+#include "engine/FileRead.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <vector>
 
 namespace eng {
@@ -88,25 +89,15 @@ SDL_Surface* DecodePictureSurface(std::span<const std::uint8_t> bytes, std::stri
 }
 
 SDL_Surface* LoadPictureSurface(const std::string& path, std::string& problem) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "missing or unreadable";
+    const FileReadResult read = ReadRegularFile(path, kMaxPictureFileBytes);
+    if (read.status != FileReadStatus::Read) {
+        problem = "the file " + (read.status == FileReadStatus::TooLarge
+                                     ? "is larger than " + std::to_string(kMaxPictureFileBytes / (1024 * 1024)) + " MiB"
+                                     : Describe(read));
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes;
-    std::array<char, 64 * 1024> chunk{};
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
-        if (bytes.size() > kMaxPictureFileBytes) {
-            problem = "the file is larger than " + std::to_string(kMaxPictureFileBytes / (1024 * 1024)) + " MiB";
-            return nullptr;
-        }
-    }
-    if (in.bad()) {
-        problem = "unreadable";
-        return nullptr;
-    }
-    return DecodePictureSurface(bytes, problem);
+    return DecodePictureSurface(std::span(reinterpret_cast<const std::uint8_t*>(read.text.data()), read.text.size()),
+                                problem);
 }
 
 }  // namespace eng
