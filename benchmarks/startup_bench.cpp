@@ -2,7 +2,7 @@
 // window and presents frames, measured in the same run, process against process.
 //   StartupToFirstFrame: from spawning to the first presented frame (the splash), seen as the
 //     log line each program writes right after its first present; the game and the bare program
-//     alternate; counters game_ms, bare_ms and ratio (and the times to exit, game_exit_ms, bare_exit_ms).
+//     alternate; counters (medians) game_ms, bare_ms and ratio, and the times to exit.
 //   MemoryOnMenu: peak resident memory of a run long enough to reach the menu (default 600
 //     presented frames, about 5 s at the window's pace); counters game_MiB, bare_MiB and ratio.
 // The display is whatever the environment gives (run under `xvfb-run -a` for an X display);
@@ -143,8 +143,15 @@ RunResult RunGame(int frames) {
 
 RunResult RunBare(int frames) { return Spawn({SelfPath(), kBareFlag, std::to_string(frames)}); }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
 void StartupToFirstFrame(benchmark::State& state) {
-    double game = 0, bare = 0, gameExit = 0, bareExit = 0;
+    std::vector<double> game, bare, gameExit, bareExit;
     for (auto _ : state) {
         const RunResult b = RunBare(1);
         const RunResult g = RunGame(1);
@@ -152,20 +159,20 @@ void StartupToFirstFrame(benchmark::State& state) {
             state.SkipWithError("a child run failed (is there a display, and is the game built?)");
             return;
         }
-        bare += b.firstFrameSeconds;
-        game += g.firstFrameSeconds;
-        bareExit += b.seconds;
-        gameExit += g.seconds;
+        bare.push_back(b.firstFrameSeconds * 1000.0);
+        game.push_back(g.firstFrameSeconds * 1000.0);
+        bareExit.push_back(b.seconds * 1000.0);
+        gameExit.push_back(g.seconds * 1000.0);
         state.SetIterationTime(g.firstFrameSeconds);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["game_ms"] = game / n * 1000.0;
-    state.counters["bare_ms"] = bare / n * 1000.0;
-    state.counters["ratio"] = game / bare;
-    state.counters["game_exit_ms"] = gameExit / n * 1000.0;
-    state.counters["bare_exit_ms"] = bareExit / n * 1000.0;
+    // Medians: one slow start on a busy machine does not move them.
+    state.counters["game_ms"] = Median(game);
+    state.counters["bare_ms"] = Median(bare);
+    state.counters["ratio"] = Median(game) / Median(bare);
+    state.counters["game_exit_ms"] = Median(gameExit);
+    state.counters["bare_exit_ms"] = Median(bareExit);
 }
-BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void MemoryOnMenu(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
