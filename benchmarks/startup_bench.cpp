@@ -1,5 +1,6 @@
-// Start-up and memory of the game in a window against a bare SDL program that opens the same
-// window and presents frames, measured in the same run, process against process.
+// Start-up and memory of the game in a window against a bare SDL program (bench/bare_window,
+// benchmarks/bare/bare_window.cpp) that opens the same window and presents frames, measured in
+// the same run, process against process.
 //   StartupToFirstFrame: from spawning to the first presented frame (the splash), seen as the
 //     log line each program writes right after its first present; the game and the bare program
 //     alternate; counters (medians) game_ms, bare_ms and ratio, and the times to exit.
@@ -9,8 +10,6 @@
 // without DISPLAY it is SDL's dummy driver. The game runs on a fresh temporary data folder.
 // The game is ../game next to this program's folder, or the file named by OSTRANE_GAME.
 #include <benchmark/benchmark.h>
-
-#include <SDL.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -33,41 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBareFlag = "--bare-window";
 constexpr const char* kWindow = "1280x720";
 constexpr int kMenuFrames = 600;
 constexpr const char* kFirstFrameLine = "first frame presented";
-
-// The bare program: the game's window and renderer settings, a clear and a present per frame at
-// the game's own pace, nothing else.
-int RunBareWindow(int frames) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) return 1;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return 1;
-    for (int i = 0; i < frames; ++i) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-        }
-        SDL_SetRenderDrawColor(renderer, 18, 38, 64, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-        if (i == 0) {
-            std::fprintf(stderr, "%s\n", kFirstFrameLine);
-        }
-        const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                               static_cast<double>(SDL_GetPerformanceFrequency());
-        if (i + 1 < frames && spentMs < 8.0) SDL_Delay(static_cast<Uint32>(8.0 - spentMs));
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
-}
 
 std::string SelfPath() {
     std::error_code ec;
@@ -141,7 +108,10 @@ RunResult RunGame(int frames) {
     return r;
 }
 
-RunResult RunBare(int frames) { return Spawn({SelfPath(), kBareFlag, std::to_string(frames)}); }
+// The bare program is its own executable (bench/bare_window), linked with SDL only.
+std::string BarePath() { return (fs::path(SelfPath()).parent_path() / "bare_window").string(); }
+
+RunResult RunBare(int frames) { return Spawn({BarePath(), std::to_string(frames)}); }
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -197,7 +167,6 @@ BENCHMARK(MemoryOnMenu)->Arg(kMenuFrames)->UseManualTime()->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], kBareFlag) == 0) return RunBareWindow(argc >= 3 ? std::atoi(argv[2]) : 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
