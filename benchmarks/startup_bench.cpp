@@ -1,4 +1,4 @@
-// Start-up and memory of the game in a window against a bare SDL program (bench/bare_window,
+// Start-up and memory of the game in a window against a bare SDL program (bench-helpers/bare_window,
 // benchmarks/bare/bare_window.cpp) that opens the same window and presents frames, measured in
 // the same run, process against process.
 //   StartupToFirstFrame: from spawning to the first presented frame (the splash), seen as the
@@ -108,8 +108,10 @@ RunResult RunGame(int frames) {
     return r;
 }
 
-// The bare program is its own executable (bench/bare_window), linked with SDL only.
-std::string BarePath() { return (fs::path(SelfPath()).parent_path() / "bare_window").string(); }
+// The bare program is its own executable (bench-helpers/bare_window), linked with SDL only.
+std::string BarePath() {
+    return (fs::path(SelfPath()).parent_path().parent_path() / "bench-helpers" / "bare_window").string();
+}
 
 RunResult RunBare(int frames) { return Spawn({BarePath(), std::to_string(frames)}); }
 
