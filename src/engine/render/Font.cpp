@@ -215,6 +215,8 @@ Font* FontLibrary::AtSize(int pixelSize) {
     return (sizes_[pixelSize] = std::move(font)).get();
 }
 
+std::string FontLibrary::FindDefaultFont() { return FindSystemFont(kDefaultFamily); }
+
 std::string FontLibrary::FindSystemFont(const std::string& family) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};

@@ -96,6 +96,8 @@ public:
 
     // The file fontconfig picks for a family; empty when there is none.
     static std::string FindSystemFont(const std::string& family);
+    // The file of the default family (what an empty font path stands for).
+    static std::string FindDefaultFont();
 
 private:
     SDL_Renderer* renderer_;
