@@ -32,6 +32,7 @@
 #include "match/rules/Player.h"
 #include "match/ui/Ctrl_UIGame.h"
 #include "scenes/MatchPictures.h"
+#include "scenes/UiKit.h"
 #include "shell/TextCodes.h"
 
 #include <cmath>
@@ -299,31 +300,6 @@ eng::Image* AddPanel(eng::GameObject* go, const eng::Color& colour) {
     return image;
 }
 
-// A filled label whose label fills its rect.
-eng::Text* Fill(eng::GameObject* go, const std::string& text, int size) {
-    eng::GameObject* label = CanvasChild("Label", &go->transform, {0.5f, 0.5f}, {0, 0},
-                                         go->GetComponent<eng::RectTransform>()->sizeDelta);
-    return AddLabel(label, text, size, eng::TextAnchor::MiddleCenter);
-}
-
-eng::GameObject* MakeButton(const std::string& name, eng::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                            glm::vec2 size, const std::string& text, const eng::Color& colour,
-                            std::function<void()> onClick) {
-    eng::GameObject* go = CanvasChild(name, parent, anchor, pos, size);
-    auto* image = AddPanel(go, colour);
-    auto* button = go->AddComponent<eng::Button>();
-    button->targetGraphic = image;
-    if (onClick) button->onClick.AddListener(std::move(onClick));
-    Fill(go, text, 24);
-    return go;
-}
-
-const eng::Color kPanel(0.08f, 0.10f, 0.14f, 0.82f);
-const eng::Color kGreen(0.20f, 0.58f, 0.30f, 1.0f);
-const eng::Color kRed(0.70f, 0.22f, 0.20f, 1.0f);
-const eng::Color kBlue(0.22f, 0.40f, 0.66f, 1.0f);
-const eng::Color kGrey(0.30f, 0.32f, 0.36f, 1.0f);
-
 // Keyframes of the pop-up's own animations.
 eng::Keyframe Uniform(float t, float s) { return {t, {s, s, 1, 0}}; }
 eng::Keyframe Scalar(float t, float v) { return {t, {v, 0, 0, 0}}; }
@@ -386,19 +362,24 @@ eng::Template NumberCellTemplate() {
 }  // namespace
 
 void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
-    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 16}, {460, 250});
-    AddPanel(popup, kPanel);
+    namespace kit = scenes::ui;
+    eng::GameObject* popup = CanvasChild("SelectTropas", canvas, {0.5f, 0.0f}, {0, 20}, {480, 264});
+    // The pop-up's own rect takes the taps around its parts, so none reaches the map below.
+    AddPanel(popup, eng::Color(0.0f, 0.0f, 0.0f, 0.0f));
     popup->AddComponent<eng::CanvasGroup>();
     popup->AddComponent<eng::Animator>(SelectorController());
     auto* selector = popup->AddComponent<Ctrl_SelectTropas>();
     eng::Transform* at = &popup->transform;
-    AddLabel(CanvasChild("Title", at, {0.5f, 1.0f}, {0, -8}, {440, 34}), Ctrl_UIGame::Texto(kTextTroopsTitle), 24,
-             eng::TextAnchor::MiddleCenter);
+    kit::FramedPanel(at, "Frame", kit::Box::Fill())->raycastTarget = false;
+    kit::LabelStyle title;
+    title.fontSize = 26;
+    title.color = kit::colors::kGold;
+    kit::Label(at, "Title", kit::Box::At({0.5f, 1.0f}, {0, -12}, {440, 34}), kTextTroopsTitle, title);
 
     // The strip: seven cells wide, the marker on its centre.
-    eng::GameObject* view = CanvasChild("Scroll", at, {0.5f, 0.5f}, {0, 30}, {kCell * 7, 72});
-    AddPanel(view, eng::Color(0.03f, 0.04f, 0.06f, 0.9f));
-    eng::GameObject* marker = CanvasChild("Marcador", at, {0.5f, 0.5f}, {0, 30}, {kCell + 2, 76});
+    eng::GameObject* view = CanvasChild("Scroll", at, {0.5f, 0.5f}, {0, 34}, {kCell * 7, 72});
+    AddPanel(view, kit::colors::kNight);
+    eng::GameObject* marker = CanvasChild("Marcador", at, {0.5f, 0.5f}, {0, 34}, {kCell + 2, 76});
     AddPanel(marker, eng::Color(1.0f, 0.85f, 0.35f, 0.28f))->raycastTarget = false;
     marker->AddComponent<eng::Animator>(PopController());
     eng::GameObject* strip = CanvasChild("Nums", &view->transform, {0.5f, 0.5f}, {0, 0}, {kCell, 72});
@@ -421,18 +402,20 @@ void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
     // Quick numbers.
     const int quick[3] = {1, 5, 10};
     for (int i = 0; i < 3; ++i) {
-        auto* button = MakeButton("Rapido" + std::to_string(quick[i]), at, {0.5f, 0.5f},
-                                  {-110.0f + 110.0f * static_cast<float>(i), -34}, {90, 40}, "", kGrey, {});
-        auto* bot = button->AddComponent<Ctrl_BotNumRapido>();
-        bot->txtNum = button->GetComponentInChildren<eng::Text>();
+        eng::Button* button = kit::MakeButton(at, "Rapido" + std::to_string(quick[i]),
+                                              kit::Box::Center({-110.0f + 110.0f * static_cast<float>(i), -32}, {90, 40}),
+                                              kit::colors::kGrey, {});
+        auto* bot = button->gameObject()->AddComponent<Ctrl_BotNumRapido>();
+        bot->txtNum = AddLabel(CanvasChild("Num", &button->transform(), {0.5f, 0.5f}, {0, 0}, {90, 40}), "", 24,
+                               eng::TextAnchor::MiddleCenter);
         bot->IniciarConNum(quick[i]);
-        button->GetComponent<eng::Button>()->onClick.AddListener([bot] { bot->ClickNum(); });
+        button->onClick.AddListener([bot] { bot->ClickNum(); });
         selector->lNumsRapidos.push_back(bot);
     }
-    MakeButton("Ok", at, {0.5f, 0.0f}, {80, 12}, {140, 46}, Ctrl_UIGame::Texto(kTextOk), kGreen,
-               [selector] { selector->ClickOk(); });
-    MakeButton("Cancel", at, {0.5f, 0.0f}, {-80, 12}, {140, 46}, Ctrl_UIGame::Texto(kTextCancel), kRed,
-               [selector] { selector->ClickCancel(); });
+    kit::MakeButton(at, "Ok", kit::Box::At({0.5f, 0.0f}, {82, 18}, {150, 48}), kit::colors::kGreen,
+                    [selector] { selector->ClickOk(); }, kTextOk, 26);
+    kit::MakeButton(at, "Cancel", kit::Box::At({0.5f, 0.0f}, {-82, 18}, {150, 48}), kit::colors::kRed,
+                    [selector] { selector->ClickCancel(); }, kTextCancel, 26);
     ctrlMap.pNumTropas = selector;
     popup->SetActive(false);
 }

@@ -762,3 +762,20 @@ TEST_F(MapInput, FocusMoveBringsTheLandToTheMiddleOfTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapInput, SeaTapDuringTheCapitalChoiceStillLetsThePlayerConfirm) {
+    Phase(TurnPhases::SetupGame);
+    map->ClickMapLand(V(0), true);
+    ASSERT_EQ(map->landSelect, V(0));
+    f.runner().StepSeconds(0.8f);
+    const glm::vec2 sea = SeaPoint();
+    f.runner().Tap(sea.x, sea.y);
+    EXPECT_EQ(map->landSelect, nullptr);        // the sea clears the selection look ...
+    EXPECT_TRUE(V(0)->LocalPlayerOwned());      // ... the pick stays the human's
+    Ctrl_UIGame::Instance->ConfirmCapital();
+    EXPECT_NE(f.loop().turnPhase, TurnPhases::SetupGame);
+}
+
+}  // namespace

@@ -30,6 +30,7 @@
 #include "shell/TextCodes.h"
 #include "shell/Texts.h"
 
+#include <algorithm>
 #include <string>
 
 Ctrl_UIGame* Ctrl_UIGame::Instance = nullptr;
@@ -349,7 +350,12 @@ void Ctrl_UIGame::ShowPreviousCapital() {
 
 void Ctrl_UIGame::ConfirmCapital() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    if (!loop || loop->turnPhase != TurnPhases::SetupGame || !Ctrl_Map::Instance || !Ctrl_Map::Instance->landSelect) return;
+    if (!loop || loop->turnPhase != TurnPhases::SetupGame || !Ctrl_Map::Instance) return;
+    // A capital is picked when the human holds a candidate (a sea tap may have cleared its selection look).
+    const bool picked = std::any_of(loop->startingLands.begin(), loop->startingLands.end(), [loop](const LandOstrane* land) {
+        return land->currentTeamId == loop->currentHumanPlayerId;
+    });
+    if (!picked) return;
     if (tutoClick) tutoClick->HideClick();
     confirmVisible_ = false;
     for (eng::GameObject* go : {confirmCapitalButton, capitalNotSelectedButton, randomizeStartButton, moveLeft, moveRight})
