@@ -510,8 +510,13 @@ void Ctrl_Map::IniciarCamara() {
     cameraInit = true;
     DeseleccionarLands();
     // Main views only: a copy across the seam would take the camera to the far side.
+    // Each click starts from no selection: a second own land would otherwise be taken as an
+    // order's target and open the troop pop-up.
     for (Ctrl_MapLand* view : lLands)
-        if (view->LocalPlayerOwned() && !view->IS_CLONE) ClickMapLand(view, false);
+        if (view->LocalPlayerOwned() && !view->IS_CLONE) {
+            DeseleccionarLands();
+            ClickMapLand(view, false);
+        }
     DeseleccionarLands();
     // From now on every order phase starts with no land selected.
     Ctrl_GamePlayLoop::OnStartAttackPhase.Subscribe(&cameraInit, [this] { DeseleccionarLands(); });
