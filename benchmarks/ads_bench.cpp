@@ -27,6 +27,7 @@ struct PollRun {
         platform::SimulatedNetworkSettings settings;
         settings.fillRate = 1.0;
         settings.loadLatencyJitter = 0;
+        settings.seed = 1;
         auto& network = secondary ? platform::secondary::ResetNetwork(settings) : platform::primary::ResetNetwork(settings);
         if (loadInFlight) network.ScriptLoads(platform::SimAdFormat::Interstitial, {platform::LoadOutcome::NeverAnswers()});
         runner->BuildScene([&] {

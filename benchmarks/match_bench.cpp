@@ -1,6 +1,7 @@
 // Costs of the match: one battle resolution, one computer seat's whole turn on the shipped
 // map in mid-game, and one whole headless match in virtual time at 60 frames per second.
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "match/ai/Ctrl_IAOstrane.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -11,6 +12,9 @@
 #include "scenes/MatchScene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -97,4 +101,15 @@ BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The match stores its preferences: in a fresh temporary folder, never the user's.
+    char folder[] = "/tmp/ostrane-match-bench-XXXXXX";
+    if (mkdtemp(folder)) eng::SetDataDirOverride(folder);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}

@@ -74,6 +74,8 @@ void BM_LobbyQueryInStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyQueryInStore)->Unit(benchmark::kMicrosecond);
 
+// The query as the game sends it: a fresh connection per call (state.range(0) == 0), or over
+// one kept-alive connection (1).
 void BM_LobbyQueryOverHttp(benchmark::State& state) {
     DataFolder folder;
     services::ServiceHost host(FreePorts());
@@ -81,7 +83,7 @@ void BM_LobbyQueryOverHttp(benchmark::State& state) {
     if (!host.Start(error)) return state.SkipWithError(error.c_str());
     FillLobbies(host);
     httplib::Client client(host.baseUrl());
-    client.set_keep_alive(true);
+    client.set_keep_alive(state.range(0) == 1);
     client.set_tcp_nodelay(true);
     const auto signIn = client.Post("/v1/auth/anonymous", "{}", "application/json");
     if (!signIn) return state.SkipWithError("no sign-in");
@@ -94,7 +96,7 @@ void BM_LobbyQueryOverHttp(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LobbyQueryOverHttp)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LobbyQueryOverHttp)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One host and three clients bound to one allocation of an in-process relay.
 struct RelayRig {

@@ -1,16 +1,15 @@
-// Start-up and memory of the game in a window against a bare SDL program that opens the same
-// window and presents frames, measured in the same run, process against process.
+// Start-up and memory of the game in a window against a bare SDL program (bench-helpers/bare_window,
+// benchmarks/bare/bare_window.cpp) that opens the same window and presents frames, measured in
+// the same run, process against process.
 //   StartupToFirstFrame: from spawning to the first presented frame (the splash), seen as the
 //     log line each program writes right after its first present; the game and the bare program
-//     alternate; counters game_ms, bare_ms and ratio (and the times to exit, game_exit_ms, bare_exit_ms).
+//     alternate; counters (medians) game_ms, bare_ms and ratio, and the times to exit.
 //   MemoryOnMenu: peak resident memory of a run long enough to reach the menu (default 600
 //     presented frames, about 5 s at the window's pace); counters game_MiB, bare_MiB and ratio.
 // The display is whatever the environment gives (run under `xvfb-run -a` for an X display);
 // without DISPLAY it is SDL's dummy driver. The game runs on a fresh temporary data folder.
 // The game is ../game next to this program's folder, or the file named by OSTRANE_GAME.
 #include <benchmark/benchmark.h>
-
-#include <SDL.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -33,41 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBareFlag = "--bare-window";
 constexpr const char* kWindow = "1280x720";
 constexpr int kMenuFrames = 600;
 constexpr const char* kFirstFrameLine = "first frame presented";
-
-// The bare program: the game's window and renderer settings, a clear and a present per frame at
-// the game's own pace, nothing else.
-int RunBareWindow(int frames) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) return 1;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return 1;
-    for (int i = 0; i < frames; ++i) {
-        const Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-        }
-        SDL_SetRenderDrawColor(renderer, 18, 38, 64, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-        if (i == 0) {
-            std::fprintf(stderr, "%s\n", kFirstFrameLine);
-        }
-        const double spentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                               static_cast<double>(SDL_GetPerformanceFrequency());
-        if (i + 1 < frames && spentMs < 8.0) SDL_Delay(static_cast<Uint32>(8.0 - spentMs));
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
-}
 
 std::string SelfPath() {
     std::error_code ec;
@@ -141,10 +108,22 @@ RunResult RunGame(int frames) {
     return r;
 }
 
-RunResult RunBare(int frames) { return Spawn({SelfPath(), kBareFlag, std::to_string(frames)}); }
+// The bare program is its own executable (bench-helpers/bare_window), linked with SDL only.
+std::string BarePath() {
+    return (fs::path(SelfPath()).parent_path().parent_path() / "bench-helpers" / "bare_window").string();
+}
+
+RunResult RunBare(int frames) { return Spawn({BarePath(), std::to_string(frames)}); }
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
 
 void StartupToFirstFrame(benchmark::State& state) {
-    double game = 0, bare = 0, gameExit = 0, bareExit = 0;
+    std::vector<double> game, bare, gameExit, bareExit;
     for (auto _ : state) {
         const RunResult b = RunBare(1);
         const RunResult g = RunGame(1);
@@ -152,20 +131,20 @@ void StartupToFirstFrame(benchmark::State& state) {
             state.SkipWithError("a child run failed (is there a display, and is the game built?)");
             return;
         }
-        bare += b.firstFrameSeconds;
-        game += g.firstFrameSeconds;
-        bareExit += b.seconds;
-        gameExit += g.seconds;
+        bare.push_back(b.firstFrameSeconds * 1000.0);
+        game.push_back(g.firstFrameSeconds * 1000.0);
+        bareExit.push_back(b.seconds * 1000.0);
+        gameExit.push_back(g.seconds * 1000.0);
         state.SetIterationTime(g.firstFrameSeconds);
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["game_ms"] = game / n * 1000.0;
-    state.counters["bare_ms"] = bare / n * 1000.0;
-    state.counters["ratio"] = game / bare;
-    state.counters["game_exit_ms"] = gameExit / n * 1000.0;
-    state.counters["bare_exit_ms"] = bareExit / n * 1000.0;
+    // Medians: one slow start on a busy machine does not move them.
+    state.counters["game_ms"] = Median(game);
+    state.counters["bare_ms"] = Median(bare);
+    state.counters["ratio"] = Median(game) / Median(bare);
+    state.counters["game_exit_ms"] = Median(gameExit);
+    state.counters["bare_exit_ms"] = Median(bareExit);
 }
-BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void MemoryOnMenu(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
@@ -190,7 +169,6 @@ BENCHMARK(MemoryOnMenu)->Arg(kMenuFrames)->UseManualTime()->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], kBareFlag) == 0) return RunBareWindow(argc >= 3 ? std::atoi(argv[2]) : 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -13,6 +13,7 @@
 #include "shell/Texts.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <fstream>
@@ -190,6 +191,22 @@ const std::vector<std::string> kJsonTokens = {"[", "]", "{", "}", "\"", ",", ":"
 
 fs::path Asset(const char* name) { return eng::AssetsDir() / name; }
 
+// A small JPEG made from a shipped picture (none is shipped as JPEG).
+std::string MadeJpeg() {
+    std::string problem;
+    const std::string png = ReadFile(Asset("pictures/pattern_land.png"));
+    SDL_Surface* surface = eng::DecodePictureSurface(
+        std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), problem);
+    if (!surface) return {};
+    std::string jpeg;
+    std::vector<char> buffer(1 << 20);
+    SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    if (out && IMG_SaveJPG_RW(surface, out, 0, 60) == 0) jpeg.assign(buffer.data(), static_cast<std::size_t>(SDL_RWtell(out)));
+    if (out) SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    return jpeg;
+}
+
 }  // namespace
 
 void PrepareProcess() {
@@ -218,7 +235,9 @@ const std::vector<Target>& Targets() {
         list.push_back({"game_config", RunGameConfig, {Asset("config/game.json")}, {}, kJsonTokens});
         list.push_back({"map", RunMap, {Asset("maps/world.json")}, {}, kJsonTokens});
         list.push_back({"pictures", RunPictures, {Asset("pictures/pattern_land.png"), Asset("pictures/icon_check.png")},
-                        {"GIF89a\x05\x00\x07\x00"}, {"IHDR", "IDAT", "IEND", "\xFF\xFF\xFF\xFF", "\x00\x00\x75\x30"}});
+                        {MadeJpeg(), std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
+                                     "\x21\xF9\x04\x01\x00\x00\x00\x00\x2C\x00\x00\x00\x00\x01\x00\x01\x00"
+                                     "\x00\x02\x02\x44\x01\x00\x3B", 43)}, {"IHDR", "IDAT", "IEND", "\xFF\xFF\xFF\xFF", "\x00\x00\x75\x30", "\xFF\xC0", "\xFF\xDA", "\xFF\xFF"}});
         list.push_back({"sounds", RunSounds, {Asset("sounds/selector_tick.wav")},
                         {std::string("OggS\0", 5) + std::string(22, '\x01') + "\x01vorbis"},
                         {"RIFF", "WAVE", "fmt ", "data", "OggS", "\xFF\xFF\xFF\x7F", std::string("\0\0\0\0", 4)}});

@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libenet-dev libssl-dev
+  clang libclang-rt-14-dev   # the libFuzzer programs (scripts/fuzz.sh)
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/Prefs.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -17,7 +18,6 @@
 #include "match/rules/MatchPrefs.h"
 #include "match/ui/Ctrl_FinPartida.h"
 #include "match/ui/Ctrl_UIGame.h"
-#include "shell/GameManager.h"
 #include "shell/LanguageCode.h"
 #include "match/ui/ScriptedHuman.h"
 #include "scenes/MatchScene.h"
@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdlib.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -66,6 +67,20 @@ int main(int argc, char** argv) {
 
     std::error_code error;
     std::filesystem::create_directories(out, error);
+    // The run's preferences live in a temporary folder, never in the user's.
+    std::string dataTemplate = (std::filesystem::temp_directory_path() / "ostrane-shots-XXXXXX").string();
+    if (!mkdtemp(dataTemplate.data())) {
+        std::fprintf(stderr, "match_shots: cannot make a temporary data folder\n");
+        return 2;
+    }
+    eng::SetDataDirOverride(dataTemplate);
+    eng::ReopenPrefsForTests();
+    // The interface language, as the settings screen stores it.
+    if (!LanguageCodeFromName(language)) {
+        std::fprintf(stderr, "match_shots: unknown language %s\n", language.c_str());
+        return 2;
+    }
+    eng::Prefs().SetString("idioma", language);
     MemoryMatchPrefs prefs;
     MatchPrefs::Install(&prefs);
     int status = 0;
@@ -74,8 +89,9 @@ int main(int argc, char** argv) {
         bool built = false;
         eng::GameObject* scripted = nullptr;
         runner.BuildScene([&] {
-            built = BuildMatchScene(MatchSceneOptions{});
-            if (GameManager::Instance) GameManager::Instance->tuto_activo = tutorial;
+            MatchSceneOptions options;
+            options.tutorial = tutorial;
+            built = BuildMatchScene(options);
             if (built && !choiceOnly) {
                 scripted = eng::GameObject::Create("ScriptedHuman");
                 scripted->AddComponent<ScriptedHuman>()->patience = patience;
@@ -103,13 +119,9 @@ int main(int argc, char** argv) {
             }
         };
         if (!built) status = 2;
-        // The language once the services have settled theirs (their first frame).
-        runner.Step();
-        if (GameManager::Instance)
-            for (LanguageCode code : kAllLanguageCodes)
-                if (LanguageCodeName(code) == language) GameManager::Instance->language_ = code;
+
         std::sort(times.begin(), times.end());
-        long long frame = 1;
+        long long frame = 0;
         for (double t : times) {
             if (status) break;
             const long long target = std::llround(t * hz);
@@ -145,5 +157,7 @@ int main(int argc, char** argv) {
         }
     }
     MatchPrefs::Install(nullptr);
+    eng::SetDataDirOverride({});
+    std::filesystem::remove_all(dataTemplate, error);
     return status;
 }

@@ -1,6 +1,7 @@
 #include "ads/AdmobAdsSystem.h"
 
 #include "ads/AdsManager.h"
+#include "ads/BackEndHelpers.h"
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -11,55 +12,16 @@ namespace Vandrel {
 
 namespace pa = platform::primary;
 
+using backend::ContextOf;
+using backend::Raise;
+using backend::TagName;
+using backend::Trimmed;
+
 namespace {
-
-template <class E, class... A>
-void Raise(E& event, A&&... args) {
-    if (event.HasListeners()) event.Invoke(std::forward<A>(args)...);
-}
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
-}
-
-AdLogContext ContextOf(AdFormat format) {
-    switch (format) {
-        case AdFormat::BANNER: return AdLogContext::BANNER;
-        case AdFormat::INTERSTITIAL: return AdLogContext::INTERSTITIAL;
-        case AdFormat::REWARDED: return AdLogContext::REWARDED;
-        case AdFormat::REWARDED_INTERSTITIAL: return AdLogContext::REWARDED_INTERSTITIAL;
-        case AdFormat::APP_OPEN_AD: return AdLogContext::APP_OPEN_AD;
-    }
-    return AdLogContext::GENERAL;
-}
-
-// The event tags' prefix of a format ("[Interstitial.OnOpeningEvent]").
-const char* TagName(AdFormat format) {
-    switch (format) {
-        case AdFormat::BANNER: return "Banner";
-        case AdFormat::INTERSTITIAL: return "Interstitial";
-        case AdFormat::REWARDED: return "Rewarded";
-        case AdFormat::REWARDED_INTERSTITIAL: return "RewardedInterstitial";
-        case AdFormat::APP_OPEN_AD: return "AppOpenAd";
-    }
-    return "?";
-}
 
 std::string Tag(AdFormat format, const char* event) { return std::string("[") + TagName(format) + "." + event + "]"; }
 
 }  // namespace
-
-AdsManager* AdmobAdsSystem::Manager() { return AdsManager::Instance.Get(); }
-
-float AdmobAdsSystem::Now() { return eng::Time::time(); }
-
-bool AdmobAdsSystem::IsUsingAdFormat(AdFormat format) const {
-    const AdsManager* manager = Manager();
-    return manager && manager->IsUsingAdFormat(format);
-}
 
 std::optional<AdPhase> AdmobAdsSystem::CurrentPhase() const {
     const AdsManager* manager = Manager();
@@ -68,33 +30,8 @@ std::optional<AdPhase> AdmobAdsSystem::CurrentPhase() const {
 
 bool AdmobAdsSystem::InHighCpmPhase() const { return CurrentPhase() == AdPhase::HIGH_CPM; }
 
-void AdmobAdsSystem::Log(const std::string& text, AdLogContext context) const { Raise(OnLogSent, text, context); }
-
-void AdmobAdsSystem::RaiseState(AdFormat format, bool isLoaded) { Raise(OnAdStateChanged, format, isLoaded); }
-
-void AdmobAdsSystem::AddMetric(AdFormat format, Metrics::AdMetric metric) {
-    Metrics& m = m_metrics[static_cast<std::size_t>(format)];
-    m.AddMetric(metric);
-    Raise(OnMetricsUpdated, format, m.GetValue(Metrics::AdMetric::REQUEST), m.GetValue(Metrics::AdMetric::FILL),
-          m.GetValue(Metrics::AdMetric::NOFILL));
-}
-
 AdsSystemEvents AdmobAdsSystem::StaticEvents() const {
-    AdsSystemEvents e;
-    e.OnSDKInitialized = &OnSDKInitialized;
-    e.OnLogSent = &OnLogSent;
-    e.OnBannerLoaded = &OnBannerLoaded;
-    e.OnBannerFailedToLoad = &OnBannerFailedToLoad;
-    e.OnBannerShown = &OnBannerShown;
-    e.OnBannerClicked = &OnBannerClicked;
-    e.OnInterstitialLoaded = &OnInterstitialLoaded;
-    e.OnInterstitialClosed = &OnInterstitialClosed;
-    e.OnInterstitialClicked = &OnInterstitialClicked;
-    e.OnRewardEarned = &OnRewardEarned;
-    e.OnRewardedLoaded = &OnRewardedLoaded;
-    e.OnRewardedClicked = &OnRewardedClicked;
-    e.OnAdStateChanged = &OnAdStateChanged;
-    e.OnMetricsUpdated = &OnMetricsUpdated;
+    AdsSystemEvents e = Common();
     e.OnRewardedInterstitialLoaded = &OnRewardedInterstitialLoaded;
     e.OnRewardedInterstitialClicked = &OnRewardedInterstitialClicked;
     e.OnAppOpenAdLoaded = &OnAppOpenAdLoaded;
@@ -148,9 +85,7 @@ void AdmobAdsSystem::Initialize() {
         m_appOpenAdID = Trimmed(manager->m_admobAppOpenAdID);
     }
 
-    m_lastTimeFullScreenAdShown = -manager->m_timeBetweenFullScreenAdShow;
-    m_lastTimeInterAdRequested = -manager->m_timeBetweenInterAdRequests;
-    m_lastTimeRewardedAdRequested = -manager->m_timeBetweenRewardedAdRequests;
+    ResetRequestTimes(*manager);
     m_lastTimeRewardedInterstitialAdRequested = -manager->m_timeBetweenRewardedInterstitialAdRequests;
     m_lastTimeAppOpenAdRequested = -manager->m_timeBetweenAppOpenAdRequests;
 
@@ -158,10 +93,7 @@ void AdmobAdsSystem::Initialize() {
     m_bannerSize = manager->m_admobBannerSize;
     m_appOpenAdOrientation = static_cast<pa::ScreenOrientation>(static_cast<int>(manager->m_appOpenAdOrientation));
 
-    for (AdFormat format : {AdFormat::BANNER, AdFormat::INTERSTITIAL, AdFormat::REWARDED,
-                            AdFormat::REWARDED_INTERSTITIAL, AdFormat::APP_OPEN_AD})
-        RaiseState(format, false);
-
+    AnnounceNoFormatReady();
     StartSdk();
 }
 
@@ -189,54 +121,26 @@ void AdmobAdsSystem::HandleInitCompleteAction() {
 void AdmobAdsSystem::Update() { PollRequests(); }
 
 void AdmobAdsSystem::PollRequests() {
-    if (!m_isSDKInitialized) return;
-    if (m_currentRequest && !ExpireTimedOutLoad()) return;
+    if (!PollMayRequest()) return;
     const AdsManager* manager = Manager();
     if (!manager) return;
 
     const std::optional<AdPhase> phase = manager->m_currentAdPhase;
     if (!phase || *phase != AdPhase::NO_ADS) {
-        if (IsUsingAdFormat(AdFormat::INTERSTITIAL) &&
-            manager->m_timeBetweenInterAdRequests < Now() - m_lastTimeInterAdRequested && !m_currentRequest &&
+        if (RequestDue(AdFormat::INTERSTITIAL, manager->m_timeBetweenInterAdRequests, m_lastTimeInterAdRequested) &&
             !IsReady(m_interstitialAd.get()) && !m_interstitialShowing)
             RequestInterstitial();
-        if (IsUsingAdFormat(AdFormat::APP_OPEN_AD) &&
-            manager->m_timeBetweenAppOpenAdRequests < Now() - m_lastTimeAppOpenAdRequested && !m_currentRequest &&
+        if (RequestDue(AdFormat::APP_OPEN_AD, manager->m_timeBetweenAppOpenAdRequests, m_lastTimeAppOpenAdRequested) &&
             !IsAppOpenAdLoaded() && !m_appOpenShowing)
             RequestAppOpenAd();
     }
-    if (IsUsingAdFormat(AdFormat::REWARDED) &&
-        manager->m_timeBetweenRewardedAdRequests < Now() - m_lastTimeRewardedAdRequested && !m_currentRequest &&
+    if (RequestDue(AdFormat::REWARDED, manager->m_timeBetweenRewardedAdRequests, m_lastTimeRewardedAdRequested) &&
         !IsReady(m_rewardedAd.get()) && !m_rewardedShowing)
         RequestRewardedAd();
-    if (IsUsingAdFormat(AdFormat::REWARDED_INTERSTITIAL) &&
-        manager->m_timeBetweenRewardedInterstitialAdRequests < Now() - m_lastTimeRewardedInterstitialAdRequested &&
-        !m_currentRequest && !IsReady(m_rewardedInterstitialAd.get()) && !m_rewardedInterstitialShowing)
+    if (RequestDue(AdFormat::REWARDED_INTERSTITIAL, manager->m_timeBetweenRewardedInterstitialAdRequests,
+                   m_lastTimeRewardedInterstitialAdRequested) &&
+        !IsReady(m_rewardedInterstitialAd.get()) && !m_rewardedInterstitialShowing)
         RequestRewardedInterstitialAd();
-}
-
-// A load that never answers would hold the slot for the rest of the run: after the time-out
-// the slot is freed and the load counted as a no-fill. A result that still comes later is
-// handled as any other. True when the slot was freed.
-bool AdmobAdsSystem::ExpireTimedOutLoad() {
-    if (!m_currentRequest || Now() - m_currentRequestTime <= kLoadTimeoutSeconds) return false;
-    const AdFormat format = *m_currentRequest;
-    m_currentRequest.reset();
-    Log(std::string(TagName(format)) + " load timed out. Request slot released", ContextOf(format));
-    AddMetric(format, Metrics::AdMetric::NOFILL);
-    // A banner view that never answered is given up like a failed one, so the retry goes on.
-    if (format == AdFormat::BANNER && IsCurrentBannerView(m_bannerSlotGeneration) && !m_isBannerShowing)
-        StartBannerRetry();
-    return true;
-}
-
-void AdmobAdsSystem::TakeSlot(AdFormat format) {
-    m_currentRequest = format;
-    m_currentRequestTime = Now();
-}
-
-void AdmobAdsSystem::EmptySlotIf(AdFormat format) {
-    if (m_currentRequest == format) m_currentRequest.reset();
 }
 
 pa::AdRequest AdmobAdsSystem::RequestBuilder(bool collapsibleBanner) const {
@@ -253,12 +157,7 @@ pa::AdRequest AdmobAdsSystem::RequestBuilder(bool collapsibleBanner) const {
 
 void AdmobAdsSystem::RequestInterstitial() {
     const AdLogContext ctx = AdLogContext::INTERSTITIAL;
-    if (!m_isSDKInitialized) return Log("Admob SDK not initialized. Request interstitial cancelled", ctx);
-    if (!IsUsingAdFormat(AdFormat::INTERSTITIAL)) return Log("Interstitial is not enabled. Request interstitial cancelled", ctx);
-    if (IsInterstitialAdLoaded()) return Log("Interstitial already loaded. Request interstitial cancelled", ctx);
-    if (m_currentRequest) return Log("Interstitial already requested and waiting for response", ctx);
-    Log("Requesting interstitial...", ctx);
-    m_lastTimeInterAdRequested = Now();
+    if (!BeginInterstitialRequest()) return;
     m_interstitialAd.Destroy();
     const bool high = InHighCpmPhase();
     Log(high ? "HIGH CPM" : "NORMAL_CPM", ctx);
@@ -276,12 +175,7 @@ void AdmobAdsSystem::RequestInterstitial() {
 }
 
 void AdmobAdsSystem::RequestRewardedAd() {
-    const AdLogContext ctx = AdLogContext::REWARDED;
-    if (!m_isSDKInitialized) return Log("Admob SDK not initialized. Request rewarded ad cancelled", ctx);
-    if (!IsUsingAdFormat(AdFormat::REWARDED)) return Log("Rewarded is not enabled. Request rewarded cancelled", ctx);
-    if (m_currentRequest) return Log("Rewarded ad already requested and waiting for response", ctx);
-    Log("Requesting rewarded ad...", ctx);
-    m_lastTimeRewardedAdRequested = Now();
+    if (!BeginRewardedRequest()) return;
     m_rewardedAd.Destroy();
     eng::Ref<AdmobAdsSystem> self(this);
     pa::RewardedAd::Load(m_rewardedID, RequestBuilder(false),
@@ -337,12 +231,6 @@ void AdmobAdsSystem::RequestAppOpenAd() {
     AddMetric(AdFormat::APP_OPEN_AD, Metrics::AdMetric::REQUEST);
 }
 
-void AdmobAdsSystem::ForceRequestInterstitial() {
-    if (const AdsManager* m = Manager()) m_lastTimeInterAdRequested = Now() - m->m_timeBetweenInterAdRequests;
-}
-void AdmobAdsSystem::ForceRequestRewardedAd() {
-    if (const AdsManager* m = Manager()) m_lastTimeRewardedAdRequested = Now() - m->m_timeBetweenRewardedAdRequests;
-}
 void AdmobAdsSystem::ForceRequestRewardedInterstitialAd() {
     if (const AdsManager* m = Manager())
         m_lastTimeRewardedInterstitialAdRequested = Now() - m->m_timeBetweenRewardedInterstitialAdRequests;
@@ -422,11 +310,6 @@ void AdmobAdsSystem::HandleAppOpenLoaded(std::shared_ptr<pa::AppOpenAd> ad, std:
 
 // ---- showing full-screen advertisements --------------------------------------------------
 
-bool AdmobAdsSystem::FullScreenGapPassed() const {
-    const AdsManager* manager = Manager();
-    return manager && manager->m_timeBetweenFullScreenAdShow < Now() - m_lastTimeFullScreenAdShown;
-}
-
 bool AdmobAdsSystem::IsInterstitialAdLoaded() const { return IsReady(m_interstitialAd.get()); }
 bool AdmobAdsSystem::IsRewardedAdLoaded() const { return IsReady(m_rewardedAd.get()); }
 bool AdmobAdsSystem::IsRewardedInterstitialAdLoaded() const { return IsReady(m_rewardedInterstitialAd.get()); }
@@ -437,30 +320,18 @@ bool AdmobAdsSystem::IsAppOpenAdLoaded() const {
     return age.count() < kAppOpenAdValidHours;
 }
 
-bool AdmobAdsSystem::WillInterstitialBeShown() const {
-    return m_isSDKInitialized && IsUsingAdFormat(AdFormat::INTERSTITIAL) && FullScreenGapPassed() &&
-           IsInterstitialAdLoaded();
-}
-
 void AdmobAdsSystem::ShowInterstitialAd() {
-    const AdLogContext ctx = AdLogContext::INTERSTITIAL;
-    if (!m_isSDKInitialized) return Log("Admob SDK not initialized. Show interstitial cancelled", ctx);
-    if (!IsUsingAdFormat(AdFormat::INTERSTITIAL)) return Log("Interstitial is not enabled. Show interstitial cancelled", ctx);
-    if (!FullScreenGapPassed()) return Log("Max interstitial interval has not been reached. Show interstitial cancelled", ctx);
-    if (!IsInterstitialAdLoaded()) return Log("Interstitial not loaded. Show interstitial cancelled", ctx);
+    if (!InterstitialShowAllowed()) return;
     m_appPausedInternally = true;
-    Log("Interstitial is loaded -> Showing interstitial...", ctx);
+    Log("Interstitial is loaded -> Showing interstitial...", AdLogContext::INTERSTITIAL);
     m_interstitialShowing = true;
     m_interstitialAd->Show();
 }
 
 void AdmobAdsSystem::ShowRewarded() {
-    const AdLogContext ctx = AdLogContext::REWARDED;
-    if (!m_isSDKInitialized) return Log("Admob SDK not initialized. Show rewarded ad cancelled", ctx);
-    if (!IsUsingAdFormat(AdFormat::REWARDED)) return Log("Rewarded ad is not enabled. Show rewarded ad cancelled", ctx);
-    if (!IsRewardedAdLoaded()) return Log("Rewarded ad not loaded. Show rewarded ad cancelled", ctx);
+    if (!RewardedShowAllowed()) return;
     m_appPausedInternally = true;
-    Log("Rewarded ad is loaded -> Showing rewarded ad...", ctx);
+    Log("Rewarded ad is loaded -> Showing rewarded ad...", AdLogContext::REWARDED);
     m_rewardedShowing = true;
     eng::Ref<AdmobAdsSystem> self(this);
     m_rewardedAd->Show([self](const pa::Reward&) {
@@ -610,14 +481,8 @@ float AdmobAdsSystem::GetBannerHeight() const {
     return height;
 }
 
-void AdmobAdsSystem::ShowBanner(bool collapsible) {
-    const AdLogContext ctx = AdLogContext::BANNER;
-    if (!IsUsingAdFormat(AdFormat::BANNER)) return Log("Not using banners. Show banner cancelled", ctx);
+void AdmobAdsSystem::SetBannerWish(bool collapsible) {
     m_currentBanner = collapsible ? BannerType::COLLAPSIBLE : BannerType::NORMAL;
-    Log("Banner ENABLED", ctx);
-    if (!m_isSDKInitialized) return Log("SDK not initialized. Show banner cancelled", ctx);
-    if (m_isBannerSystemRunning) return Log("Banner already requested (banner system running). Show banner cancelled", ctx);
-    RequestBanner(collapsible);
 }
 
 pa::AdSize AdmobAdsSystem::GetBannerSize() const {
@@ -715,45 +580,10 @@ void AdmobAdsSystem::HandleBannerFailedToLoad(int generation, const std::string&
     if (!m_isBannerShowing) StartBannerRetry();
 }
 
-void AdmobAdsSystem::StartBannerRetry() {
-    // One retry at a time: a second failure report restarts the wait instead of adding a loop.
-    if (m_bannerRequest) StopCoroutine(m_bannerRequest);
-    m_bannerRequest = StartCoroutine(BannerRequestCoroutine());
-}
-
-eng::Routine AdmobAdsSystem::BannerRequestCoroutine() {
-    Log("Banner temporarily DISABLED", AdLogContext::BANNER);
-    m_isBannerSystemRunning = false;
-    m_isBannerShowing = false;
+// The view is kept (it answers that it cannot be shown); its later events are not its own.
+void AdmobAdsSystem::ReleaseBannerView() {
     if (m_bannerAd) m_bannerAd.Destroy();
     m_bannerViewDestroyed = true;
-    m_isBannerLoaded = false;
-    RaiseState(AdFormat::BANNER, false);
-    const AdsManager* manager = Manager();
-    const float wait = manager ? manager->m_timeBetweenBannerAdRequests : 60.0f;
-    co_await eng::WaitSeconds(wait);
-    while (m_currentRequest.has_value()) co_await eng::WaitSeconds(1.0f);
-    m_bannerRequest = {};
-    if (m_currentBanner != BannerType::NONE) RequestBanner(m_currentBanner == BannerType::COLLAPSIBLE);
-}
-
-void AdmobAdsSystem::DestroyBanner() {
-    const AdLogContext ctx = AdLogContext::BANNER;
-    if (m_bannerRequest) {
-        StopCoroutine(m_bannerRequest);
-        m_bannerRequest = {};
-    }
-    m_currentBanner = BannerType::NONE;
-    Log("Banner DISABLED", ctx);
-    m_isBannerSystemRunning = false;
-    m_isBannerShowing = false;
-    m_isBannerLoaded = false;
-    RaiseState(AdFormat::BANNER, false);
-    if (m_isSDKInitialized) {
-        Log("Banner destroyed", ctx);
-        if (m_bannerAd) m_bannerAd.Destroy();
-        m_bannerViewDestroyed = true;
-    }
 }
 
 void AdmobAdsSystem::HandleBannerEvent(int generation, const char* tag) {

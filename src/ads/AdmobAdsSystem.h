@@ -6,7 +6,7 @@
 // between full-screen shows, and shows an app-open advertisement when the player comes back
 // to the app. Every SDK callback is re-posted to the main thread before it touches the back
 // end; all settings are read from AdsManager::Instance.
-#include "ads/IAdsSystem.h"
+#include "ads/AdsBackEnd.h"
 #include "ads/OwnedAd.h"
 #include "engine/ui/HandlerList.h"
 #include "platform/PrimaryAdSdk.h"
@@ -20,40 +20,26 @@ namespace Vandrel {
 
 class AdsManager;
 
-class AdmobAdsSystem final : public IAdsSystem {
+class AdmobAdsSystem final : public AdsBackEnd, public BackEndEvents<AdmobAdsSystem> {
 public:
     using AdId = ::Vandrel::AdId;
     using BannerSize = AdmobBannerSize;
 
-    // A load that has not answered after this long (game clock) frees the slot as a no-fill.
-    static constexpr float kLoadTimeoutSeconds = 60.0f;
+    AdmobAdsSystem() : AdsBackEnd(Common()) {}
+
     // An app-open advertisement older than this is not shown.
     static constexpr double kAppOpenAdValidHours = 4.0;
 
-    // ---- Class-wide events ----
-    static inline SDKInitializedEvent OnSDKInitialized;
-    static inline LogSentEvent OnLogSent;
+    // ---- Class-wide events of this back end only (the common ones: BackEndEvents) ----
     static inline PaidEvent OnPaidEvent;
-    static inline AdEvent OnBannerLoaded, OnBannerFailedToLoad, OnBannerShown, OnBannerClicked;
-    static inline AdEvent OnInterstitialLoaded, OnInterstitialClosed, OnInterstitialClicked;
-    static inline AdEvent OnRewardEarned;
-    static inline AdEvent OnRewardedLoaded, OnRewardedClicked;
     static inline AdEvent OnRewardedInterstitialLoaded, OnRewardedInterstitialClicked;
     static inline AdEvent OnAppOpenAdLoaded, OnAppOpenAdClosed, OnAppOpenAdClicked;
-    static inline AdStateChangedEvent OnAdStateChanged;
-    static inline MetricsUpdatedEvent OnMetricsUpdated;
 
     // ---- The contract ----
     AdNetwork NetworkName() const override { return AdNetwork::ADMOB; }
     void Initialize() override;
-    bool IsSDKInitialized() const override { return m_isSDKInitialized; }
     bool ShouldShowBanner() const override { return m_currentBanner != BannerType::NONE; }
-    bool IsBannerShowing() const override { return m_isBannerShowing; }
     float GetBannerHeight() const override;
-    void ShowBanner(bool collapsible) override;
-    void HideBanner() override { DestroyBanner(); }
-    void DestroyBanner() override;
-    bool WillInterstitialBeShown() const override;
     bool IsInterstitialAdLoaded() const override;
     void ShowInterstitialAd() override;
     bool IsRewardedAdLoaded() const override;
@@ -78,21 +64,10 @@ public:
     void OnDestroy() override;
 
     // ---- State (read by tests and the ads log) ----
+    // (the slot, the banner flags and the interstitial and rewarded timers: AdsBackEnd)
     eng::HandlerList<> m_mediatedNetworksUserConsent;
-    float m_lastTimeFullScreenAdShown = 0;
-    std::optional<AdFormat> m_currentRequest;
-    float m_currentRequestTime = 0;   // when the slot was last taken (for the load time-out)
-    int m_bannerPosition = 0;
     BannerSize m_bannerSize = BannerSize::STANDARD;
-    bool m_isBannerLoaded = false;
     BannerType m_currentBanner = BannerType::NONE;
-    bool m_isBannerSystemRunning = false;
-    bool m_isBannerShowing = false;
-    eng::RoutineHandle m_bannerRequest;
-    float m_lastTimeInterAdRequested = 0;
-    bool m_interstitialShowing = false;
-    float m_lastTimeRewardedAdRequested = 0;
-    bool m_rewardedShowing = false;
     float m_lastTimeRewardedInterstitialAdRequested = 0;
     bool m_rewardedInterstitialShowing = false;
     platform::primary::ScreenOrientation m_appOpenAdOrientation = platform::primary::ScreenOrientation::Portrait;
@@ -101,7 +76,6 @@ public:
     bool m_isShowingAppOpenAd = false;
     std::chrono::system_clock::time_point m_appOpenAdLoadTime{};
     bool m_appPausedInternally = false;
-    bool m_isSDKInitialized = false;
     AdId m_interstitialID;
     AdId m_bannerID;
     std::string m_rewardedID;
@@ -121,9 +95,6 @@ public:
     int m_bannerSlotGeneration = 0;   // the view whose request took the slot
 
 private:
-    static AdsManager* Manager();
-    static float Now();
-    bool IsUsingAdFormat(AdFormat format) const;
     std::optional<AdPhase> CurrentPhase() const;
     bool InHighCpmPhase() const;
 
@@ -132,21 +103,13 @@ private:
 
     // Request scheduling and loading.
     void PollRequests();
-    bool ExpireTimedOutLoad();
-    void TakeSlot(AdFormat format);
-    void EmptySlotIf(AdFormat format);
     platform::primary::AdRequest RequestBuilder(bool collapsibleBanner) const;
     void RequestInterstitial();
     void RequestRewardedAd();
     void RequestRewardedInterstitialAd();
     void RequestAppOpenAd();
-    void ForceRequestInterstitial();
-    void ForceRequestRewardedAd();
     void ForceRequestRewardedInterstitialAd();
     void ForceRequestAppOpenAd();
-    void AddMetric(AdFormat format, Metrics::AdMetric metric);
-    void Log(const std::string& text, AdLogContext context) const;
-    void RaiseState(AdFormat format, bool isLoaded);
 
     template <class Ad>
     void AttachHandlers(Ad& ad, AdFormat format);
@@ -164,7 +127,6 @@ private:
 
     // Shows and their events.
     bool IsReady(const platform::primary::FullScreenAd* ad) const { return ad && ad->CanShowAd(); }
-    bool FullScreenGapPassed() const;
     void HandleOpened(AdFormat format);
     void HandleImpression(AdFormat format);
     void HandleClicked(AdFormat format);
@@ -177,8 +139,6 @@ private:
     void RequestBanner(bool collapsible);
     void ShowLoadedBanner();
     platform::primary::AdSize GetBannerSize() const;
-    eng::Routine BannerRequestCoroutine();
-    void StartBannerRetry();
     bool IsCurrentBannerView(int generation) const { return generation == m_bannerViewGeneration && !m_bannerViewDestroyed; }
     void FreeSlotOfBannerView(int generation);
     void HandleBannerLoaded(int generation);
@@ -186,6 +146,14 @@ private:
     void HandleBannerEvent(int generation, const char* tag);
     void HandleBannerClicked(int generation);
     void HandleBannerPaid(int generation, const platform::AdValue& value);
+
+    // The hooks of AdsBackEnd.
+    std::span<Metrics> MetricsTable() override { return m_metrics; }
+    void SetBannerWish(bool collapsible) override;
+    void ClearBannerWish() override { m_currentBanner = BannerType::NONE; }
+    void RequestWishedBanner() override { RequestBanner(m_currentBanner == BannerType::COLLAPSIBLE); }
+    void ReleaseBannerView() override;
+    bool BannerLoadAwaited() const override { return IsCurrentBannerView(m_bannerSlotGeneration); }
 };
 
 }  // namespace Vandrel

@@ -25,9 +25,11 @@ void GameObject::SetActive(bool active) {
     if (!active) {
         const bool wasActive = activeInHierarchy();
         activeSelf_ = false;
+        ++HierarchyStamp();
         if (wasActive) world.DeactivateTree(this);
     } else {
         activeSelf_ = true;
+        ++HierarchyStamp();
         if (!activeInHierarchy()) return;
         if (world.InBatch())
             world.QueueTreeForBatch(this);

@@ -35,10 +35,18 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     // Inline: the frame loop asks this of every component in every pass.
+    // Remembered until any object's active flag or parent changes (asked many times a frame).
     bool activeInHierarchy() const {
-        for (const Transform* t = &transform; t; t = t->parent())
-            if (!t->gameObject()->activeSelf_) return false;
-        return true;
+        if (activeSeenAt_ == HierarchyStamp()) return activeInHierarchy_;
+        const Transform* parent = transform.parent();
+        activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+        activeSeenAt_ = HierarchyStamp();
+        return activeInHierarchy_;
+    }
+    // Changes whenever an object is switched on or off or moved to another parent.
+    static std::uint64_t& HierarchyStamp() {
+        static std::uint64_t stamp = 1;
+        return stamp;
     }
     void SetActive(bool active);
 
@@ -155,6 +163,8 @@ private:
     void VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 
     bool activeSelf_ = true;
+    mutable bool activeInHierarchy_ = true;
+    mutable std::uint64_t activeSeenAt_ = 0;
     bool persistent_ = false;
     bool dead_ = false;
     int sceneId_ = 0;

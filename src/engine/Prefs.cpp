@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
+#include "engine/FileRead.h"
 #include "engine/JsonRead.h"
 
 #include <fcntl.h>
@@ -37,20 +38,6 @@ bool WriteAll(int fd, const std::string& data) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-// Reads the whole file, retrying short reads and interrupted calls.
-bool ReadAll(int fd, std::string& out) {
-    char buffer[64 * 1024];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return true;
-        out.append(buffer, static_cast<size_t>(n));
-    }
 }
 
 bool SyncFolder(const fs::path& folder) {
@@ -110,34 +97,21 @@ PlainPrefs::PlainPrefs(fs::path folder) : folder_(std::move(folder)), file_(fold
 // object (or not a file at all) is moved aside. A file that parses keeps every value it
 // holds; values nested too deeply are dropped, after a copy of the file is kept aside.
 void PlainPrefs::Load() {
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT) return;   // first run: nothing stored yet
-        saveAllowed_ = false;
-        LogError("Cannot read preferences " + file_.string() + " (" + ErrnoText() +
-                 "); using defaults, and the file is left as it is (not saved over)");
-        return;
+    const FileReadResult file = ReadRegularFile(file_, kMaxFileBytes);
+    switch (file.status) {
+        case FileReadStatus::Missing: return;   // first run: nothing stored yet
+        case FileReadStatus::Unreadable:
+            saveAllowed_ = false;
+            LogError("Cannot read preferences " + file_.string() + " (" + file.error +
+                     "); using defaults, and the file is left as it is (not saved over)");
+            return;
+        case FileReadStatus::NotRegular: MoveBrokenFileAside("is not a regular file"); return;
+        case FileReadStatus::TooLarge:
+            MoveBrokenFileAside("is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB");
+            return;
+        case FileReadStatus::Read: break;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        MoveBrokenFileAside("is not a regular file");
-        return;
-    }
-    if (info.st_size > kMaxFileBytes) {
-        ::close(fd);
-        MoveBrokenFileAside("is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB");
-        return;
-    }
-    std::string text;
-    const bool read = ReadAll(fd, text);
-    ::close(fd);
-    if (!read) {
-        saveAllowed_ = false;
-        LogError("Cannot read preferences " + file_.string() + " (" + ErrnoText() +
-                 "); using defaults, and the file is left as it is (not saved over)");
-        return;
-    }
+    const std::string& text = file.text;
     JsonRead parsed = ParseJsonDroppingDeep(text);
     if (parsed.value.is_discarded() || !parsed.value.is_object()) {
         MoveBrokenFileAside("is not a JSON object");

@@ -35,7 +35,7 @@ public:
 
 private:
     // A bigger file is not one of ours.
-    static constexpr long long kMaxFileBytes = 64LL * 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
 
     void Load();
     std::filesystem::path FreeAsideName() const;

@@ -1,11 +1,10 @@
 #include "engine/Resources.h"
 
+#include "engine/FileRead.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -83,13 +82,13 @@ std::optional<fs::path> ResourcePath(std::string_view name) {
 std::optional<std::string> ReadTextResource(std::string_view name) {
     auto path = ResourcePath(name);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        LogError("Cannot read asset '" + std::string(name) + "' at " + path->string());
+    constexpr std::size_t kMaxTextAssetBytes = 64u * 1024u * 1024u;
+    FileReadResult read = ReadRegularFile(*path, kMaxTextAssetBytes);
+    if (read.status != FileReadStatus::Read) {
+        LogError("Cannot read asset '" + std::string(name) + "' at " + path->string() + ": it " + Describe(read));
         return std::nullopt;
     }
-    return text;
+    return std::move(read.text);
 }
 
 }  // namespace eng

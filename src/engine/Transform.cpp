@@ -134,6 +134,7 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++GameObject::HierarchyStamp();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -145,6 +146,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Detach();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++GameObject::HierarchyStamp();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

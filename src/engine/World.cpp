@@ -26,6 +26,7 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     if (parent) {
         go->transform.parent_ = parent;
         parent->children_.push_back(&go->transform);
+        ++GameObject::HierarchyStamp();
         go->sceneId_ = parent->gameObject()->sceneId_;
         go->persistent_ = parent->gameObject()->persistent_;
     }
@@ -42,6 +43,7 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::Activate(Component* c) {
+    ++activations_;
     if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
@@ -106,6 +108,7 @@ void World::DestroyComponent(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->MarkDead();
     hasDead_ = true;
+    if (!c->gameObject_->dead_) loneComponentDied_ = true;
 }
 
 void World::DestroyObject(GameObject* object) {
@@ -121,6 +124,10 @@ void World::DestroyObject(GameObject* object) {
 }
 
 void World::RunStarts() {
+    // Only an activation can make a waiting component ready: without one since the last pass
+    // found them all waiting, there is nothing to look at.
+    if (pendingStart_.empty() || activations_ == waitingCheckedAt_) return;
+    const std::uint64_t checkedAt = activations_;
     // Components queued while these run get their Start in the same pass.
     std::vector<Component*> notReady;
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
@@ -136,6 +143,7 @@ void World::RunStarts() {
     }
     pendingStart_.swap(notReady);
     for (Component* c : pendingStart_) c->startQueued_ = true;
+    waitingCheckedAt_ = checkedAt;
 }
 
 void World::JoinFrameHandlers(Component* c) {
@@ -203,12 +211,16 @@ void World::FreeDead() {
     pendingCreation_.erase(std::remove_if(pendingCreation_.begin(), pendingCreation_.end(), isDead),
                            pendingCreation_.end());
     // Components removed alone.
-    for (auto& go : objects_) {
-        auto& comps = go->components_;
-        auto firstDead = std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->dead_; });
-        if (firstDead == comps.end()) continue;
-        comps.erase(firstDead, comps.end());
-        go->ForgetLookups();
+    if (loneComponentDied_) {
+        loneComponentDied_ = false;
+        for (auto& go : objects_) {
+            if (go->dead_) continue;
+            auto& comps = go->components_;
+            auto firstDead = std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->dead_; });
+            if (firstDead == comps.end()) continue;
+            comps.erase(firstDead, comps.end());
+            go->ForgetLookups();
+        }
     }
     // Dead objects: detach from the hierarchy, then free.
     for (auto& go : objects_)
@@ -216,6 +228,7 @@ void World::FreeDead() {
             go->transform.Detach();
             for (Transform* child : go->transform.children_) child->parent_ = nullptr;
             go->transform.children_.clear();
+            ++GameObject::HierarchyStamp();
         }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& go) { return go->dead_; }),
                    objects_.end());

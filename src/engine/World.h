@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,10 @@ private:
     std::uint64_t attached_ = 0;
     std::vector<Component*> pendingCreation_;  // held back by a batch
     std::vector<Component*> pendingStart_;
+    std::uint64_t activations_ = 0;          // counts calls that may make a component ready
+    std::uint64_t waitingCheckedAt_ = ~0ull; // activations_ when the waiting ones were last checked
     bool hasDead_ = false;
+    bool loneComponentDied_ = false;   // a component was destroyed while its object lives on
     int batchDepth_ = 0;
 };
 

@@ -81,7 +81,6 @@ bool ApplyAdNetworkConfig(AdNetworkConfig& config, const std::string& jsonText, 
 
 AdNetworkConfig LoadAdNetworkConfig(const std::filesystem::path& assetsFolder, const std::filesystem::path& dataFolder) {
     AdNetworkConfig config;
-    config.secondary.seed = 2;
     // The secondary SDK delivers its events on the main thread.
     config.secondary.callbacksOnWorkerThread = false;
     const std::filesystem::path shipped = assetsFolder / kAdNetworkAssetFile;

@@ -155,7 +155,7 @@ std::optional<CachedImage> ImageCache::LoadBlocking(const std::string& url, std:
     if (!image) {
         const auto header = eng::ReadPictureHeader(*bytes);
         problem = "image cache: the downloaded data is " +
-                  (header ? eng::PictureRefusal(*header) : std::string("not a PNG, JPEG or GIF picture")) + "; ignored";
+                  (header ? eng::PictureRefusal(*header) : std::string("not a PNG or JPEG picture")) + "; ignored";
         return std::nullopt;
     }
     std::filesystem::path temp = cached;

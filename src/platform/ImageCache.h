@@ -1,7 +1,7 @@
 #pragma once
 // Picture download and cache for pictures named by remote configuration. A picture is
 // fetched over http or https only (libcurl; tests put a source of their own in place of the
-// network), capped in size, accepted only when its header is a PNG, JPEG or GIF picture of a
+// network), capped in size, accepted only when its header is a PNG or JPEG picture of a
 // sane size, and kept in the cache folder under a name made from a hash of its link (never
 // from the link's text). Downloads run one after another on one worker thread, started on
 // the first request and joined when the cache goes; results are handed back on the main

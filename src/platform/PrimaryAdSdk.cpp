@@ -11,9 +11,10 @@ namespace platform::primary {
 
 namespace {
 
+// Never destroyed: back ends and views that go at program exit may still reach it.
 std::unique_ptr<SimulatedAdNetwork>& NetworkSlot() {
-    static std::unique_ptr<SimulatedAdNetwork> network;
-    return network;
+    static auto* network = new std::unique_ptr<SimulatedAdNetwork>();
+    return *network;
 }
 
 RequestConfiguration& GlobalConfiguration() {

@@ -1,14 +1,13 @@
 #include "platform/RemoteConfig.h"
 
 #include "engine/Engine.h"
+#include "engine/FileRead.h"
 #include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -58,14 +57,12 @@ ScriptedFetch RemoteConfig::ReadFile(std::string& problem) const {
     std::error_code ec;
     std::filesystem::path file = dataFolder_ / kDataFileName;
     if (dataFolder_.empty() || !std::filesystem::exists(file, ec)) file = assetsFile_;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "remote config: cannot read " + file.string();
+    const eng::FileReadResult read = eng::ReadRegularFile(file, kMaxFileBytes);
+    if (read.status != eng::FileReadStatus::Read) {
+        problem = "remote config: " + file.string() + " " + eng::Describe(read);
         return result;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto values = ParseRemoteValues(text.str(), file.string(), &problem)) {
+    if (auto values = ParseRemoteValues(read.text, file.string(), &problem)) {
         result.values = std::move(*values);
         result.info.lastFetchStatus = FetchStatus::Success;
         result.info.lastFetchFailureReason = FailureReason::None;

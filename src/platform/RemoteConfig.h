@@ -37,6 +37,7 @@ public:
     using FetchDone = std::function<void(const FetchInfo&)>;
 
     static constexpr const char* kDataFileName = "remote_config.json";
+    static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
     // `assetsFile`: the shipped values; `dataFolder`: where an override file may lie.
     RemoteConfig(std::filesystem::path assetsFile, std::filesystem::path dataFolder);

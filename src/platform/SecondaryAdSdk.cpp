@@ -22,14 +22,15 @@ struct State {
     bool bannerTop = false;
 };
 
+// Never destroyed: back ends and views that go at program exit may still reach it.
 std::unique_ptr<SimulatedAdNetwork>& NetworkSlot() {
-    static std::unique_ptr<SimulatedAdNetwork> network;
-    return network;
+    static auto* network = new std::unique_ptr<SimulatedAdNetwork>();
+    return *network;
 }
 
 State& St() {
-    static State state;
-    return state;
+    static auto* state = new State();
+    return *state;
 }
 
 const void* BannerOwner() {
@@ -214,8 +215,8 @@ int Events::ListenerCount() const {
 }
 
 Events& Sdk::events() {
-    static Events events;
-    return events;
+    static auto* events = new Events();   // never destroyed, like the network
+    return *events;
 }
 
 SimulatedAdNetwork& Network() {

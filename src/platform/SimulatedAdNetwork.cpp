@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -33,7 +34,10 @@ const char* ShowStepName(ShowStep::Kind kind) {
 }
 
 SimulatedAdNetwork::SimulatedAdNetwork(std::string name, SimulatedNetworkSettings settings)
-    : name_(std::move(name)), settings_(settings), rng_(0x9E3779B97F4A7C15ull ^ settings.seed) {
+    : name_(std::move(name)), settings_(settings) {
+    if (settings_.seed == 0)
+        settings_.seed = static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()) | 1u;
+    rng_ = 0x9E3779B97F4A7C15ull ^ settings_.seed;
     settings_.fillRate = std::clamp(settings_.fillRate, 0.0, 1.0);
     eng::LogInfo("Simulated ad network " + name_ + ": seed " + std::to_string(settings_.seed) + ", fill rate " +
                  std::to_string(settings_.fillRate));

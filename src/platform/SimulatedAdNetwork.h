@@ -69,7 +69,7 @@ struct SimulatedNetworkSettings {
     double showStepLatency = 0.1;     // seconds between the steps of the default show script
     double showDuration = 3.0;        // seconds a headless full-screen ad stays open before it closes
     double paidValue = 0.002;         // revenue reported per paid event, in currency units
-    std::uint32_t seed = 1;           // the generator's seed (written to the developer log)
+    std::uint32_t seed = 0;           // the generator's seed, 0: from the clock (the one used is logged)
     bool callbacksOnWorkerThread = true;   // primary SDK: results arrive on a thread of their own
     bool waitForPlayer = true;        // in the window, full-screen ads stay open until the panel's Close
 };
@@ -161,7 +161,7 @@ private:
     std::array<std::deque<std::vector<ShowStep>>, kSimAdFormatCount> showScripts_;
     std::vector<AdCallRecord> calls_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::uint64_t rng_;
+    std::uint64_t rng_ = 0;
     int liveAdObjects_ = 0;
     int leakedAdObjects_ = 0;
     SimulatedAdScreen* screen_ = nullptr;

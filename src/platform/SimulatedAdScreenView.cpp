@@ -84,7 +84,8 @@ void SimulatedAdScreenView::SetBanner(const void* owner, int heightPx, bool top)
     if (banner_) eng::Destroy(banner_);
     const float y = top ? 1.0f : 0.0f;
     banner_ = Rect(&transform(), "Banner", {0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, static_cast<float>(heightPx)});
-    Fill(banner_, eng::Color::FromRGBA8(250, 250, 250));
+    // Taps go through the strip: the game's own buttons beneath it stay usable on the desktop.
+    Fill(banner_, eng::Color::FromRGBA8(250, 250, 250))->raycastTarget = false;
     Caption(&banner_->transform, "Test advertisement", std::max(12, heightPx / 3), eng::Color::FromRGBA8(40, 40, 40));
     bannerOwner_ = owner;
 }
@@ -98,14 +99,17 @@ void SimulatedAdScreenView::OpenFullScreen(FullScreen panel) {
     Fill(card, eng::Color::FromRGBA8(236, 236, 240));
     eng::GameObject* title = Rect(&card->transform, "Title", {0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-40, 120});
     Caption(&title->transform, open_.title, 30, eng::Color::FromRGBA8(30, 30, 40));
-    AddButton(&card->transform, "Close", -190, eng::Color::FromRGBA8(120, 120, 130), [this] {
+    // Close, Click (and Reward for the rewarded formats) side by side, centred.
+    const float step = 190;
+    const float first = open_.rewarded ? -step : -step / 2;
+    AddButton(&card->transform, "Close", first, eng::Color::FromRGBA8(120, 120, 130), [this] {
         if (open_.onClose) open_.onClose();
     });
-    AddButton(&card->transform, "Click", 0, eng::Color::FromRGBA8(52, 110, 176), [this] {
+    AddButton(&card->transform, "Click", first + step, eng::Color::FromRGBA8(52, 110, 176), [this] {
         if (open_.onClick) open_.onClick();
     });
     if (open_.rewarded)
-        AddButton(&card->transform, "Reward", 190, eng::Color::FromRGBA8(70, 160, 82), [this] {
+        AddButton(&card->transform, "Reward", first + 2 * step, eng::Color::FromRGBA8(70, 160, 82), [this] {
             if (open_.onReward) open_.onReward();
         });
 }

@@ -208,7 +208,7 @@ void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
     tap->onClick.AddListener([&ui] { ui.EscondeInfoPlayer(); });
 
     // Along the top, right of the standings: the map's centre, where the camera shows a land, stays clear.
-    eng::GameObject* window = Node(&banner->transform, "Window", Box::At({0.5f, 1}, {70, -14}, {760, 200}));
+    eng::GameObject* window = Node(&banner->transform, "Window", Box::At({0.5f, 1}, {70, -12}, {760, 226}));
     eng::Image* body = FramedPanel(&window->transform, "Panel", Box::Fill(), kBannerBody);
     body->raycastTarget = false;
     eng::Transform* inside = &body->transform();
@@ -216,10 +216,10 @@ void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
             eng::Color(1, 1, 1, 0.16f));
     auto figures = scenes::BuildFigures(inside, "Banner", {0, 0.5f}, {110, -22}, 0.66f);
     ui.infoPlayerImage = figures.empty() ? nullptr : figures.front()->transform().parent()->gameObject();
-    LabelStyle text = Style(27, TextAnchor::MiddleLeft, colors::kParchment, 16);
+    LabelStyle text = Style(26, TextAnchor::MiddleLeft, colors::kParchment, 15);
     text.wrap = true;
-    ui.infoText = Label(inside, "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {110, 10}, {-250, -56}}, "", text);
-    Label(inside, "TapToContinue", {{0, 0}, {1, 0}, {0.5f, 0}, {110, 8}, {-250, 28}}, kTextTapToContinue,
+    ui.infoText = Label(inside, "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {110, 14}, {-250, -56}}, "", text);
+    Label(inside, "TapToContinue", {{0, 0}, {1, 0}, {0.5f, 0}, {110, 6}, {-250, 24}}, kTextTapToContinue,
           Style(18, TextAnchor::MiddleRight, eng::Color(1, 1, 1, 0.6f)));
     // Taps on the panel reach the touch zone beneath it.
     for (eng::Image* image : window->GetComponentsInChildren<eng::Image>(true)) image->raycastTarget = false;

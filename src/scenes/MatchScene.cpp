@@ -57,8 +57,9 @@ std::shared_ptr<const MapData> AtDrawingScale(const MapData& file) {
     return drawn;
 }
 
-void CreateServices() {
-    if (GameManager::Instance) return;
+// The run's services object, created when there is none yet (tools, tests).
+GameManager* CreateServices() {
+    if (GameManager::Instance) return GameManager::Instance.Get();
     eng::GameObject* services = eng::GameObject::Create("GameManager");
     eng::DontDestroyOnLoad(services);
     auto* gm = services->AddComponent<GameManager>();
@@ -66,6 +67,7 @@ void CreateServices() {
     gm->avatarSelect = gm->lAvatares.front();
     gm->textsContainer_ = services->AddComponent<GameTextsContainer>();
     if (!AudioManager::Instance) services->AddComponent<AudioManager>();
+    return gm;
 }
 
 // Builds one land state per land and one view per map view; returns the views by id.
@@ -187,7 +189,8 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
         return false;
     }
     const std::shared_ptr<const MapData> map = AtDrawingScale(*file);
-    if (options.createServicesIfMissing) CreateServices();
+    GameManager* services = options.createServicesIfMissing ? CreateServices() : GameManager::Instance.Get();
+    if (options.tutorial && services) services->tuto_activo = true;
     const std::vector<Player*> seats = options.seats.empty() ? SeatRecordsFor(*map) : options.seats;
 
     eng::GameObject* root = eng::GameObject::Create("Match");

@@ -19,6 +19,8 @@ struct MatchSceneOptions {
     // Creates the services object (GameManager with the avatar list, AudioManager) when the
     // run has none yet, as tests and tools need.
     bool createServicesIfMissing = true;
+    // The match starts as the tutorial, as the menu's Tutorial button asks for it.
+    bool tutorial = false;
     // Pacing of the battle presentation as shipped.
     float soldierSpeed = 2.5f;
     float timeBetweenWaves = 0.15f;

@@ -88,19 +88,25 @@ void RelayServer::Run() {
         ENetEvent event;
         int got = enet_host_service(host_, &event, 2);
         while (got > 0) {
-            switch (event.type) {
-                case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
-                case ENET_EVENT_TYPE_RECEIVE:
-                    OnReceive(event.peer, event.channelID, std::span(event.packet->data, event.packet->dataLength));
-                    enet_packet_destroy(event.packet);
-                    break;
-                case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
-                case ENET_EVENT_TYPE_NONE: break;
+            // One bad event must not take the relay down: log it and go on.
+            try {
+                switch (event.type) {
+                    case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
+                    case ENET_EVENT_TYPE_RECEIVE:
+                        OnReceive(event.peer, event.channelID, std::span(event.packet->data, event.packet->dataLength));
+                        break;
+                    case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+                    case ENET_EVENT_TYPE_NONE: break;
+                }
+            } catch (const std::exception& e) {
+                eng::LogError(std::string("relay: an event failed: ") + e.what());
             }
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
             got = enet_host_check_events(host_, &event);
         }
         if (got < 0) eng::LogError("relay: the network layer reported an error");
         DisconnectLateHellos();
+        DropOrphanedClients();
     }
     // Tell everyone the relay is going away.
     for (auto& [peer, conn] : connections_) enet_peer_disconnect_now(peer, 0);
@@ -167,11 +173,17 @@ void RelayServer::OnHello(Connection& conn, std::span<const std::uint8_t> bytes)
         if (!cipher) return Refuse(conn, RefuseReason::BadHello);
         conn.cipher = std::move(*cipher);
     }
+    Bind(conn, *hello, room);
+    Send(conn, relay::kControlChannel, relay::EncodeWelcome(conn.id));
+    AnnounceToHost(conn, room);
+}
+
+void RelayServer::Bind(Connection& conn, const relay::Hello& hello, Room& room) {
     sodium_memzero(conn.relayKeys.secretKey.data(), conn.relayKeys.secretKey.size());
     conn.bound = true;
-    conn.allocation = hello->allocation;
-    conn.role = hello->role;
-    conn.mode = hello->mode;
+    conn.allocation = hello.allocation;
+    conn.role = hello.role;
+    conn.mode = hello.mode;
     if (conn.role == Role::Host) {
         conn.id = relay::kHostConnectionId;
         room.host = conn.peer;
@@ -182,17 +194,18 @@ void RelayServer::OnHello(Connection& conn, std::span<const std::uint8_t> bytes)
     }
     eng::LogInfo("relay: bound " + Describe(conn) + ", mode " + relay::ModeName(conn.mode) +
                  (conn.cipher.encrypting() ? " (X25519 key exchange, XChaCha20-Poly1305)" : " (in the clear)"));
-    Send(conn, relay::kControlChannel, relay::EncodeWelcome(conn.id));
+}
 
+void RelayServer::AnnounceToHost(const Connection& conn, const Room& room) {
     // The host hears of every client, whichever of them bound first.
     if (!room.host) return;
     Connection& host = *connections_.at(room.host);
     if (conn.role == Role::Client) {
         Send(host, relay::kControlChannel, relay::EncodePeerEvent(MessageType::PeerJoined, conn.id));
-    } else {
-        for (const auto& [id, peer] : room.clients)
-            Send(host, relay::kControlChannel, relay::EncodePeerEvent(MessageType::PeerJoined, id));
+        return;
     }
+    for (const auto& [id, peer] : room.clients)
+        Send(host, relay::kControlChannel, relay::EncodePeerEvent(MessageType::PeerJoined, id));
 }
 
 void RelayServer::Send(Connection& conn, std::uint8_t channel, std::span<const std::uint8_t> message) {
@@ -212,7 +225,9 @@ void RelayServer::OnData(Connection& conn, std::uint8_t channel, std::span<const
     const std::optional<relay::Bytes> opened = conn.cipher.Open(channel, bytes);
     if (!opened) return Drop(conn, "it does not open with the connection's key");
     const std::optional<relay::Message> message = relay::DecodeMessage(*opened);
-    Room& room = rooms_.at(conn.allocation);
+    auto roomIt = rooms_.find(conn.allocation);
+    if (roomIt == rooms_.end()) return Drop(conn, "the allocation is closed");
+    Room& room = roomIt->second;
     if (message && message->type == MessageType::Kick && conn.role == Role::Host) {
         auto client = room.clients.find(message->peer);
         if (client != room.clients.end()) enet_peer_disconnect_later(client->second, 0);
@@ -258,6 +273,18 @@ void RelayServer::OnDisconnect(ENetPeer* peer) {
     if (room.host) Send(*connections_.at(room.host), relay::kControlChannel,
                         relay::EncodePeerEvent(MessageType::PeerLeft, conn->id));
     else if (room.clients.empty()) rooms_.erase(roomIt);
+}
+
+void RelayServer::DropOrphanedClients() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastOrphanCheck_ < std::chrono::milliseconds(250)) return;
+    lastOrphanCheck_ = now;
+    // Clients that bound before their host wait only while the allocation lives.
+    for (auto& [id, room] : rooms_) {
+        if (room.host || room.clients.empty() || allocations_.Lookup(id, Role::Client)) continue;
+        for (const auto& [clientId, peer] : room.clients)
+            if (auto c = connections_.find(peer); c != connections_.end()) Refuse(*c->second, RefuseReason::UnknownAllocation);
+    }
 }
 
 void RelayServer::DisconnectLateHellos() {

@@ -53,11 +53,14 @@ private:
     void OnReceive(_ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     void OnDisconnect(_ENetPeer* peer);
     void OnHello(Connection& conn, std::span<const std::uint8_t> bytes);
+    void Bind(Connection& conn, const platform::relay::Hello& hello, Room& room);
+    void AnnounceToHost(const Connection& conn, const Room& room);
     void OnData(Connection& conn, std::uint8_t channel, std::span<const std::uint8_t> bytes);
     void Refuse(Connection& conn, platform::relay::RefuseReason reason);
     void Send(Connection& conn, std::uint8_t channel, std::span<const std::uint8_t> message);
     void Drop(Connection& conn, const std::string& why);
     void DisconnectLateHellos();
+    void DropOrphanedClients();
     std::string Describe(const Connection& conn) const;
 
     RelayAllocations& allocations_;
@@ -70,6 +73,7 @@ private:
     std::atomic<std::uint64_t> dropped_{0};
     std::map<_ENetPeer*, std::unique_ptr<Connection>> connections_;
     std::map<platform::relay::AllocationId, Room> rooms_;
+    std::chrono::steady_clock::time_point lastOrphanCheck_{};
 };
 
 }  // namespace services

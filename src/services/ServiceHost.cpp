@@ -7,6 +7,7 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace services {
@@ -20,6 +21,7 @@ RelayServerSettings RelaySettingsOf(const ServiceConfig& c) {
     s.bindAddress = c.bindAddress == "localhost" ? "127.0.0.1" : c.bindAddress;
     s.port = c.relayPort;
     s.maxPeers = c.relayMaxPeers;
+    s.helloTimeout = c.relayHelloTimeout;
     return s;
 }
 
@@ -147,6 +149,10 @@ bool ServiceHost::Start(std::string& error) {
     }
     if (listenSocket >= 0) ::listen(listenSocket, kListenBacklog);
     httpThread_ = std::thread([this] { http_->listen_after_bind(); });
+    // Until the accept loop runs, a stop would be lost (the library ignores it): wait for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!http_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     eng::LogInfo("services: HTTP on " + baseUrl() + ", relay on " + host + ":" + std::to_string(relay_.port()) +
                  (tls ? " (TLS)" : " (loopback, plain HTTP)"));
     return true;

@@ -8,6 +8,7 @@
 #include "services/ServiceClock.h"
 #include "services/Sessions.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ struct ServiceConfig {
     std::string tlsKey;
     int httpThreads = 8;
     std::size_t relayMaxPeers = 1024;
+    std::chrono::milliseconds relayHelloTimeout{5000};   // for a new relay connection to bind
     SessionSettings sessions;
     LobbySettings lobbies;
     RelaySettings relay;

@@ -82,6 +82,31 @@ TEST_F(AdmobSchedulerTest, AdUnitFollowsThePhase) {
     EXPECT_TRUE(Logged("HIGH CPM"));
 }
 
+TEST_F(AdmobSchedulerTest, TestModeUsesThePublishedTestUnitsInEveryPhase) {
+    int consentCalls = 0;
+    int configurationCallsBefore = -1;
+    Start({.banner = true, .interstitial = true}, R"({"TimeNoAds":0,"TimeHighCPM":100000})", [&](AdsManager& m) {
+        m.m_admobTestMode = true;
+        m.m_admobMediatedNetworksUserConsent.AddListener([&] {
+            ++consentCalls;
+            configurationCallsBefore = primary->CountCalls("MobileAds.SetRequestConfiguration");
+        });
+    });
+    EXPECT_EQ(consentCalls, 1);   // while initialising: after the request configuration, before the start
+    EXPECT_EQ(configurationCallsBefore, 1);
+    EXPECT_EQ(primary->CountCalls("MobileAds.Initialize"), 1);
+    Manager().ShowBanner(false);
+    EXPECT_EQ(Calls(*primary, "BannerView.Create")[0].detail.rfind(platform::primary::TestAdUnits::Banner, 0), 0u);
+    EXPECT_EQ(FullScreenLoads()[0].detail, platform::primary::TestAdUnits::Interstitial);
+    EXPECT_EQ(Admob().m_interstitialID.m_highCPM, Admob().m_interstitialID.m_normalCPM);
+}
+
+TEST_F(AdmobSchedulerTest, BannerUnitFollowsThePhase) {
+    Start({.banner = true}, R"({"TimeNoAds":0,"TimeHighCPM":100000})");
+    Manager().ShowBanner(false);
+    EXPECT_EQ(Calls(*primary, "BannerView.Create")[0].detail.rfind("banner-high ", 0), 0u);
+}
+
 struct IntervalCase {
     float interval;
     double latency;

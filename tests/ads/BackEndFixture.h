@@ -52,6 +52,7 @@ protected:
         s.showDuration = 2.0;
         s.callbacksOnWorkerThread = true;
         s.waitForPlayer = false;
+        s.seed = 1;
         return s;
     }
 

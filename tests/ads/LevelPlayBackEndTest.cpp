@@ -5,6 +5,7 @@
 
 namespace {
 
+using platform::SimAdFormat;
 using Vandrel::LevelPlayBannerSize;
 using Vandrel::Metrics;
 
@@ -80,6 +81,40 @@ TEST_F(LevelPlayBackEndTest, InterstitialThenRewardedOneRequestAFrame) {
     EXPECT_EQ(Calls("LoadRewardedVideo"), 1);
     EXPECT_EQ(Value(LevelPlay().GetMetrics(AdFormat::INTERSTITIAL), Metrics::AdMetric::FILL), 1);
 }
+
+struct RetryCase {
+    const char* name;
+    SimAdFormat format;
+    float interval;
+    double expectedGap;   // from the failed request to the next one
+};
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelPlayRetryInterval : public LevelPlayBackEndTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(LevelPlayRetryInterval, FailedLoadIsRequestedAgainOnTheFirstFrameAfterTheInterval) {
+    const RetryCase& c = GetParam();
+    const bool inter = c.format == SimAdFormat::Interstitial;
+    secondary->ScriptLoads(c.format, {LoadOutcome::NoFilled("No fill").After(1.0)});
+    StartInRussia({.interstitial = inter, .rewarded = !inter}, [&](AdsManager& m) {
+        m.m_timeBetweenInterAdRequests = c.interval;
+        m.m_timeBetweenRewardedAdRequests = c.interval;
+    });
+    const std::string load = inter ? "LoadInterstitial" : "LoadRewardedVideo";
+    ASSERT_TRUE(StepUntil([&] { return Calls(load) == 2; }, c.interval + 10));
+    const auto loads = BackEndFixture::Calls(*secondary, load);
+    EXPECT_DOUBLE_EQ(static_cast<double>(loads[1].time - loads[0].time) / 1e6, c.expectedGap);
+    const AdFormat format = inter ? AdFormat::INTERSTITIAL : AdFormat::REWARDED;
+    EXPECT_EQ(Value(LevelPlay().GetMetrics(format), Metrics::AdMetric::NOFILL), 1);
+    EXPECT_EQ(Value(LevelPlay().GetMetrics(format), Metrics::AdMetric::REQUEST), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, LevelPlayRetryInterval,
+                         ::testing::Values(RetryCase{"Interstitial60", SimAdFormat::Interstitial, 60, 60 + 1.0 / 64},
+                                           RetryCase{"Interstitial0", SimAdFormat::Interstitial, 0, 1.0},
+                                           RetryCase{"Rewarded20", SimAdFormat::Rewarded, 20, 20 + 1.0 / 64},
+                                           RetryCase{"Rewarded0", SimAdFormat::Rewarded, 0, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelPlayBackEndTest, SlotIsTakenBeforeTheSdkIsAsked) {
     std::vector<std::string> slotAtLoad;

@@ -63,6 +63,7 @@ TEST_P(PollAllocation, PollAllocatesNothing) {
     platform::SimulatedNetworkSettings settings;
     settings.fillRate = 1.0;
     settings.loadLatencyJitter = 0;
+    settings.seed = 1;
     auto& network = c.secondary ? platform::secondary::ResetNetwork(settings) : platform::primary::ResetNetwork(settings);
     if (c.loadInFlight) network.ScriptLoads(platform::SimAdFormat::Interstitial, {platform::LoadOutcome::NeverAnswers()});
     Vandrel::IAdsSystem* backend = nullptr;

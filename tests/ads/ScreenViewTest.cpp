@@ -44,10 +44,27 @@ TEST_F(ScreenViewTest, FullScreenPanelWaitsForItsCloseButton) {
     ASSERT_TRUE(runner->CaptureFrame());
     const glm::u8vec3 card = runner->ReadPixel(640, 360);
     EXPECT_EQ(card, glm::u8vec3(236, 236, 240));
-    const glm::u8vec3 closeButton = runner->ReadPixel(450, 225);
+    const glm::u8vec3 closeButton = runner->ReadPixel(545, 225);
     EXPECT_EQ(closeButton, glm::u8vec3(120, 120, 130));
-    runner->Tap(450, 238);   // the Close button
+    runner->Tap(545, 238);   // the Close button
     ASSERT_TRUE(StepUntil([&] { return Logged("[Interstitial.OnClosedEvent]"); }, 1));
+    EXPECT_FALSE(view->fullScreenOpen());
+}
+
+TEST_F(ScreenViewTest, RewardedPanelGrantsTheRewardFromItsButton) {
+    primary->settings().waitForPlayer = true;
+    Start({.rewarded = true});
+    eng::EventSystem::Install();
+    platform::SimulatedAdScreenView* view = platform::SimulatedAdScreenView::Install();
+    ASSERT_TRUE(StepUntil([&] { return Admob().IsRewardedAdLoaded(); }, 3));
+    Manager().ShowRewarded();
+    ASSERT_TRUE(StepUntil([&] { return view->fullScreenOpen(); }, 2));
+    StepFor(1);
+    runner->Tap(830, 238);   // Reward
+    ASSERT_TRUE(StepUntil([&] { return Logged("[Rewarded.OnUserEarnedRewardEvent]"); }, 1));
+    EXPECT_TRUE(view->fullScreenOpen());
+    runner->Tap(450, 238);   // Close
+    ASSERT_TRUE(StepUntil([&] { return Logged("[Rewarded.OnClosedEvent]"); }, 1));
     EXPECT_FALSE(view->fullScreenOpen());
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -288,4 +290,41 @@ TEST(TransformTest, WorldPositionThroughParentsAndReparenting) {
     EXPECT_NEAR(back.z, 60, 1e-3);
     const glm::vec3 f = LookRotation(e) * glm::vec3(0, 0, 1);
     EXPECT_NEAR(glm::length(f - e), 0.0f, 1e-4f);
+}
+
+TEST_F(LifecycleTest, WaitingComponentsStartOnceActivatedOrMovedUnderAnActiveParent) {
+    GameObject* hidden = nullptr;
+    GameObject* offParent = nullptr;
+    GameObject* child = nullptr;
+    GameObject* onParent = nullptr;
+    runner.BuildScene([&] {
+        hidden = GameObject::Create("hidden");
+        hidden->AddComponent<Tracer>("h");
+        hidden->SetActive(false);
+        offParent = GameObject::Create("off");
+        offParent->SetActive(false);
+        child = GameObject::Create("child", &offParent->transform);
+        child->AddComponent<Tracer>("c");
+        onParent = GameObject::Create("on");
+    });
+    runner.Step(5);   // nothing was activated: both keep waiting
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "h.Start"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c.Start"), 0);
+
+    child->transform.SetParent(&onParent->transform, false);
+    EXPECT_TRUE(child->activeInHierarchy()) << "a new parent changes the answer at once";
+    runner.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c.Start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "h.Start"), 0);
+
+    runner.Step(3);
+    hidden->SetActive(true);
+    runner.Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "h.Start"), 1);
+
+    onParent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy()) << "a parent switched off switches its children off";
+    onParent->SetActive(true);
+    EXPECT_TRUE(child->activeInHierarchy());
 }

@@ -94,16 +94,9 @@ public:
         MatchSceneOptions options;
         options.map = map_;
         for (auto& p : seats_) options.seats.push_back(p.get());
+        options.tutorial = tutorial;
         runner_.BuildScene([&] { BuildMatchScene(options); }, kMatchSceneName);
         runner_.Step();   // every land has started
-        if (tutorial) {
-            // The match took the menu's request at its start; the HUD starts again in the tutorial.
-            loop().TUTORIAL_MODE = true;
-            Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
-            hud->OnDisable();
-            hud->tutoShownFlags.assign(7, false);
-            hud->Start();
-        }
     }
     ~MatchFixture() { MatchPrefs::Install(nullptr); }
 

@@ -3,6 +3,7 @@
 // round waits on, and a whole tutorial match with its banners and pointing hand.
 #include "MatchFixture.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/ui/InfoPlayerAnimFunctions.h"
@@ -187,6 +188,8 @@ TEST(EliminationNotice, RoundWaitsForEachNoticeToBeTappedAway) {
 
 TEST(Tutorial, ScriptedMatchShowsTheStepsInOrderWithTheHand) {
     MatchFixture f(TwoSeatMap(), 7, true);
+    ASSERT_TRUE(f.loop().TUTORIAL_MODE);
+    EXPECT_FALSE(GameManager::Instance->tuto_activo);   // the request is used once
     Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
     EXPECT_EQ(hud->BannerText(), Ctrl_UIGame::Texto(kTextTuto1));
     auto* human = eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
@@ -213,8 +216,6 @@ TEST(Tutorial, ScriptedMatchShowsTheStepsInOrderWithTheHand) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), Ctrl_UIGame::Texto(kTextReinforce)), texts.end());
     EXPECT_FALSE(endTurnBeforeSix);
     EXPECT_TRUE(handEnded);
-    // The computer seat got its capital although the pick ran while the banner showed.
-    EXPECT_EQ(f.land(5)->currentTeamId == 1 || f.loop().roundsStarted() > 1, true);
 }
 
 }  // namespace
@@ -229,8 +230,170 @@ TEST(Tutorial, OneTapOnTheFirstBannerShowsTheSecond) {
     f.runner().StepSeconds(0.5f);
     EXPECT_TRUE(hud->InfoBannerShown());
     EXPECT_EQ(hud->BannerText(), Ctrl_UIGame::Texto(kTextTuto2));
+    // Its random pick ran while the banner showed: the computer seat got its capital too.
+    EXPECT_EQ(f.land(0)->currentTeamId + f.land(5)->currentTeamId, 1);
+    EXPECT_NE(f.land(0)->currentTeamId, f.land(5)->currentTeamId);
     // tuto1's timer was replaced: tuto2 stays its own 10 s.
     f.runner().StepSeconds(9.0f);
     EXPECT_TRUE(hud->InfoBannerShown());
 }
+}  // namespace
+
+#include "match/ui/Ctrl_FinPartida.h"
+#include "match/ui/CurvedText.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/EncryptedPrefs.h"
+
+namespace {
+
+TEST(EndScreen, RatingPromptOnlyInTheFirstRunAndOnce) {
+    struct Case {
+        int launches;
+        bool shownBefore;
+        bool prompt;
+    };
+    const std::vector<Case> cases = {{1, false, true}, {1, true, false}, {2, false, false}, {0, false, false}};
+    for (const Case& c : cases) {
+        MatchFixture f(TwoSeatMap());
+        platform::SecurePrefs().SetInt("abrir_app", c.launches);
+        GameManager::Instance->rate_mostrado_run = c.shownBefore;
+        Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+        hud->SimularFinal(true);
+        Ctrl_FinPartida* fin = hud->endGameScreen;
+        EXPECT_TRUE(fin->gameObject()->activeSelf());
+        EXPECT_TRUE(fin->skipFirstAnim->activeSelf());
+        EXPECT_FALSE(fin->loadMainMenu->activeSelf());
+        f.runner().StepSeconds(1.6f);
+        EXPECT_EQ(fin->goRate->activeSelf(), c.prompt) << c.launches << " " << c.shownBefore;
+        EXPECT_EQ(GameManager::Instance->rate_mostrado_run, c.prompt || c.shownBefore);
+        fin->ClickNext();
+        EXPECT_FALSE(fin->skipFirstAnim->activeSelf());
+        EXPECT_TRUE(fin->loadMainMenu->activeSelf());
+    }
+}
+
+TEST(EndScreen, PodiumListsTheRankingFromSecondPlaceWithPlaceNumbers) {
+    MatchFixture f(MakeFixtureMap({{0, 3}, {1, 3}, {2, 3}, {3, 3}}, {{0, 1}, {1, 2}, {2, 3}}, 4, {0, 1, 2, 3}));
+    Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+    for (bool win : {true, false}) {
+        hud->SimularFinal(win);
+        Ctrl_FinPartida* fin = hud->endGameScreen;
+        const std::vector<Player*>& ranking = f.loop().elimPlayers;
+        ASSERT_EQ(ranking.size(), 4u);
+        EXPECT_EQ(fin->lAnim[0]->gameObject()->activeSelf(), win);
+        EXPECT_EQ(fin->lAnim[1]->gameObject()->activeSelf(), !win);
+        EXPECT_EQ((win ? fin->winnerName : fin->loserName)->text, ranking[0]->ObtNombre());
+        const auto& names = win ? fin->podiumNameWin : fin->podiumNameLose;
+        const auto& places = win ? fin->lTxtPosiciones : fin->lTxtPosicionesLose;
+        ASSERT_EQ(names.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(names[i]->text, ranking[i + 1]->ObtNombre());
+            EXPECT_EQ(places[i]->text, std::to_string(i + 2));
+        }
+        EXPECT_TRUE(Ctrl_Map::Instance->lockDrag);
+    }
+}
+
+TEST(CurvedCaption, WidthAndBentGlyphsFollowTheCircle) {
+    MatchFixture f(TwoSeatMap());
+    eng::GameObject* go = eng::GameObject::Create("Curved");
+    go->AddComponent<eng::RectTransform>();
+    auto* curved = go->AddComponent<CurvedText>();
+    struct Case {
+        float radius, scale, wrap, width;
+    };
+    const std::vector<Case> cases = {{0.5f, 100, 360, 314.159f}, {0.5f, 100, 180, 157.08f}, {0, 100, 360, 0.6283f}};
+    for (const Case& c : cases) {
+        curved->radius = c.radius;
+        curved->scaleFactor = c.scale;
+        curved->wrapAngle = c.wrap;
+        curved->Update();
+        EXPECT_NEAR(go->GetComponent<eng::RectTransform>()->sizeDelta.x, c.width, 0.01f);
+    }
+    curved->radius = 0.5f;
+    curved->scaleFactor = 100;
+    const float quarter = curved->circumference() / 4;
+    std::vector<eng::GlyphQuad> glyphs(1);
+    glyphs[0].corners[0] = {0, 0};         // the top of the circle
+    glyphs[0].corners[1] = {quarter, 0};   // a quarter round, clockwise: the right side
+    glyphs[0].corners[2] = {0, 10};        // taller glyphs grow outward
+    glyphs[0].corners[3] = {-quarter, 0};
+    curved->ModifyGlyphs(glyphs);
+    const float r = 50;
+    EXPECT_NEAR(glyphs[0].corners[0].x, 0, 1e-3);
+    EXPECT_NEAR(glyphs[0].corners[0].y, 0, 1e-3);
+    EXPECT_NEAR(glyphs[0].corners[1].x, r, 1e-3);
+    EXPECT_NEAR(glyphs[0].corners[1].y, -r, 1e-3);
+    EXPECT_NEAR(glyphs[0].corners[2].y, 10, 1e-3);
+    EXPECT_NEAR(glyphs[0].corners[3].x, -r, 1e-3);
+}
+
+TEST(RecruitCards, TutorialHintAfterSevenSecondsThenElevenAfterADrag) {
+    MatchFixture f(TwoSeatMap(), 7, true);
+    Start(f);
+    ASSERT_TRUE(f.runner().RunUntil([&] { return f.loop().HumanPlayer()->rechargeTroops > 0; }, 600));
+    Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+    // Past tuto3 (and its tour) and tuto4.
+    ASSERT_TRUE(f.runner().RunUntil([&] {
+        if (hud->InfoBannerShown() && hud->TouchZoneOn()) hud->EscondeInfoPlayer();
+        return hud->addDragUnits->gameObject()->activeSelf();
+    }, 1200));
+    Ctrl_AddDragUnits* panel = hud->addDragUnits;
+    eng::GameObject* hint = panel->lUnitsDrag.front()->goTutoDrag;
+    f.runner().StepSeconds(6.8f);
+    EXPECT_FALSE(hint->activeSelf());
+    f.runner().StepSeconds(0.4f);
+    EXPECT_TRUE(hint->activeSelf());
+    // A drag begins: the hint goes, and comes back 11 s later.
+    ScriptedHuman::DropCard(panel->lUnitsDrag.front(), f.view(0));
+    EXPECT_FALSE(hint->activeSelf());
+    f.runner().StepSeconds(10.8f);
+    EXPECT_FALSE(hint->activeSelf());
+    f.runner().StepSeconds(0.4f);
+    EXPECT_TRUE(hint->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Standings, EliminatedSeatsIconTurnsGreyOnScreen) {
+    MatchFixture f(MakeFixtureMap({{0, 3}, {1, 3}, {2, 3}, {3, 3}}, {{0, 1}, {1, 2}, {2, 3}}, 4, {0, 1, 2, 3}));
+    Ctrl_PlayerIcon* icon = Ctrl_ZonaPlayers::Instance->lPlayerIcons[2];
+    f.seat(2)->colorBgIcono = eng::Color(0.95f, 0.35f, 0.25f, 1.0f);
+    icon->SetPlayer(f.seat(2));
+    f.runner().StepSeconds(0.3f);
+    eng::Canvas::ForceUpdateCanvases();
+    const eng::Rect r = icon->bgColor->rectTransform()->worldRect();
+    const glm::ivec2 at(static_cast<int>(r.min().x + r.size().x * 0.62f), static_cast<int>(r.min().y + 6));
+    auto spread = [&] {
+        EXPECT_TRUE(f.runner().CaptureFrame());
+        const glm::u8vec3 p = f.runner().ReadPixel(at.x, at.y);
+        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+    };
+    EXPECT_GT(spread(), 100);   // the seat's own background colour
+    icon->DisablePlayer();
+    f.runner().Step();
+    EXPECT_LT(spread(), 12);   // grey
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatchInterface, DelaysStillPendingWhenTheSceneGoesEndQuietly) {
+    MatchFixture f(TwoSeatMap());
+    Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
+    Ctrl_ZonaPlayers::Instance->ActualizarNumPiases();   // reorders 500 ms later
+    hud->SimularFinal(true);                             // the rating check 1.5 s later
+    hud->bannerAnim()->InnitDisable(0.5f, false);        // a banner timer
+    f.runner().StepSeconds(0.1f);
+    hud->bannerAnim()->InnitDisable(10.0f, false);       // replaces the first one
+    eng::SceneManager::Register("Empty", [] {});
+    eng::SceneManager::LoadScene("Empty");
+    f.runner().StepSeconds(2.0f);
+    EXPECT_EQ(Ctrl_UIGame::Instance, nullptr);
+    EXPECT_EQ(Ctrl_ZonaPlayers::Instance, nullptr);
+}
+
 }  // namespace

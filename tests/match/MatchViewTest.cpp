@@ -159,6 +159,8 @@ TEST_F(MatchViewTest, CapitalRecruitsOneOrderAndEndTurnByTaps) {
     ASSERT_EQ(recruits, 3);
     const int before = capital->landData->provisionalTroop;
     TapBannerAway();
+    // The capital in the middle of the screen, clear of the card panel.
+    map->MoverALand(capital, false);
     Ctrl_AddDragUnits* panel = Ctrl_AddDragUnits::Instance;
     ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
     // A tap on an own land places nothing now.

@@ -3,6 +3,7 @@
 // start hand-off, and a service that is down.
 #include "OnlineSceneFixture.h"
 
+#include "online/Ctrl_Online.h"
 #include "platform/EncryptedPrefs.h"
 #include "shell/GameManager.h"
 
@@ -129,6 +130,18 @@ TEST_F(LobbySceneTest, OnlyTheLobbysHostCanStart) {
     EXPECT_EQ(GameManager::Instance->lobbyConectado->id, lobby.id);
 }
 
+TEST_F(LobbySceneTest, AMemberThatBecomesHostKeepsTheLobbyAlive) {
+    const platform::SignInTicket host = Stranger();
+    const platform::Lobby lobby = CreateElsewhere(host.token);
+    LaunchToLobby();
+    TapOn("QuickJoin");
+    ASSERT_TRUE(PanelShown());
+    ASSERT_TRUE(backend->RemovePlayer(host.token, lobby.id, host.playerId).ok());
+    runner->StepSeconds(45.0f);   // longer than the lobby lives without heartbeats
+    EXPECT_GE(CallsBy("heartbeat", device->PlayerId()), 2);
+    EXPECT_NE(backend->PeekLobby(lobby.id), nullptr);
+}
+
 TEST_F(LobbySceneTest, ListsOpenLobbiesNewestFirstAndJoinsTheNewest) {
     eng::LogCapture log;
     LaunchToLobby();
@@ -216,6 +229,8 @@ TEST_F(LobbySceneTest, ALaterVisitKeepsTheSignInOfTheRun) {
     eng::LogCapture log;
     LaunchToLobby();
     const std::string first = device->PlayerId();
+    const eng::Ref<Ctrl_Online> keptOnline = Ctrl_Online::Instance;
+    ASSERT_TRUE(keptOnline);
     eng::SceneManager::LoadScene("PruebaLobby");
     runner->Step(5);
     TapOn("CreateLobby");
@@ -223,6 +238,9 @@ TEST_F(LobbySceneTest, ALaterVisitKeepsTheSignInOfTheRun) {
     EXPECT_EQ(log.Count("Signed in "), 1);
     EXPECT_EQ(backend->CountCalls("signin"), 1);
     ASSERT_TRUE(PanelShown());
+    // The kept instance lived through the load; the second visit's copy gave way to it.
+    EXPECT_TRUE(keptOnline);
+    EXPECT_EQ(Ctrl_Online::Instance, keptOnline);
 }
 
 }  // namespace

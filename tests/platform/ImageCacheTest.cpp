@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -125,12 +126,16 @@ TEST_F(ImageCacheTest, DownloadsShareOneThreadThatEndsWithTheCache) {
     EXPECT_EQ(ThreadCount(), before);
 }
 
-TEST(ImageInspection, ReadsPngJpegAndGifHeadersOnly) {
-    const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 5, 0, 7, 0};
-    const auto g = platform::InspectImage(gif);
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->width, 5);
-    EXPECT_EQ(g->height, 7);
+TEST(ImageInspection, ReadsPngAndJpegHeadersOnly) {
+    // GIF is refused, well formed or not.
+    const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 5, 0, 7, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 5, 0, 7, 0, 0};
+    EXPECT_FALSE(platform::InspectImage(gif));
+    // JPEG: fill bytes before a marker are skipped; data before any frame is refused.
+    const std::vector<std::uint8_t> filled = {0xFF, 0xD8, 0xFF, 0xFF, 0xFF, 0xC0, 0, 11, 8, 0, 20, 0, 30};
+    ASSERT_TRUE(platform::InspectImage(filled));
+    EXPECT_EQ(platform::InspectImage(filled)->width, 30);
+    EXPECT_FALSE(platform::InspectImage(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF, 0xDA, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 20, 0, 30}));
+    EXPECT_FALSE(platform::InspectImage(std::vector<std::uint8_t>{0xFF, 0xD8, 0x12, 0xFF, 0xC0, 0, 11, 8, 0, 20, 0, 30}));
     const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 20, 0, 30};
     const auto j = platform::InspectImage(jpeg);
     ASSERT_TRUE(j);
@@ -171,6 +176,11 @@ TEST(RemoteConfigFile, DataFolderFileReplacesTheShippedValues) {
     std::ofstream(dir / platform::RemoteConfig::kDataFileName) << "{broken";
     EXPECT_EQ(fetchOnce().lastFetchStatus, platform::FetchStatus::Failure);
     EXPECT_EQ(remote.GetDouble("chat_multi"), 0.0);   // the last activated values stay
+
+    // A FIFO in the file's place fails the fetch instead of blocking it for ever.
+    std::filesystem::remove(dir / platform::RemoteConfig::kDataFileName);
+    ASSERT_EQ(mkfifo((dir / platform::RemoteConfig::kDataFileName).c_str(), 0600), 0);
+    EXPECT_EQ(fetchOnce().lastFetchStatus, platform::FetchStatus::Failure);
     fs::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <regex>
 
 using namespace servicetest;
 
@@ -39,6 +40,11 @@ TEST(EndToEndTest, TwoGamesMeetInALobbyAndTalkThroughTheRelay) {
     EXPECT_EQ(memberRun.status, 0) << memberRun.log.substr(memberRun.log.size() > 6000 ? memberRun.log.size() - 6000 : 0);
     EXPECT_NE(hostRun.log.find("online-script host: ok"), std::string::npos);
     EXPECT_NE(memberRun.log.find("online-script client: ok"), std::string::npos);
+    // The join code (8 symbols of the code alphabet) never reaches a game's log in the clear.
+    const std::regex clearCode("(code:|joined:) ?[A-HJ-NP-Z2-9]{8}\\b");
+    EXPECT_FALSE(std::regex_search(hostRun.log, clearCode));
+    EXPECT_FALSE(std::regex_search(memberRun.log, clearCode));
+    EXPECT_NE(hostRun.log.find("Relay initialized with code:"), std::string::npos);
 
     service.Stop();
     const std::string serviceLog = service.LogText();

@@ -135,6 +135,67 @@ TEST_F(ServiceProgramTest, HostLeavingHandsTheLobbyOverAndHeartbeatsKeepItAlive)
     EXPECT_EQ(gone.code(), OnlineErrorCode::NotFound);
 }
 
+TEST_F(ServiceProgramTest, JoinByIdPlayerDataLockingHandOverAndRemovalThroughTheClient) {
+    auto host = SignedInClient();
+    auto member = SignedInClient();
+    auto late = SignedInClient();
+    const platform::Lobby lobby = CreateLobby(*host);
+
+    platform::JoinLobbyOptions join;
+    join.player = NamedPlayer("Ben");
+    Outcome<platform::Lobby> joined;
+    member->JoinLobbyById(lobby.id, join, joined.Done());
+    ASSERT_TRUE(Await(runner, joined).ok());
+    EXPECT_EQ(joined.value().players.size(), 2u);
+
+    // A player changes its own data, private entries stay its own.
+    platform::UpdatePlayerOptions mine;
+    mine.data["PlayerName"] = {platform::Visibility::Member, "Benito", ""};
+    mine.data["secret"] = {platform::Visibility::Private, "42", ""};
+    Outcome<platform::Lobby> renamed, othersView, notMine;
+    member->UpdatePlayer(lobby.id, member->PlayerId(), mine, renamed.Done());
+    ASSERT_TRUE(Await(runner, renamed).ok());
+    EXPECT_EQ(renamed.value().players[1].data.at("secret").value, "42");
+    host->GetLobby(lobby.id, othersView.Done());
+    ASSERT_TRUE(Await(runner, othersView).ok());
+    EXPECT_EQ(othersView.value().players[1].data.at("PlayerName").value, "Benito");
+    EXPECT_FALSE(othersView.value().players[1].data.count("secret"));
+    member->UpdatePlayer(lobby.id, host->PlayerId(), mine, notMine.Done());
+    ASSERT_TRUE(Await(runner, notMine).arrived());
+    EXPECT_EQ(notMine.code(), OnlineErrorCode::Forbidden);
+
+    // Locked: nobody new gets in.
+    platform::UpdateLobbyOptions lock;
+    lock.isLocked = true;
+    lock.name = "Closed";
+    Outcome<platform::Lobby> locked, refusedJoin;
+    host->UpdateLobby(lobby.id, lock, locked.Done());
+    ASSERT_TRUE(Await(runner, locked).ok());
+    EXPECT_TRUE(locked.value().isLocked);
+    EXPECT_EQ(locked.value().name, "Closed");
+    late->JoinLobbyById(lobby.id, join, refusedJoin.Done());
+    ASSERT_TRUE(Await(runner, refusedJoin).arrived());
+    EXPECT_EQ(refusedJoin.code(), OnlineErrorCode::Forbidden);
+
+    // The host hands the lobby over; the new host removes the old one, who may not remove anyone now.
+    platform::UpdateLobbyOptions handOver;
+    handOver.hostId = member->PlayerId();
+    Outcome<platform::Lobby> handedOver;
+    host->UpdateLobby(lobby.id, handOver, handedOver.Done());
+    ASSERT_TRUE(Await(runner, handedOver).ok());
+    EXPECT_EQ(handedOver.value().hostId, member->PlayerId());
+    Outcome<platform::Unit> oldHostRemoves, removed;
+    host->RemovePlayer(lobby.id, member->PlayerId(), oldHostRemoves.Done());
+    ASSERT_TRUE(Await(runner, oldHostRemoves).arrived());
+    EXPECT_EQ(oldHostRemoves.code(), OnlineErrorCode::Forbidden);
+    member->RemovePlayer(lobby.id, host->PlayerId(), removed.Done());
+    ASSERT_TRUE(Await(runner, removed).ok());
+    Outcome<platform::Lobby> outsider;
+    host->GetLobby(lobby.id, outsider.Done());
+    ASSERT_TRUE(Await(runner, outsider).arrived());
+    EXPECT_EQ(outsider.code(), OnlineErrorCode::Forbidden);
+}
+
 TEST_F(ServiceProgramTest, MissingWrongAndExpiredTokensAreRefused) {
     auto client = SignedInClient();
     struct Case {
@@ -312,6 +373,29 @@ TEST(ServiceDownTest, CallsFailWithUnreachableInBoundedTime) {
     EXPECT_EQ(beforeSignIn.code(), OnlineErrorCode::Unauthorized);
 }
 
+TEST(ServiceDownTest, ClosingTheClientDoesNotWaitForASilentService) {
+    TempDataDir dataDir;
+    eng::HeadlessRunner runner;
+    // A listening socket that never answers: the request hangs until its read time-out.
+    httplib::Server silent;
+    silent.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        res.set_content("{}", "application/json");
+    });
+    const int port = silent.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { silent.listen_after_bind(); });
+    while (!silent.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto client = std::make_unique<ServiceClient>("http://127.0.0.1:" + std::to_string(port));
+    Outcome<platform::Unit> init;
+    client->Initialize(init.Done());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    silent.stop();
+    serving.join();
+}
+
 TEST(ServiceStartTest, RefusesPlainHttpOffLoopbackAndBadConfiguration) {
     TempDataDir dataDir;
     std::string output;
@@ -324,6 +408,101 @@ TEST(ServiceStartTest, RefusesPlainHttpOffLoopbackAndBadConfiguration) {
     std::ofstream(config) << "{\"httpPort\": \"eighty\"}";
     EXPECT_EQ(RunProgram({OSTRANE_SERVICES_EXE, "--config", config.string()}, std::chrono::seconds(10), &output), 2);
     EXPECT_NE(output.find("httpPort"), std::string::npos) << output;
+}
+
+TEST(ServiceStartTest, ServesHttpsWithACertificate) {
+    TempDataDir dataDir;
+    const std::string cert = (dataDir.path() / "cert.pem").string(), key = (dataDir.path() / "key.pem").string();
+    std::string output;
+    if (RunProgram({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                    "/CN=127.0.0.1", "-keyout", key, "-out", cert},
+                   std::chrono::seconds(30), &output) != 0)
+        GTEST_SKIP() << "no openssl to make a test certificate: " << output;
+    ServiceProcess service({"--tls-cert", cert, "--tls-key", key});
+    ASSERT_TRUE(service.ok()) << service.LogText();
+    httplib::Client tls("https://127.0.0.1:" + std::to_string(service.httpPort()));
+    tls.enable_server_certificate_verification(false);   // self-signed
+    tls.set_connection_timeout(2, 0);
+    auto health = tls.Get("/v1/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    httplib::Client plain(service.url());
+    plain.set_connection_timeout(2, 0);
+    plain.set_read_timeout(2, 0);
+    auto clear = plain.Get("/v1/health");
+    EXPECT_TRUE(!clear || clear->status != 200) << "answered in the clear";
+}
+
+// A service that answers nonsense: each call fails with BadResponse, nothing crashes.
+TEST(ServiceAnswersTest, UnreadableAnswersFailTheCall) {
+    TempDataDir dataDir;
+    eng::HeadlessRunner runner;
+    httplib::Server junk;
+    junk.Post("/v1/auth/anonymous", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"playerId":"p1","sessionToken":"t"})", "application/json");
+    });
+    junk.Post("/v1/lobbies/query", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"results":[{"id":5,"players":"many"}]})", "application/json");
+    });
+    junk.Post("/v1/relay/allocations", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"allocationId":"00","relayHost":"127.0.0.1","relayPort":99999,"key":"!!"})", "application/json");
+    });
+    junk.Get(R"(/v1/lobbies/(\w+))", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<html>not json</html>", "text/html");
+    });
+    junk.Post("/v1/lobbies", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(3 * 1024 * 1024, ' '), "application/json");   // far too long
+    });
+    junk.Post(R"(/v1/lobbies/(\w+)/heartbeat)", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 403;
+        res.set_content(R"({"error":{"code":5,"message":["x"]}})", "application/json");
+    });
+    junk.Delete(R"(/v1/lobbies/(\w+)/players/(\w+))", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content(R"({"error":{"code":"NotFound","message":"gone\nFAKE LINE"}})", "application/json");
+    });
+    const int port = junk.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { junk.listen_after_bind(); });
+    while (!junk.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    ServiceClient client("http://127.0.0.1:" + std::to_string(port));
+    Outcome<platform::Unit> signIn;
+    client.SignInAnonymously(signIn.Done());
+    ASSERT_TRUE(Await(runner, signIn).ok());
+    Outcome<std::vector<platform::Lobby>> found;
+    client.QueryLobbies({}, found.Done());
+    Outcome<platform::Lobby> got;
+    client.GetLobby("abc", got.Done());
+    Outcome<platform::Allocation> allocation;
+    client.CreateAllocation(3, "", allocation.Done());
+    Outcome<platform::Lobby> huge;
+    client.CreateLobby("L", 2, {}, huge.Done());
+    ASSERT_TRUE(Await(runner, found).arrived());
+    ASSERT_TRUE(Await(runner, got).arrived());
+    ASSERT_TRUE(Await(runner, allocation).arrived());
+    EXPECT_EQ(found.code(), OnlineErrorCode::BadResponse);
+    EXPECT_EQ(got.code(), OnlineErrorCode::BadResponse);
+    EXPECT_EQ(allocation.code(), OnlineErrorCode::BadResponse);
+    EXPECT_EQ(allocation.result->error().service, platform::OnlineService::Relay);
+    ASSERT_TRUE(Await(runner, huge).arrived());
+    EXPECT_EQ(huge.code(), OnlineErrorCode::BadResponse);
+    EXPECT_NE(huge.result->error().message.find("too long"), std::string::npos);
+    // Refusals are read from whatever the body holds, as one line.
+    Outcome<platform::Unit> beat, leave;
+    client.SendHeartbeatPing("abc", beat.Done());
+    client.RemovePlayer("abc", "p1", leave.Done());
+    ASSERT_TRUE(Await(runner, beat).arrived());
+    ASSERT_TRUE(Await(runner, leave).arrived());
+    EXPECT_EQ(beat.code(), OnlineErrorCode::Forbidden);
+    EXPECT_EQ(leave.code(), OnlineErrorCode::NotFound);
+    EXPECT_EQ(leave.result->error().message.find('\n'), std::string::npos);
+    // An id that would change the request's path is refused before anything is sent.
+    Outcome<platform::Lobby> sneaky;
+    client.GetLobby("abc/../../admin", sneaky.Done());
+    ASSERT_TRUE(Await(runner, sneaky).arrived());
+    EXPECT_EQ(sneaky.code(), OnlineErrorCode::InvalidArgument);
+    junk.stop();
+    serving.join();
 }
 
 }  // namespace

@@ -92,7 +92,6 @@ struct Outcome {
 template <class T>
 const Outcome<T>& Await(eng::HeadlessRunner& runner, Outcome<T>& outcome) {
     EXPECT_TRUE(PumpUntil(runner, [&] { return outcome.arrived(); })) << "the call never completed";
-    if (outcome.arrived() && !outcome.ok()) outcome.result->error();   // keeps the error inspectable
     return outcome;
 }
 

@@ -102,7 +102,18 @@ TEST_F(MatchFromMenuTest, LaterMatchIsNoTutorialAndEscapeLeavesThroughTheExitPop
     ASSERT_FALSE(Ctrl_GamePlayLoop::Instance->TUTORIAL_MODE);
     Ctrl_UIGame* hud = Ctrl_UIGame::Instance;
     EXPECT_EQ(hud->BannerText(), Ctrl_UIGame::Texto("selectcity"));
-    runner->StepSeconds(3.0f);
+    hud->EscondeInfoPlayer();
+    runner->StepSeconds(1.0f);
+    hud->ShowNextCapital();
+    hud->ShowPreviousCapital();
+    std::vector<platform::AnalyticsEvent> taps;
+    for (const auto& e : EventsNamed("button_tap"))
+        if (!e.parameters.empty() && Value(e.parameters.front()) == "select_capital") taps.push_back(e);
+    const std::vector<platform::AnalyticsEvent> expectedTaps = {
+        {"button_tap", {{"screen_name", "select_capital"}, {"button_name", "next_capital"}}},
+        {"button_tap", {{"screen_name", "select_capital"}, {"button_name", "previous_capital"}}}};
+    EXPECT_EQ(taps, expectedTaps);
+    runner->StepSeconds(2.0f);
     runner->Key(eng::Key::Escape);
     runner->Step();
     ASSERT_TRUE(hud->popUpExitScreen->activeSelf());

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t kOggPageHeaderSize = 27;
 constexpr double kMaxClipSeconds = 6 * 3600.0;
+constexpr std::uintmax_t kMaxSoundFileBytes = 256u * 1024u * 1024u;
 
 std::uint64_t ReadLittleEndian(const std::uint8_t* bytes, int count) {
     std::uint64_t value = 0;
@@ -77,6 +78,29 @@ bool HasOggSignature(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::string SoundFileProblem(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return "cannot be read";
+    if (size > kMaxSoundFileBytes) return "is larger than " + std::to_string(kMaxSoundFileBytes >> 20) + " MiB";
+    std::ifstream in(file, std::ios::binary);
+    std::uint8_t head[12] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0) return {};
+    // Walk the chunks of a RIFF file: each must fit in what is left of the file.
+    std::uintmax_t at = 12;
+    std::uint8_t chunk[8] = {};
+    while (at + 8 <= size) {
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return "cannot be read";
+        const std::uint64_t length = ReadLittleEndian(chunk + 4, 4);
+        if (length > size - at - 8)
+            return "has a chunk that claims " + std::to_string(length) + " bytes where the file holds " +
+                   std::to_string(size - at - 8);
+        at += 8 + length + (length & 1);
+    }
+    return {};
+}
+
 std::optional<std::filesystem::path> FindClipFile(const std::filesystem::path& folder,
                                                   const std::string& name) {
     if (name.empty()) return std::nullopt;
@@ -109,9 +133,14 @@ AudioClip LoadClipInfo(const std::filesystem::path& folder, const std::string& n
         LogWarning("Audio clip '" + name + "' not found in " + folder.string() + "; it will be silent");
         return AudioClip::Silent(name);
     }
+    if (const std::string problem = SoundFileProblem(*file); !problem.empty()) {
+        LogWarning("Audio clip '" + file->string() + "' " + problem + "; it will be silent");
+        return AudioClip::Silent(name);
+    }
     const auto seconds = ReadClipFileSeconds(*file);
-    if (!seconds) {
-        LogWarning("Audio clip '" + file->string() + "' could not be read; it will be silent");
+    if (!seconds || !(*seconds > 0.0)) {
+        LogWarning("Audio clip '" + file->string() + "' " + (seconds ? "holds no sound" : "could not be read") +
+                   "; it will be silent");
         return AudioClip::Silent(name);
     }
     return AudioClip::WithDuration(name, *seconds, *file);

@@ -18,6 +18,11 @@ std::optional<std::filesystem::path> FindClipFile(const std::filesystem::path& f
 // Length in seconds of a WAV (by decoding it) or Ogg Vorbis file (from its last page).
 std::optional<double> ReadClipFileSeconds(const std::filesystem::path& file);
 
+// Empty when a sound file may be handed to the decoders, else why not: larger than a clip of
+// ours can be, or a WAV whose chunks claim more bytes than the file holds (the decoder would
+// set aside what a chunk claims, up to 4 GiB, before reading it).
+std::string SoundFileProblem(const std::filesystem::path& file);
+
 // Length of an Ogg Vorbis stream held in memory: last granule position / sample rate.
 std::optional<double> OggVorbisSeconds(std::span<const std::uint8_t> bytes);
 

@@ -40,6 +40,7 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kFirstChannelCount = 32;
 constexpr int kMostChannels = 1024;
+constexpr double kStreamLoopsLongerThan = 3.0;   // seconds: the music loops, not the effects
 
 int ToMixVolume(float volume) {
     if (!std::isfinite(volume)) return 0;
@@ -207,10 +208,32 @@ int MixerAudioDevice::FreeChannel() {
     return Mix_GroupAvailable(-1);
 }
 
+bool MixerAudioDevice::StreamVoice(VoiceId id, const AudioClip& clip, const VoiceSettings& settings) {
+    if (!settings.loop || PitchKey(settings.pitch) != 100 || clip.DurationSeconds() <= kStreamLoopsLongerThan) return false;
+    if (musicActive_ || (streamedVoice_ != 0 && Mix_PlayingMusic() != 0)) return false;   // the stream is taken
+    MixerClip& cache = ClipCache(clip);
+    if (!cache.music && !cache.musicFailed) {
+        cache.music = Mix_LoadMUS(clip.Path().string().c_str());
+        cache.musicFailed = cache.music == nullptr;   // then it plays decoded, as a voice
+    }
+    if (!cache.music) return false;
+    Mix_VolumeMusic(ToMixVolume(settings.volume));
+    if (Mix_PlayMusic(cache.music, -1) != 0) return false;
+    streamedVoice_ = id;
+    return true;
+}
+
+void MixerAudioDevice::StopStreamedVoice() {
+    if (streamedVoice_ == 0) return;
+    Mix_HaltMusic();
+    streamedVoice_ = 0;
+}
+
 VoiceId MixerAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettings& settings) {
     const VoiceId id = ++lastVoice_;
     FinishOpening();
     if (!open_ || !clip.IsAudible()) return id;
+    if (StreamVoice(id, clip, settings)) return id;
     Mix_Chunk* chunk = ChunkFor(clip, settings.pitch);
     if (!chunk) return id;
     const int channel = FreeChannel();
@@ -230,6 +253,10 @@ VoiceId MixerAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettings& 
 
 void MixerAudioDevice::StopVoice(VoiceId voice) {
     FinishOpening();
+    if (voice != 0 && voice == streamedVoice_) {
+        StopStreamedVoice();
+        return;
+    }
     if (!IsVoicePlaying(voice)) return;
     Mix_HaltChannel(voiceChannel_.at(voice));
     voiceChannel_.erase(voice);
@@ -237,10 +264,15 @@ void MixerAudioDevice::StopVoice(VoiceId voice) {
 
 void MixerAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
     FinishOpening();
+    if (voice != 0 && voice == streamedVoice_) {
+        Mix_VolumeMusic(ToMixVolume(volume));
+        return;
+    }
     if (IsVoicePlaying(voice)) Mix_Volume(voiceChannel_.at(voice), ToMixVolume(volume));
 }
 
 bool MixerAudioDevice::IsVoicePlaying(VoiceId voice) const {
+    if (voice != 0 && voice == streamedVoice_) return Mix_PlayingMusic() != 0;
     const auto found = voiceChannel_.find(voice);
     if (found == voiceChannel_.end()) return false;
     const int channel = found->second;
@@ -270,6 +302,7 @@ void MixerAudioDevice::ApplyMusicVolume() {
 
 void MixerAudioDevice::PlayMusic(const AudioClip& clip, double fadeSeconds, bool loop) {
     FinishOpening();
+    streamedVoice_ = 0;   // the music stream is taken over
     if (open_) Mix_HaltMusic();
     musicActive_ = false;
     musicFade_.FadeIn(now_, fadeSeconds);

@@ -4,7 +4,9 @@
 // When no audio device opens, it switches SDL to the "dummy" driver and carries on silently.
 // The device opens on a worker thread (probing sound servers can take a tenth of a second), so
 // the window shows its first frames meanwhile; the first call that needs the mixer waits for it.
-// Clips are decoded on first play, not when loaded. Create one at a time, after SDL's video and
+// Clips are decoded on first play, not when loaded; a long looping voice at normal pitch (the
+// scenes' music) is streamed from its file on the mixer's music stream when that is free, rather
+// than decoded whole. Create one at a time, after SDL's video and
 // event subsystems are up; it owns SDL's audio subsystem while it lives.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/MusicFade.h"
@@ -64,6 +66,8 @@ private:
     double ChunkSeconds(const Mix_Chunk& chunk) const;
     void ApplyMusicVolume();
     void ForgetEndedVoices();
+    bool StreamVoice(VoiceId id, const AudioClip& clip, const VoiceSettings& settings);
+    void StopStreamedVoice();
 
     SDL_Thread* opener_ = nullptr;   // an SDL thread, so SDL frees what it kept for it on exit
     std::atomic<bool> openerDone_{false};
@@ -77,6 +81,7 @@ private:
     VoiceId lastVoice_ = 0;
     std::vector<VoiceId> channelVoice_;  // which voice each mixer channel last started
     std::unordered_map<VoiceId, int> voiceChannel_;
+    VoiceId streamedVoice_ = 0;   // the voice playing on the music stream, 0: none
     bool musicActive_ = false;
     MusicFade musicFade_;
     float musicVolume_ = 1.0f;

@@ -17,11 +17,11 @@ constexpr int kGlyphPadding = 1;
 constexpr int kLargestPixelSize = 512;
 constexpr const char* kDefaultFamily = "DejaVu Sans";
 
-// About 16 glyphs of the size to a page: a label's few dozen distinct characters fill two or
-// three pages; another page is added when one is full.
-int PageSizeFor(int pixelSize) {
-    int size = 128;
-    while (size < pixelSize * 4 && size < 2048) size *= 2;
+constexpr int kPageSize = 512;   // a glyph larger than this gets a page of its own size
+
+int PageSizeFor(int width, int height) {
+    int size = kPageSize;
+    while ((size < width || size < height) && size < 4096) size *= 2;
     return size;
 }
 
@@ -55,7 +55,7 @@ struct Font::Impl {
 };
 
 // One atlas texture, filled shelf by shelf.
-struct Font::Page {
+struct GlyphAtlas::Page {
     std::unique_ptr<Texture> texture;
     int size = 0;
     int cursorX = 0;
@@ -77,8 +77,40 @@ struct Font::Page {
     }
 };
 
-Font::Font(SDL_Renderer* renderer, std::unique_ptr<Impl> impl, int pixelSize)
-    : renderer_(renderer), impl_(std::move(impl)), pixelSize_(pixelSize) {
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+const Texture* GlyphAtlas::Reserve(int width, int height, int& x, int& y) {
+    for (auto& page : pages_)
+        if (page->Reserve(width, height, x, y)) return page->texture.get();
+    const int size = PageSizeFor(width, height);
+    SDL_Texture* handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (!handle) {
+        LogError(std::string("Glyph atlas could not be created: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    {
+        // Transparent everywhere, so the padding around each glyph filters to nothing; a strip
+        // at a time keeps the temporary small.
+        constexpr int kStrip = 32;
+        const std::vector<Uint32> clear(static_cast<std::size_t>(size) * kStrip, 0u);
+        for (int top = 0; top < size; top += kStrip) {
+            const SDL_Rect strip{0, top, size, std::min(kStrip, size - top)};
+            SDL_UpdateTexture(handle, &strip, clear.data(), size * 4);
+        }
+    }
+    auto page = std::make_unique<Page>();
+    page->size = size;
+    page->texture = std::make_unique<Texture>(handle, size, size);
+    if (!page->Reserve(width, height, x, y)) return nullptr;
+    pages_.push_back(std::move(page));
+    return pages_.back()->texture.get();
+}
+
+Font::Font(GlyphAtlas& atlas, std::unique_ptr<Impl> impl, int pixelSize)
+    : atlas_(atlas), impl_(std::move(impl)), pixelSize_(pixelSize) {
     ascent_ = static_cast<float>(TTF_FontAscent(impl_->font));
     descent_ = static_cast<float>(TTF_FontDescent(impl_->font));
     lineSkip_ = static_cast<float>(TTF_FontLineSkip(impl_->font));
@@ -124,17 +156,18 @@ GlyphInfo Font::RenderGlyph(char32_t codepoint) {
     info.size = glm::vec2(static_cast<float>(ink.w), static_cast<float>(ink.h));
 
     int x = 0, y = 0;
-    Page* page = PageWithRoom(ink.w + 2 * kGlyphPadding, ink.h + 2 * kGlyphPadding, x, y);
+    const Texture* page = atlas_.Reserve(ink.w + 2 * kGlyphPadding, ink.h + 2 * kGlyphPadding, x, y);
     SDL_Surface* inked = page ? SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
     if (inked) {
         SDL_Rect target{x + kGlyphPadding, y + kGlyphPadding, ink.w, ink.h};
         SDL_Rect source = ink;
         SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(rendered, &source, inked, nullptr);
-        SDL_UpdateTexture(page->texture->Handle(), &target, inked->pixels, inked->pitch);
+        SDL_UpdateTexture(page->Handle(), &target, inked->pixels, inked->pitch);
         SDL_FreeSurface(inked);
-        const glm::vec2 pageSize(static_cast<float>(page->size));
-        info.page = page->texture.get();
+        ++drawnGlyphs_;
+        const glm::vec2 pageSize(static_cast<float>(page->Width()));
+        info.page = page;
         info.uvMin = glm::vec2(static_cast<float>(target.x), static_cast<float>(target.y)) / pageSize;
         info.uvMax = glm::vec2(static_cast<float>(target.x + ink.w), static_cast<float>(target.y + ink.h)) / pageSize;
     }
@@ -142,30 +175,7 @@ GlyphInfo Font::RenderGlyph(char32_t codepoint) {
     return info;
 }
 
-Font::Page* Font::PageWithRoom(int width, int height, int& x, int& y) {
-    if (!pages_.empty() && pages_.back()->Reserve(width, height, x, y)) return pages_.back().get();
-    const int size = PageSizeFor(pixelSize_);
-    auto page = std::make_unique<Page>();
-    page->size = size;
-    SDL_Texture* handle =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
-    if (!handle) {
-        LogError(std::string("Glyph atlas could not be created: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    {
-        // Transparent everywhere, so the padding around each glyph filters to nothing.
-        const std::vector<Uint32> clear(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0u);
-        SDL_UpdateTexture(handle, nullptr, clear.data(), size * 4);
-    }
-    page->texture = std::make_unique<Texture>(handle, size, size);
-    if (!page->Reserve(width, height, x, y)) return nullptr;
-    pages_.push_back(std::move(page));
-    return pages_.back().get();
-}
-
-FontLibrary::FontLibrary(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer) {
+FontLibrary::FontLibrary(SDL_Renderer* renderer, std::string fontPath) : renderer_(renderer), atlas_(renderer) {
     if (fontPath.empty()) fontPath = FindSystemFont(kDefaultFamily);
     if (fontPath.empty()) {
         LogError(std::string("No font found for \"") + kDefaultFamily + "\"; text will not be drawn");
@@ -201,9 +211,11 @@ Font* FontLibrary::AtSize(int pixelSize) {
         sizes_[pixelSize] = nullptr;
         return nullptr;
     }
-    auto font = std::unique_ptr<Font>(new Font(renderer_, std::move(impl), pixelSize));
+    auto font = std::unique_ptr<Font>(new Font(atlas_, std::move(impl), pixelSize));
     return (sizes_[pixelSize] = std::move(font)).get();
 }
+
+std::string FontLibrary::FindDefaultFont() { return FindSystemFont(kDefaultFamily); }
 
 std::string FontLibrary::FindSystemFont(const std::string& family) {
     FcConfig* config = FcInitLoadConfigAndFonts();

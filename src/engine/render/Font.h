@@ -22,10 +22,29 @@ struct GlyphInfo {
     float advance = 0.0f;
 };
 
-// One face at one pixel size, with its glyph atlas: white glyphs on transparent pages, added the
-// first time each character is drawn and tinted by vertex colours. Measuring a text needs only
-// the advances, which never touch the atlas, so sizes that are only tried (a label shrinking to
-// fit) cost no atlas. The pages live in textures only: each glyph is uploaded once, no copy kept.
+// The glyph pictures of every size of a font library, packed shelf by shelf into shared pages:
+// white glyphs on transparent textures, tinted by vertex colours when drawn. The pages live in
+// textures only: each glyph is uploaded once, no copy kept.
+class GlyphAtlas {
+public:
+    struct Page;
+    explicit GlyphAtlas(SDL_Renderer* renderer);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // A free place of the size on some page (a new page when none has room); none on failure.
+    const Texture* Reserve(int width, int height, int& x, int& y);
+    std::size_t PageCount() const { return pages_.size(); }
+
+private:
+    SDL_Renderer* renderer_;
+    std::vector<std::unique_ptr<Page>> pages_;
+};
+
+// One face at one pixel size. A character's picture goes into the library's atlas the first
+// time it is drawn; measuring a text needs only the advances, which never touch the atlas, so
+// sizes that are only tried (a label shrinking to fit) cost no atlas space.
 class Font {
 public:
     ~Font();
@@ -40,23 +59,22 @@ public:
     // How far the pen moves after the character, without drawing it into the atlas.
     float Advance(char32_t codepoint);
     float Kerning(char32_t previous, char32_t codepoint) const;
-    std::size_t PageCount() const { return pages_.size(); }
+    // Characters of this size drawn into the atlas so far.
+    std::size_t DrawnGlyphCount() const { return drawnGlyphs_; }
 
 private:
     friend class FontLibrary;
     struct Impl;
-    struct Page;
-    Font(SDL_Renderer* renderer, std::unique_ptr<Impl> impl, int pixelSize);
+    Font(GlyphAtlas& atlas, std::unique_ptr<Impl> impl, int pixelSize);
     GlyphInfo RenderGlyph(char32_t codepoint);
-    Page* PageWithRoom(int width, int height, int& x, int& y);
 
-    SDL_Renderer* renderer_;
+    GlyphAtlas& atlas_;
     std::unique_ptr<Impl> impl_;
     int pixelSize_;
     float ascent_ = 0.0f;
     float descent_ = 0.0f;
     float lineSkip_ = 0.0f;
-    std::vector<std::unique_ptr<Page>> pages_;
+    std::size_t drawnGlyphs_ = 0;
     std::map<char32_t, GlyphInfo> glyphs_;
     std::map<char32_t, float> advances_;
 };
@@ -74,14 +92,18 @@ public:
     bool Available() const { return !path_.empty(); }
     const std::string& Path() const { return path_; }
     Font* AtSize(int pixelSize);
+    const GlyphAtlas& Atlas() const { return atlas_; }
 
     // The file fontconfig picks for a family; empty when there is none.
     static std::string FindSystemFont(const std::string& family);
+    // The file of the default family (what an empty font path stands for).
+    static std::string FindDefaultFont();
 
 private:
     SDL_Renderer* renderer_;
     std::string path_;
     bool ttfStarted_ = false;
+    GlyphAtlas atlas_;                             // outlives the fonts that point into it
     std::map<int, std::unique_ptr<Font>> sizes_;
 };
 

@@ -1,11 +1,12 @@
 #include "engine/render/PictureFile.h"
 
+#include "engine/FileRead.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <vector>
 
 namespace eng {
@@ -26,20 +27,19 @@ std::optional<PictureHeader> ReadPng(std::span<const std::uint8_t> b) {
     return PictureHeader{PictureFormat::Png, ClampSide(ReadBigEndian32(b, 16)), ClampSide(ReadBigEndian32(b, 20))};
 }
 
-std::optional<PictureHeader> ReadGif(std::span<const std::uint8_t> b) {
-    if (b.size() < 10 || b[0] != 'G' || b[1] != 'I' || b[2] != 'F' || b[3] != '8' || (b[4] != '7' && b[4] != '9') ||
-        b[5] != 'a')
-        return std::nullopt;
-    return PictureHeader{PictureFormat::Gif, b[6] | (b[7] << 8), b[8] | (b[9] << 8)};
-}
-
-// Walks the JPEG segments up to the first start-of-frame marker.
+// Walks the JPEG segments up to the first start-of-frame marker, the one the decoder sizes its
+// picture by. Fill bytes before a marker are skipped as the decoder skips them; anything else
+// out of place refuses the file rather than guess where the decoder would go on.
 std::optional<PictureHeader> ReadJpeg(std::span<const std::uint8_t> b) {
     if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
     std::size_t at = 2;
     while (at + 4 <= b.size()) {
         if (b[at] != 0xFF) return std::nullopt;
+        while (at + 1 < b.size() && b[at + 1] == 0xFF) ++at;   // fill bytes
+        if (at + 4 > b.size()) return std::nullopt;
         const std::uint8_t marker = b[at + 1];
+        if (marker == 0x00 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA || (marker >= 0xD0 && marker <= 0xD7))
+            return std::nullopt;   // no frame before the picture data or the end
         const std::size_t length = (std::size_t{b[at + 2]} << 8) | b[at + 3];
         const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
@@ -57,7 +57,6 @@ std::optional<PictureHeader> ReadJpeg(std::span<const std::uint8_t> b) {
 std::optional<PictureHeader> ReadPictureHeader(std::span<const std::uint8_t> bytes) {
     std::optional<PictureHeader> header = ReadPng(bytes);
     if (!header) header = ReadJpeg(bytes);
-    if (!header) header = ReadGif(bytes);
     if (header && (header->width <= 0 || header->height <= 0)) return std::nullopt;
     return header;
 }
@@ -71,12 +70,14 @@ std::string PictureRefusal(const PictureHeader& header) {
 SDL_Surface* DecodePictureSurface(std::span<const std::uint8_t> bytes, std::string& problem) {
     const std::optional<PictureHeader> header = ReadPictureHeader(bytes);
     if (!header) {
-        problem = "not a PNG, JPEG or GIF picture";
+        problem = "not a PNG or JPEG picture";
         return nullptr;
     }
     if (problem = PictureRefusal(*header); !problem.empty()) return nullptr;
+    // The decoder of the format the header was read for, and no other.
+    const char* type = header->format == PictureFormat::Png ? "PNG" : "JPG";
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, /*freesrc=*/1) : nullptr;
+    SDL_Surface* decoded = stream ? IMG_LoadTyped_RW(stream, /*freesrc=*/1, type) : nullptr;
     if (!decoded) {
         problem = std::string("the picture does not decode (") + IMG_GetError() + ")";
         return nullptr;
@@ -88,25 +89,15 @@ SDL_Surface* DecodePictureSurface(std::span<const std::uint8_t> bytes, std::stri
 }
 
 SDL_Surface* LoadPictureSurface(const std::string& path, std::string& problem) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = "missing or unreadable";
+    const FileReadResult read = ReadRegularFile(path, kMaxPictureFileBytes);
+    if (read.status != FileReadStatus::Read) {
+        problem = "the file " + (read.status == FileReadStatus::TooLarge
+                                     ? "is larger than " + std::to_string(kMaxPictureFileBytes / (1024 * 1024)) + " MiB"
+                                     : Describe(read));
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes;
-    std::array<char, 64 * 1024> chunk{};
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
-        if (bytes.size() > kMaxPictureFileBytes) {
-            problem = "the file is larger than " + std::to_string(kMaxPictureFileBytes / (1024 * 1024)) + " MiB";
-            return nullptr;
-        }
-    }
-    if (in.bad()) {
-        problem = "unreadable";
-        return nullptr;
-    }
-    return DecodePictureSurface(bytes, problem);
+    return DecodePictureSurface(std::span(reinterpret_cast<const std::uint8_t*>(read.text.data()), read.text.size()),
+                                problem);
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
 #pragma once
 // Picture files as they come in (shipped, cached downloads): the header is read before any
-// decoding, and only PNG, JPEG and GIF pictures of a sane size are decoded, so a file that
-// claims 30000x30000 pixels costs nothing.
+// decoding, and only PNG and JPEG pictures of a sane size are decoded, so a file that claims
+// 30000x30000 pixels costs nothing. GIF is not taken: its decoder skips over what it cannot
+// read and may end up sizing its picture by bytes no header check can foresee.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,7 +12,7 @@ struct SDL_Surface;
 
 namespace eng {
 
-enum class PictureFormat { Png, Jpeg, Gif };
+enum class PictureFormat { Png, Jpeg };
 
 struct PictureHeader {
     PictureFormat format = PictureFormat::Png;
@@ -24,8 +25,8 @@ inline constexpr int kMaxPictureSide = 4096;
 // Nor may a picture file be bigger than this.
 inline constexpr std::size_t kMaxPictureFileBytes = 32u * 1024u * 1024u;
 
-// The format and size stated by the header; nullopt when the bytes are no PNG, JPEG or GIF
-// or state no size.
+// The format and size stated by the header; nullopt when the bytes are no PNG or JPEG or state
+// no size.
 std::optional<PictureHeader> ReadPictureHeader(std::span<const std::uint8_t> bytes);
 
 // Empty when a picture of this header may be decoded, else why not.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 namespace eng {
 
@@ -120,11 +123,38 @@ float PolygonSignedArea(std::span<const glm::vec2> points) {
     return static_cast<float>(twiceArea * 0.5);
 }
 
+namespace {
+
+// Outlines already cut, by their exact points: every match builds the same lands again.
+struct OutlineCache {
+    static constexpr std::size_t kMostOutlines = 4096;
+    std::map<std::vector<std::uint32_t>, std::vector<std::uint32_t>> triangles;   // by the points' bits
+    std::mutex mutex;
+};
+
+OutlineCache& Cache() {
+    static OutlineCache cache;
+    return cache;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> TriangulatePolygon(std::span<const glm::vec2> points) {
     if (points.size() < 3) return {};
+    std::vector<std::uint32_t> key(points.size() * 2);
+    std::memcpy(key.data(), points.data(), key.size() * sizeof(std::uint32_t));
+    OutlineCache& cache = Cache();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto found = cache.triangles.find(key); found != cache.triangles.end()) return found->second;
+    }
     const float area = PolygonSignedArea(points);
-    if (area == 0.0f) return {};
-    return EarClipper(points, area > 0.0f ? 1.0f : -1.0f).Run();
+    std::vector<std::uint32_t> triangles = area == 0.0f ? std::vector<std::uint32_t>{}
+                                                         : EarClipper(points, area > 0.0f ? 1.0f : -1.0f).Run();
+    std::lock_guard lock(cache.mutex);
+    if (cache.triangles.size() >= OutlineCache::kMostOutlines) cache.triangles.clear();
+    cache.triangles.emplace(std::move(key), triangles);
+    return triangles;
 }
 
 }  // namespace eng

@@ -36,6 +36,7 @@ protected:
 private:
     void Leave();
     bool registered_ = false;
+    std::size_t registryIndex_ = 0;   // place in the registry while registered
 };
 
 }  // namespace eng

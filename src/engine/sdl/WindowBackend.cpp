@@ -2,10 +2,13 @@
 
 #include "engine/Log.h"
 #include "engine/audio/MixerAudioDevice.h"
+#include "engine/render/Font.h"
 #include "engine/scene/SceneDrawer.h"
 #include "engine/ui/InputField.h"
 
 #include <SDL.h>
+
+#include <future>
 
 namespace eng {
 
@@ -28,6 +31,8 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::Open(const std::string& title, int width, int height, const std::function<void()>& videoReady) {
+    // Fontconfig reads its whole configuration to find the font: alongside the window's creation.
+    auto fontPath = std::async(std::launch::async, [] { return FontLibrary::FindDefaultFont(); });
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -56,7 +61,7 @@ bool WindowBackend::Open(const std::string& title, int width, int height, const 
     impl_->pixelScale = width > 0 ? static_cast<float>(pw) / static_cast<float>(width) : 1.0f;
     Engine::Get().screenWidth = pw;
     Engine::Get().screenHeight = ph;
-    impl_->drawer = std::make_unique<SceneDrawer>(impl_->renderer);
+    impl_->drawer = std::make_unique<SceneDrawer>(impl_->renderer, fontPath.get());   // none found: it logs
     // Text input (and a screen keyboard or input method where there is one) only while a field edits.
     SDL_StopTextInput();
     InputField::TextInputSwitch() = [](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); };

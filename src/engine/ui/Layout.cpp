@@ -26,8 +26,7 @@ Rect SharedParentRect(const std::vector<RectTransform*>& children) {
     return children.empty() ? Rect{} : children.front()->ParentRect();
 }
 
-void ApplyFitter(RectTransform& rt) {
-    auto* fitter = rt.GetComponent<ContentSizeFitter>();
+void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter) {
     if (!fitter || !fitter->enabled()) return;
     using Fit = ContentSizeFitter::FitMode;
     if (fitter->horizontalFit == Fit::Unconstrained && fitter->verticalFit == Fit::Unconstrained) return;
@@ -39,10 +38,11 @@ void ApplyFitter(RectTransform& rt) {
 // From the top down: each element's rect is worked out once, after its safe area and fitter
 // had their say, and handed to its children as their parent rect.
 void RebuildNode(RectTransform& rt, const Rect& parent) {
-    if (auto* safe = rt.GetComponent<SafeArea>(); safe && safe->enabled()) safe->Apply();
-    ApplyFitter(rt);
+    const RectTransform::LayoutParts& parts = rt.layoutParts();
+    if (parts.safeArea && parts.safeArea->enabled()) parts.safeArea->Apply();
+    ApplyFitter(rt, parts.fitter);
     const Rect own = rt.SyncWithin(parent);
-    if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
+    if (parts.group && parts.group->enabled()) parts.group->Arrange();
     for (Transform* c : rt.transform().children()) {
         if (!c->gameObject()->activeSelf()) continue;
         if (auto* child = c->gameObject()->GetComponent<RectTransform>()) RebuildNode(*child, own);

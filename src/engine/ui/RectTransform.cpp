@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/SafeArea.h"
 
 #include <algorithm>
 
@@ -36,6 +38,15 @@ const Canvas* RectTransform::RootCanvasHere() const {
         seenCanvas_ = self->GetComponent<Canvas>();
     }
     return seenCanvas_ && seenCanvas_->isRootCanvas() ? seenCanvas_ : nullptr;
+}
+
+const RectTransform::LayoutParts& RectTransform::layoutParts() const {
+    const GameObject* self = gameObject();
+    if (self->componentsStamp() != partsStamp_) {
+        partsStamp_ = self->componentsStamp();
+        parts_ = {self->GetComponent<SafeArea>(), self->GetComponent<ContentSizeFitter>(), self->GetComponent<LayoutGroup>()};
+    }
+    return parts_;
 }
 
 Rect RectTransform::rect() const { return RectWithin(ParentRect()); }

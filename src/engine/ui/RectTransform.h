@@ -13,6 +13,10 @@ namespace eng {
 
 class Canvas;
 
+class SafeArea;
+class ContentSizeFitter;
+class LayoutGroup;
+
 class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
@@ -56,7 +60,18 @@ public:
     // the same result as SetAnchors(min, max), then sizeDelta = size, then SetAnchoredPosition(position).
     void Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position);
 
+    // The layout components on this object, remembered until its components change (the
+    // layout pass asks for them on every element, every frame).
+    struct LayoutParts {
+        SafeArea* safeArea = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        LayoutGroup* group = nullptr;
+    };
+    const LayoutParts& layoutParts() const;
+
 private:
+    mutable std::uint64_t partsStamp_ = 0;
+    mutable LayoutParts parts_;
     static Rect ScreenRect();
     // The canvas on this object when it is a root canvas (its rect is the canvas size).
     const Canvas* RootCanvasHere() const;

@@ -1,5 +1,6 @@
 #include "match/rules/MapData.h"
 
+#include "engine/FileRead.h"
 #include "engine/JsonRead.h"
 #include "engine/Log.h"
 
@@ -9,10 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -652,9 +651,8 @@ std::optional<MapData> LoadMap(const std::string& jsonText, std::string* error) 
 }
 
 std::optional<MapData> LoadMapFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("cannot open map file " + path, error);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadMap(text.str(), error);
+    constexpr std::size_t kMaxMapFileBytes = 64u * 1024u * 1024u;
+    const eng::FileReadResult read = eng::ReadRegularFile(path, kMaxMapFileBytes);
+    if (read.status != eng::FileReadStatus::Read) return Fail("cannot open map file " + path + ": it " + eng::Describe(read), error);
+    return LoadMap(read.text, error);
 }

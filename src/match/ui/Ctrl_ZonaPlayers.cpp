@@ -114,6 +114,6 @@ void Ctrl_PlayerIcon::DisablePlayer() {
     if (goPlayerDead) goPlayerDead->SetActive(true);
     // Its lands turn neutral with the elimination: the count and stars say so at once.
     iContPaises = 0;
-    if (txtNumPaises) txtNumPaises->text = "0";
+    if (txtNumPaises) txtNumPaises->text = std::to_string(iContPaises);
     for (eng::GameObject* star : lStars) star->SetActive(false);
 }

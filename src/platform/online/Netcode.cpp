@@ -340,33 +340,10 @@ void NetworkManager::HandleOnClient(ByteReader& in, Msg type) {
     if (!in.Get(objectId)) return Refuse(kServerClientId, "a short packet");
     NetworkObject* object = FindObject(objectId);
     switch (type) {
-        case Msg::Spawn: {
-            std::uint64_t owner = 0;
-            std::uint8_t isPlayer = 0;
-            glm::vec3 p{};
-            std::uint16_t count = 0;
-            if (!in.Get(owner) || !in.Get(isPlayer) || !in.GetFloat(p.x) || !in.GetFloat(p.y) || !in.GetFloat(p.z) ||
-                !in.Get(count))
-                return Refuse(kServerClientId, "a short spawn");
-            if (object || !playerPrefab || isPlayer != 1 || !Finite(p)) return Refuse(kServerClientId, "a spawn it cannot build");
-            eng::GameObject* go = eng::Instantiate(playerPrefab, spawnParent ? &spawnParent->transform : nullptr);
-            NetworkObject* spawned = go ? go->GetComponent<NetworkObject>() : nullptr;
-            if (!spawned) {
-                if (go) eng::Destroy(go);
-                return Refuse(kServerClientId, "a player template without a networked object");
-            }
-            spawned->transform().localPosition = p;
-            spawned->manager_ = eng::Ref<NetworkManager>(this);
-            spawned->CollectBehaviours();
-            bool ok = count == spawned->VariableCount();
-            for (std::uint16_t i = 0; ok && i < count; ++i) ok = spawned->VariableAt(i)->Read(in);
-            if (!ok) {
-                eng::Destroy(go);
-                return Refuse(kServerClientId, "a spawn whose values do not match the template");
-            }
-            SpawnLocal(*spawned, objectId, owner, true);
+        case Msg::Spawn:
+            if (object) return Refuse(kServerClientId, "a spawn of an object that exists");
+            SpawnFromPacket(in, objectId);
             return;
-        }
         case Msg::Despawn:
             if (object && object->sceneObjectId == 0) DespawnLocal(objectId);
             return;
@@ -392,6 +369,34 @@ void NetworkManager::HandleOnClient(ByteReader& in, Msg type) {
         }
         default: return Refuse(kServerClientId, "an unknown message");
     }
+}
+
+void NetworkManager::SpawnFromPacket(ByteReader& in, std::uint64_t objectId) {
+    std::uint64_t owner = 0;
+    std::uint8_t isPlayer = 0;
+    glm::vec3 p{};
+    std::uint16_t count = 0;
+    if (!in.Get(owner) || !in.Get(isPlayer) || !in.GetFloat(p.x) || !in.GetFloat(p.y) || !in.GetFloat(p.z) ||
+        !in.Get(count))
+        return Refuse(kServerClientId, "a short spawn");
+    if (!playerPrefab || isPlayer != 1 || !Finite(p)) return Refuse(kServerClientId, "a spawn it cannot build");
+    eng::GameObject* go = eng::Instantiate(playerPrefab, spawnParent ? &spawnParent->transform : nullptr);
+    NetworkObject* spawned = go ? go->GetComponent<NetworkObject>() : nullptr;
+    if (!spawned) {
+        if (go) eng::Destroy(go);
+        return Refuse(kServerClientId, "a player template without a networked object");
+    }
+    spawned->transform().localPosition = p;
+    spawned->manager_ = eng::Ref<NetworkManager>(this);
+    spawned->CollectBehaviours();
+    // The values must match the template one for one; the count read is only compared, never allocated.
+    bool ok = count == spawned->VariableCount();
+    for (std::uint16_t i = 0; ok && i < count; ++i) ok = spawned->VariableAt(i)->Read(in);
+    if (!ok) {
+        eng::Destroy(go);
+        return Refuse(kServerClientId, "a spawn whose values do not match the template");
+    }
+    SpawnLocal(*spawned, objectId, owner, true);
 }
 
 void NetworkManager::RunRpc(ClientId sender, std::uint64_t objectId, std::uint16_t behaviourIndex, std::uint32_t rpcId,

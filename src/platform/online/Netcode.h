@@ -252,6 +252,7 @@ private:
     void HandleDisconnect(PeerId peer, const std::string& reason);
     void HandlePacket(PeerId peer, std::span<const std::uint8_t> packet);
     void HandleOnClient(ByteReader& in, Msg type);
+    void SpawnFromPacket(ByteReader& in, std::uint64_t objectId);
     void HandleOnServer(ClientId sender, ByteReader& in, Msg type, std::span<const std::uint8_t> packet);
     void RunRpc(ClientId sender, std::uint64_t objectId, std::uint16_t behaviourIndex, std::uint32_t rpcId,
                 std::span<const std::uint8_t> payload, bool onServer);

@@ -11,7 +11,9 @@ namespace platform {
 
 namespace {
 
-constexpr enet_uint32 kConnectTimeoutMs = 3000;
+// ENet's time-out bounds for the relay connection: a relay that acknowledges nothing counts
+// as lost after 3 s to about 8 s (retries included); one that cannot be reached, likewise.
+constexpr enet_uint32 kRelayTimeoutMs = 3000;
 
 const char* RoleName(relay::Role role) { return role == relay::Role::Host ? "host" : "client"; }
 
@@ -63,7 +65,7 @@ bool RelayTransport::Start(relay::Role role) {
         eng::LogError("relay transport: cannot start connecting to the relay");
         return false;
     }
-    enet_peer_timeout(relayPeer_, 0, kConnectTimeoutMs, kConnectTimeoutMs * 2);
+    enet_peer_timeout(relayPeer_, 0, kRelayTimeoutMs, kRelayTimeoutMs * 2);
     std::copy(data_->key.begin(), data_->key.end(), secret_.begin());
     role_ = role;
     mode_ = *mode;

@@ -23,6 +23,8 @@ namespace platform {
 namespace {
 
 using json = nlohmann::json;
+// The longest answer taken from the service (a full query answer is far below this).
+constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;
 
 // ---- records to and from JSON -------------------------------------------------------
 
@@ -183,6 +185,27 @@ bool SafeSegment(const std::string& id) {
            std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+// The service's one-line reason, cut to a sane length, with control characters flattened.
+std::string OneLine(const std::string& text) {
+    constexpr std::size_t kMaxMessage = 200;
+    std::string line = text.substr(0, kMaxMessage);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return line;
+}
+
+// The error of a refused call, from whatever the answer's body holds.
+OnlineError RefusalOf(OnlineService service, int status, const json& body) {
+    std::string code, message = "the service refused the call (HTTP " + std::to_string(status) + ")";
+    const json* error = body.is_object() && body.contains("error") ? &body["error"] : nullptr;
+    if (error && error->is_object()) {
+        if (error->contains("code") && (*error)["code"].is_string()) code = (*error)["code"].get<std::string>();
+        if (error->contains("message") && (*error)["message"].is_string())
+            message = OneLine((*error)["message"].get<std::string>());
+    }
+    return OnlineError{service, CodeOf(code, status), message};
+}
+
 struct Request {
     std::string method;
     std::string path;
@@ -203,6 +226,7 @@ struct ServiceClient::Impl {
     std::deque<std::function<void(httplib::Client&)>> jobs;
     bool stopping = false;
     std::string token;
+    httplib::Client* inFlight = nullptr;   // the worker's client while a request runs
     std::thread worker;
 
     // Main thread only.
@@ -224,8 +248,11 @@ struct ServiceClient::Impl {
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                inFlight = &client;
             }
             job(client);
+            std::lock_guard lock(mutex);
+            inFlight = nullptr;
         }
     }
 
@@ -252,29 +279,34 @@ struct ServiceClient::Impl {
     template <class T>
     OnlineResult<T> Perform(httplib::Client& client, OnlineService service, const Request& request,
                             const std::function<T(const json&)>& parse) {
-        httplib::Headers headers;
+        httplib::Request req;
+        req.method = request.method;
+        req.path = request.path;
         if (request.withToken) {
             std::lock_guard lock(mutex);
-            if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+            if (!token.empty()) req.headers.emplace("Authorization", "Bearer " + token);
         }
-        constexpr const char* kType = "application/json";
-        httplib::Result answer = request.method == "GET"      ? client.Get(request.path.c_str(), headers)
-                                 : request.method == "PATCH"  ? client.Patch(request.path.c_str(), headers, request.body, kType)
-                                 : request.method == "DELETE" ? client.Delete(request.path.c_str(), headers, request.body, kType)
-                                                              : client.Post(request.path.c_str(), headers, request.body, kType);
+        if (request.method != "GET") {
+            req.body = request.body;
+            req.headers.emplace("Content-Type", "application/json");
+        }
+        // The answer is collected here, capped, whatever length it announces.
+        std::string received;
+        bool tooLong = false;
+        req.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+            if (received.size() + length > kMaxAnswerBytes) return !(tooLong = true);
+            received.append(data, length);
+            return true;
+        };
+        httplib::Result answer = client.send(req);
+        if (tooLong)
+            return OnlineError{service, OnlineErrorCode::BadResponse, "the service's answer is too long"};
         if (!answer)
             return OnlineError{service, OnlineErrorCode::Unreachable,
                                "the online service at " + baseUrl + " cannot be reached (" +
                                    httplib::to_string(answer.error()) + ")"};
-        const json body = json::parse(answer->body, nullptr, false);
-        if (answer->status >= 400) {
-            std::string code, message = "the service refused the call (HTTP " + std::to_string(answer->status) + ")";
-            if (body.is_object() && body.contains("error") && body["error"].is_object()) {
-                code = body["error"].value("code", "");
-                message = body["error"].value("message", message);
-            }
-            return OnlineError{service, CodeOf(code, answer->status), message};
-        }
+        const json body = json::parse(received, nullptr, false);
+        if (answer->status >= 400) return RefusalOf(service, answer->status, body);
         try {
             if (body.is_discarded()) throw std::runtime_error("not JSON");
             return parse(body);
@@ -325,6 +357,7 @@ ServiceClient::~ServiceClient() {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
         impl_->jobs.clear();
+        if (impl_->inFlight) impl_->inFlight->stop();   // a slow answer does not hold up the shutdown
         sodium_memzero(impl_->token.data(), impl_->token.size());
     }
     impl_->wake.notify_one();

@@ -105,6 +105,30 @@ TEST_F(MixerTest, MusicFadesOutOnTheEngineClock) {
     EXPECT_FALSE(device_.IsMusicPlaying());
 }
 
+TEST_F(MixerTest, LongLoopsPlayStopAndTakeVolumeWhetherStreamedOrDecoded) {
+    const AudioClip first = MakeClip("long_a", 10 * 22050, 22050);
+    const AudioClip second = MakeClip("long_b", 10 * 22050, 22050);
+    const eng::VoiceId a = device_.PlayVoice(first, {.volume = 0.5f, .pitch = 1.0f, .loop = true});
+    const eng::VoiceId b = device_.PlayVoice(second, {.volume = 0.5f, .pitch = 1.0f, .loop = true});   // stream taken
+    EXPECT_TRUE(device_.IsVoicePlaying(a));
+    EXPECT_TRUE(device_.IsVoicePlaying(b));
+    EXPECT_FALSE(device_.IsMusicPlaying()) << "voices are not the device's music";
+    device_.SetVoiceVolume(a, 0.1f);
+    device_.Update(kSecond);
+    device_.StopVoice(a);
+    EXPECT_FALSE(device_.IsVoicePlaying(a));
+    EXPECT_TRUE(device_.IsVoicePlaying(b));
+    // The device's own music takes the stream back; a new long loop then plays decoded.
+    device_.PlayMusic(first, 0.0, true);
+    EXPECT_TRUE(device_.IsMusicPlaying());
+    const eng::VoiceId c = device_.PlayVoice(first, {.volume = 0.5f, .pitch = 1.0f, .loop = true});
+    EXPECT_TRUE(device_.IsVoicePlaying(c));
+    EXPECT_TRUE(device_.IsMusicPlaying());
+    device_.StopVoice(b);
+    device_.StopVoice(c);
+    EXPECT_FALSE(device_.IsVoicePlaying(c));
+}
+
 TEST_F(MixerTest, MissingClipIsSilentWithOneLogLine) {
     eng::LogCapture log;
     const AudioClip clip = device_.LoadClip(folder_.Path(), "no_such_sound");

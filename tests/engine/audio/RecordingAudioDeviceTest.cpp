@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <iterator>
+#include <fstream>
 
 namespace {
 
@@ -205,6 +208,32 @@ TEST_F(RecorderTest, BrokenFileIsSilentWithOneLogLine) {
     eng::LogCapture log;
     EXPECT_FALSE(device_.LoadClip(folder_.Path(), "broken").IsAudible());
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// A chunk that claims gigabytes the file does not hold is refused before any decoding.
+TEST_F(RecorderTest, WaveChunkClaimingMoreThanTheFileIsSilentWithOneLogLine) {
+    audio_test::WriteToneWav(folder_.Path() / "forged.wav", 100, 44100);
+    std::string bytes;
+    {
+        std::ifstream in(folder_.Path() / "forged.wav", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t data = bytes.find("data");
+    ASSERT_NE(data, std::string::npos);
+    bytes.replace(data + 4, 4, "\xC8\x0D\xB5\xFF");
+    std::ofstream(folder_.Path() / "forged.wav", std::ios::binary | std::ios::trunc) << bytes;
+    eng::LogCapture log;
+    EXPECT_FALSE(device_.LoadClip(folder_.Path(), "forged").IsAudible());
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(log.Count("has a chunk that claims 4290055624 bytes"), 1);
+}
+
+TEST_F(RecorderTest, WaveWithoutAWholeFrameIsSilentWithOneLogLine) {
+    audio_test::WriteToneWav(folder_.Path() / "empty.wav", 0, 44100);
+    eng::LogCapture log;
+    EXPECT_FALSE(device_.LoadClip(folder_.Path(), "empty").IsAudible());
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_EQ(log.Count("holds no sound"), 1);
 }
 
 // Builds an Ogg page: header, a one-entry segment table, then the payload.

@@ -135,32 +135,36 @@ TEST_F(TextLayoutFixture, MeasuringMatchesTheLayoutAndLeavesTheAtlasEmpty) {
         options.fontSize = size;
         const eng::TextLayout measured = eng::MeasureText(fonts, "Configuración Язык", options);
         EXPECT_TRUE(measured.quads.empty());
-        EXPECT_EQ(fonts.AtSize(size)->PageCount(), 0u) << "measuring drew glyphs";
+        EXPECT_EQ(fonts.AtSize(size)->DrawnGlyphCount(), 0u) << "measuring drew glyphs";
         const eng::TextLayout laid = eng::LayoutText(fonts, "Configuración Язык", options);
         EXPECT_EQ(measured.size, laid.size);
         EXPECT_EQ(measured.lineCount, laid.lineCount);
-        EXPECT_GE(fonts.AtSize(size)->PageCount(), 1u);
+        EXPECT_GE(fonts.AtSize(size)->DrawnGlyphCount(), 10u);
     }
 }
 
-TEST_F(TextLayoutFixture, GlyphsOnALaterAtlasPageStillDraw) {
+TEST_F(TextLayoutFixture, SizesShareTheAtlasAndGlyphsOnALaterPageStillDraw) {
+    eng::LayoutText(fonts, "Ab", {.fontSize = 20});
+    eng::LayoutText(fonts, "Ab", {.fontSize = 30});
+    EXPECT_EQ(fonts.Atlas().PageCount(), 1u) << "two sizes, one page";
     // Enough distinct large characters to fill more than one page.
     std::string many;
     for (char32_t c = U'A'; c <= U'Z'; ++c) many += static_cast<char>(c);
     for (char32_t c = U'a'; c <= U'z'; ++c) many += static_cast<char>(c);
-    const auto layout = eng::LayoutText(fonts, many, {.fontSize = 60});
-    ASSERT_GT(fonts.AtSize(60)->PageCount(), 1u);
+    const auto layout = eng::LayoutText(fonts, many, {.fontSize = 120});
+    ASSERT_GT(fonts.Atlas().PageCount(), 1u);
     const eng::GlyphQuad& last = layout.quads.back();
     eng::DrawList list;
     std::vector<eng::GlyphQuad> one{last};
     for (glm::vec2& corner : one[0].corners) corner -= (last.corners[0] + last.corners[2]) * 0.5f;
+    ASSERT_NE(last.page, layout.quads.front().page) << "the last glyph sits on a later page";
     eng::AddText(list, eng::DrawOrder::Screen(), one, glm::translate(glm::mat4(1.0f), {160, 60, 0}), glm::vec4(1));
     target.Clear(glm::vec4(0, 0, 0, 1));
     target.Draw(list, eng::Camera{});
     int lit = 0;
-    for (int y = 30; y < 90; ++y)
-        for (int x = 130; x < 190; ++x) lit += target.ReadPixel(x, y).r > 128 ? 1 : 0;
-    EXPECT_GT(lit, 20) << "the glyph 'z' from a later page draws";
+    for (int y = 10; y < 110; ++y)
+        for (int x = 110; x < 210; ++x) lit += target.ReadPixel(x, y).r > 128 ? 1 : 0;
+    EXPECT_GT(lit, 40) << "the glyph 'z' from a later page draws";
 }
 
 }  // namespace
