@@ -779,3 +779,31 @@ TEST_F(MapInput, SeaTapDuringTheCapitalChoiceStillLetsThePlayerConfirm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MapBorders, TheLineIsDrawnOverTheLandsOutline) {
+    MatchFixture f(MakeFixtureMap({{-1, 2}, {-1, 2}}, {{0, 1}}, 2, {0, 1}));
+    f.seat(0)->colorBgIcono = eng::Color(1.0f, 0.0f, 1.0f, 1.0f);   // a colour nothing else on the map has
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    map->camera->transform().SetPosition({2.0f, -2.0f, -6.0f});
+    // The shared edge of the two squares (x = 4 in the file) at mid height, on screen.
+    const glm::vec3 edge = glm::vec3(4.0f, 2.0f, 0.0f) * matchviews::kWorldScale;
+    auto pixelAtEdge = [&] {
+        f.runner().Step();
+        EXPECT_TRUE(f.runner().CaptureFrame());
+        const auto p = eng::SceneCamera::main()->WorldToScreenPoint(edge);
+        return f.runner().ReadPixel(static_cast<int>(p->x), static_cast<int>(p->y));
+    };
+    f.land(0)->SetTeam(0);
+    f.land(1)->SetTeam(1);
+    const glm::u8vec3 apart = pixelAtEdge();
+    EXPECT_FALSE(apart.r > 200 && apart.g < 60 && apart.b > 200);
+    f.land(1)->SetTeam(0);
+    const glm::u8vec3 together = pixelAtEdge();
+    EXPECT_GT(together.r, 200);
+    EXPECT_LT(together.g, 60);
+    EXPECT_GT(together.b, 200);
+}
+
+}  // namespace
