@@ -4,8 +4,10 @@
 #include "MatchFixture.h"
 
 #include "engine/Random.h"
+#include "match/rules/MapData.h"
 #include "match/ui/ScriptedHuman.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -163,6 +165,33 @@ TEST(Neighbours, CopyViewLinksListNeighbourTwiceAndFeedWrapTable) {
     auto [from, to] = Ctrl_IAOstrane::Singleton->CheckProblematicConectionFromTo(f.land(0), f.land(2));
     EXPECT_EQ(from, 1);
     EXPECT_EQ(to, 0);
+}
+
+// Every order the computer draws between two neighbouring lands of the shipped map joins two
+// views that touch: never a main view to a copy on the far side of the wrap-around edge.
+TEST(Neighbours, ComputerOrdersOnTheShippedMapJoinViewsThatTouch) {
+    std::string error;
+    auto shipped = LoadMapFile(std::string(OSTRANE_SOURCE_ASSETS) + "/maps/world.json", &error);
+    ASSERT_TRUE(shipped) << error;
+    MatchFixture f(std::make_shared<MapData>(*shipped));
+    const Ctrl_IAOstrane& ia = *Ctrl_IAOstrane::Singleton;
+    auto viewAt = [](const LandOstrane* land, int i) {
+        return i < static_cast<int>(land->landRepresentationList.size())
+                   ? land->landRepresentationList[static_cast<std::size_t>(i)]
+                   : land->landRepresentationList.front();
+    };
+    int pairs = 0;
+    for (LandOstrane* from : f.loop().allLands)
+        for (LandOstrane* to : from->connectedLands) {
+            const auto [fi, ti] = ia.CheckProblematicConectionFromTo(from, to);
+            const Ctrl_MapLand* a = viewAt(from, fi);
+            const Ctrl_MapLand* b = viewAt(to, ti);
+            const bool linked = std::any_of(a->lConexiones.begin(), a->lConexiones.end(),
+                                            [b](const auto& link) { return link.land == b; });
+            EXPECT_TRUE(linked) << a->gameObject()->name << " -> " << b->gameObject()->name;
+            ++pairs;
+        }
+    EXPECT_GT(pairs, 0);
 }
 
 TEST(Opponent, ScoresAndSureAttack) {

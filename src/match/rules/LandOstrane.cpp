@@ -29,7 +29,10 @@ void LandOstrane::Start() {
         for (const auto& link : view->lConexiones) {
             if (!link.land || !link.land->landData) continue;
             connectedLands.push_back(link.land->landData);
-            if (view->IS_CLONE) viewList.push_back(link.land->landData);
+            // Only a copy that borders the neighbour's main view marks a link across the edge: two
+            // copies side by side have main views side by side too, and an order between those
+            // drawn to a copy would cross the whole map.
+            if (view->IS_CLONE && !link.land->IS_CLONE) viewList.push_back(link.land->landData);
         }
         if (view->IS_CLONE && ia) {
             auto& entry = ia->problematicConetcions[this];
