@@ -99,6 +99,10 @@ private:
     bool InHighCpmPhase() const;
 
     void StartSdk();
+    auto MainThreadPoster();
+    template <class Ad>
+    typename Ad::LoadCallback LoadResultTo(void (AdmobAdsSystem::*handle)(std::shared_ptr<Ad>,
+                                                                           std::optional<platform::primary::LoadAdError>));
     void HandleInitCompleteAction();
 
     // Request scheduling and loading.
