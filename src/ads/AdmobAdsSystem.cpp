@@ -32,12 +32,7 @@ bool AdmobAdsSystem::InHighCpmPhase() const { return CurrentPhase() == AdPhase::
 
 AdsSystemEvents AdmobAdsSystem::StaticEvents() const {
     AdsSystemEvents e = Common();
-    e.OnRewardedInterstitialLoaded = &OnRewardedInterstitialLoaded;
-    e.OnRewardedInterstitialClicked = &OnRewardedInterstitialClicked;
-    e.OnAppOpenAdLoaded = &OnAppOpenAdLoaded;
-    e.OnAppOpenAdClosed = &OnAppOpenAdClosed;
-    e.OnAppOpenAdClicked = &OnAppOpenAdClicked;
-    e.OnPaidEvent = &OnPaidEvent;
+    AddTo(e);
     return e;
 }
 
@@ -189,7 +184,6 @@ void AdmobAdsSystem::RequestInterstitial() {
     const std::string& id = high ? m_interstitialID.m_highCPM : m_interstitialID.m_normalCPM;
     pa::InterstitialAd::Load(id, RequestBuilder(false), LoadResultTo(&AdmobAdsSystem::HandleInterstitialLoaded));
     TakeSlot(AdFormat::INTERSTITIAL);
-    AddMetric(AdFormat::INTERSTITIAL, Metrics::AdMetric::REQUEST);
 }
 
 void AdmobAdsSystem::RequestRewardedAd() {
@@ -197,7 +191,6 @@ void AdmobAdsSystem::RequestRewardedAd() {
     m_rewardedAd.Destroy();
     pa::RewardedAd::Load(m_rewardedID, RequestBuilder(false), LoadResultTo(&AdmobAdsSystem::HandleRewardedLoaded));
     TakeSlot(AdFormat::REWARDED);
-    AddMetric(AdFormat::REWARDED, Metrics::AdMetric::REQUEST);
 }
 
 void AdmobAdsSystem::RequestRewardedInterstitialAd() {
@@ -212,7 +205,6 @@ void AdmobAdsSystem::RequestRewardedInterstitialAd() {
     pa::RewardedInterstitialAd::Load(m_rewardedInterstitialID, RequestBuilder(false),
                                      LoadResultTo(&AdmobAdsSystem::HandleRewardedInterstitialLoaded));
     TakeSlot(AdFormat::REWARDED_INTERSTITIAL);
-    AddMetric(AdFormat::REWARDED_INTERSTITIAL, Metrics::AdMetric::REQUEST);
 }
 
 void AdmobAdsSystem::RequestAppOpenAd() {
@@ -226,7 +218,6 @@ void AdmobAdsSystem::RequestAppOpenAd() {
     pa::AppOpenAd::Load(m_appOpenAdID, m_appOpenAdOrientation, RequestBuilder(false),
                         LoadResultTo(&AdmobAdsSystem::HandleAppOpenLoaded));
     TakeSlot(AdFormat::APP_OPEN_AD);
-    AddMetric(AdFormat::APP_OPEN_AD, Metrics::AdMetric::REQUEST);
 }
 
 void AdmobAdsSystem::ForceRequestRewardedInterstitialAd() {
@@ -510,9 +501,8 @@ void AdmobAdsSystem::RequestBanner(bool collapsible) {
         post([generation, value](AdmobAdsSystem& s) { s.HandleBannerPaid(generation, value); });
     };
     view.LoadAd(RequestBuilder(collapsible));
-    TakeSlot(AdFormat::BANNER);
     m_bannerSlotGeneration = generation;
-    AddMetric(AdFormat::BANNER, Metrics::AdMetric::REQUEST);
+    TakeSlot(AdFormat::BANNER);
 }
 
 void AdmobAdsSystem::FreeSlotOfBannerView(int generation) {

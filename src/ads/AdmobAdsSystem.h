@@ -20,7 +20,9 @@ namespace Vandrel {
 
 class AdsManager;
 
-class AdmobAdsSystem final : public AdsBackEnd, public BackEndEvents<AdmobAdsSystem> {
+class AdmobAdsSystem final : public AdsBackEnd,
+                             public BackEndEvents<AdmobAdsSystem>,
+                             public PrimaryBackEndEvents<AdmobAdsSystem> {
 public:
     using AdId = ::Vandrel::AdId;
     using BannerSize = AdmobBannerSize;
@@ -30,10 +32,7 @@ public:
     // An app-open advertisement older than this is not shown.
     static constexpr double kAppOpenAdValidHours = 4.0;
 
-    // ---- Class-wide events of this back end only (the common ones: BackEndEvents) ----
-    static inline PaidEvent OnPaidEvent;
-    static inline AdEvent OnRewardedInterstitialLoaded, OnRewardedInterstitialClicked;
-    static inline AdEvent OnAppOpenAdLoaded, OnAppOpenAdClosed, OnAppOpenAdClicked;
+    // (class-wide events: BackEndEvents and PrimaryBackEndEvents)
 
     // ---- The contract ----
     AdNetwork NetworkName() const override { return AdNetwork::ADMOB; }

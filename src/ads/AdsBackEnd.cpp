@@ -80,6 +80,7 @@ bool AdsBackEnd::ExpireTimedOutLoad() {
 void AdsBackEnd::TakeSlot(AdFormat format) {
     m_currentRequest = format;
     m_currentRequestTime = Now();
+    AddMetric(format, Metrics::AdMetric::REQUEST);
 }
 
 void AdsBackEnd::EmptySlotIf(AdFormat format) {

@@ -186,14 +186,12 @@ void LevelPlayAdsSystem::PollRequests() {
 void LevelPlayAdsSystem::RequestInterstitial() {
     if (!BeginInterstitialRequest()) return;
     TakeSlot(AdFormat::INTERSTITIAL);
-    AddMetric(AdFormat::INTERSTITIAL, Metrics::AdMetric::REQUEST);
     ps::Sdk::LoadInterstitial();
 }
 
 void LevelPlayAdsSystem::RequestRewardedAd() {
     if (!BeginRewardedRequest()) return;
     TakeSlot(AdFormat::REWARDED);
-    AddMetric(AdFormat::REWARDED, Metrics::AdMetric::REQUEST);
     ps::Sdk::LoadRewardedVideo();
 }
 
@@ -252,7 +250,6 @@ void LevelPlayAdsSystem::RequestBanner() {
     m_isBannerSystemRunning = true;
     Log("Requesting banner...", AdLogContext::BANNER);
     TakeSlot(AdFormat::BANNER);
-    AddMetric(AdFormat::BANNER, Metrics::AdMetric::REQUEST);
     ps::Sdk::LoadBanner(GetBannerSize(), m_bannerPosition == LevelPlayBannerPosition::Top ? ps::BannerPosition::TOP
                                                                                           : ps::BannerPosition::BOTTOM);
 }

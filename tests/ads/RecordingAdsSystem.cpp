@@ -67,12 +67,7 @@ bool RecordingAdsSystem::IsAppOpenAdLoaded() const { return Answer("IsAppOpenAdL
 
 Vandrel::AdsSystemEvents RecordingAdsSystem::StaticEvents() const {
     Vandrel::AdsSystemEvents e = Common();
-    e.OnRewardedInterstitialLoaded = &OnRewardedInterstitialLoaded;
-    e.OnRewardedInterstitialClicked = &OnRewardedInterstitialClicked;
-    e.OnAppOpenAdLoaded = &OnAppOpenAdLoaded;
-    e.OnAppOpenAdClosed = &OnAppOpenAdClosed;
-    e.OnAppOpenAdClicked = &OnAppOpenAdClicked;
-    e.OnPaidEvent = &OnPaidEvent;
+    AddTo(e);
     e.OnImpressionDataReady = &OnImpressionDataReady;
     return e;
 }

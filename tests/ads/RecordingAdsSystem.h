@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
-class RecordingAdsSystem : public Vandrel::IAdsSystem, public Vandrel::BackEndEvents<RecordingAdsSystem> {
+class RecordingAdsSystem : public Vandrel::IAdsSystem,
+                           public Vandrel::BackEndEvents<RecordingAdsSystem>,
+                           public Vandrel::PrimaryBackEndEvents<RecordingAdsSystem> {
 public:
-    // Class-wide events, as a real back end has them: the common ones (BackEndEvents) and
-    // those of either back end.
-    static inline Vandrel::AdEvent OnRewardedInterstitialLoaded, OnRewardedInterstitialClicked;
-    static inline Vandrel::AdEvent OnAppOpenAdLoaded, OnAppOpenAdClosed, OnAppOpenAdClicked;
-    static inline Vandrel::PaidEvent OnPaidEvent;
+    // Class-wide events, as a real back end has them: the common ones, the primary back
+    // end's (the bases) and the secondary back end's.
     static inline Vandrel::ImpressionDataEvent OnImpressionDataReady;
     static void ClearEvents();
 
