@@ -449,10 +449,7 @@ float AdmobAdsSystem::CalculateSmartBannerHeightDP(float screenDpi, int screenHe
 float AdmobAdsSystem::GetBannerHeight() const {
     if (!IsUsingAdFormat(AdFormat::BANNER)) return 0.0f;
     const float dp = m_bannerSize == BannerSize::ADAPTIVE ? 90.0f : (AdsManager::IsTablet() ? 90.0f : 50.0f);
-    const eng::Engine& engine = eng::Engine::Get();
-    // A minimised window or a headless run may report no screen height.
-    if (engine.screenHeight <= 0) return 0.0f;
-    float height = dp * (engine.screenDpi / 160.0f) / static_cast<float>(engine.screenHeight);
+    float height = ShareOfScreenHeight(dp);
     if (m_bannerSize == BannerSize::ADAPTIVE) height = std::min(height, 0.15f);
     return height;
 }

@@ -163,6 +163,13 @@ void AdsBackEnd::ShowBanner(bool collapsible) {
     RequestWishedBanner();
 }
 
+float AdsBackEnd::ShareOfScreenHeight(float dp) {
+    const eng::Engine& engine = eng::Engine::Get();
+    // A minimised window or a headless run may report no screen height.
+    if (engine.screenHeight <= 0) return 0.0f;
+    return dp * (engine.screenDpi / 160.0f) / static_cast<float>(engine.screenHeight);
+}
+
 void AdsBackEnd::StartBannerRetry() {
     // One retry at a time: a second failure report restarts the wait instead of adding a loop.
     if (m_bannerRequest) StopCoroutine(m_bannerRequest);

@@ -130,6 +130,8 @@ protected:
     bool InterstitialShowAllowed();
     bool RewardedShowAllowed();
 
+    // A banner height in dp as a share of the screen height.
+    static float ShareOfScreenHeight(float dp);
     // The banner's retry after a failed (or never answered) load.
     eng::Routine BannerRequestCoroutine();
     void StartBannerRetry();

@@ -96,16 +96,11 @@ void LevelPlayAdsSystem::SubscribeSdkEvents() {
 
     ev.InterstitialOnAdReady.Subscribe(this, [this, inter] {
         Log("[Interstitial.OnAdReadyEvent]", inter);
-        RaiseState(AdFormat::INTERSTITIAL, true);
-        Raise(OnInterstitialLoaded);
-        AddMetric(AdFormat::INTERSTITIAL, Metrics::AdMetric::FILL);
-        EmptySlotIf(AdFormat::INTERSTITIAL);
+        HandleLoadResult(AdFormat::INTERSTITIAL, &OnInterstitialLoaded);
     });
     ev.InterstitialOnAdLoadFailed.Subscribe(this, [this, inter](const ps::SdkError& error) {
         Log("[Interstitial.OnFailedToLoadEvent]: " + error.ToString(), inter);
-        RaiseState(AdFormat::INTERSTITIAL, false);
-        AddMetric(AdFormat::INTERSTITIAL, Metrics::AdMetric::NOFILL);
-        EmptySlotIf(AdFormat::INTERSTITIAL);
+        HandleLoadResult(AdFormat::INTERSTITIAL, nullptr);
     });
     ev.InterstitialOnAdOpened.Subscribe(this, [this, inter] {
         Log("[Interstitial.OnAdOpenedEvent]", inter);
@@ -130,16 +125,11 @@ void LevelPlayAdsSystem::SubscribeSdkEvents() {
 
     ev.RewardedOnAdAvailable.Subscribe(this, [this, rewarded] {
         Log("[Rewarded.OnAdAvailable]", rewarded);
-        RaiseState(AdFormat::REWARDED, true);
-        Raise(OnRewardedLoaded);
-        AddMetric(AdFormat::REWARDED, Metrics::AdMetric::FILL);
-        EmptySlotIf(AdFormat::REWARDED);
+        HandleLoadResult(AdFormat::REWARDED, &OnRewardedLoaded);
     });
     ev.RewardedOnAdUnavailable.Subscribe(this, [this, rewarded] {
         Log("[Rewarded.OnAdUnavailable]", rewarded);
-        RaiseState(AdFormat::REWARDED, false);
-        AddMetric(AdFormat::REWARDED, Metrics::AdMetric::NOFILL);
-        EmptySlotIf(AdFormat::REWARDED);
+        HandleLoadResult(AdFormat::REWARDED, nullptr);
     });
     ev.RewardedOnAdOpened.Subscribe(this, [this, rewarded] {
         Log("[Rewarded.OnAdOpenedEvent]", rewarded);
@@ -164,6 +154,16 @@ void LevelPlayAdsSystem::SubscribeSdkEvents() {
         Log("[Rewarded.OnAdClickedEvent]", rewarded);
         Raise(OnRewardedClicked);
     });
+}
+
+// A full-screen load answered: filled (its loaded event given) or not. The slot is freed
+// only when it still holds the format.
+void LevelPlayAdsSystem::HandleLoadResult(AdFormat format, AdEvent* loadedEvent) {
+    const bool filled = loadedEvent != nullptr;
+    RaiseState(format, filled);
+    if (filled) Raise(*loadedEvent);
+    AddMetric(format, filled ? Metrics::AdMetric::FILL : Metrics::AdMetric::NOFILL);
+    EmptySlotIf(format);
 }
 
 // ---- request scheduling ----------------------------------------------------------------
@@ -224,8 +224,6 @@ float LevelPlayAdsSystem::CalculateSmartBannerHeightDP(float screenDpi, int scre
 float LevelPlayAdsSystem::GetBannerHeight() const {
     if (!IsUsingAdFormat(AdFormat::BANNER)) return 0.0f;
     const eng::Engine& engine = eng::Engine::Get();
-    // A minimised window or a headless run may report no screen height.
-    if (engine.screenHeight <= 0) return 0.0f;
     float dp = 0;
     switch (m_bannerSize) {
         case BannerSize::BANNER: dp = 50; break;
@@ -233,7 +231,7 @@ float LevelPlayAdsSystem::GetBannerHeight() const {
         case BannerSize::RECTANGLE: dp = 250; break;
         default: dp = CalculateSmartBannerHeightDP(engine.screenDpi, engine.screenHeight); break;
     }
-    return dp * (engine.screenDpi / 160.0f) / static_cast<float>(engine.screenHeight);
+    return ShareOfScreenHeight(dp);
 }
 
 ps::BannerSize LevelPlayAdsSystem::GetBannerSize() const {

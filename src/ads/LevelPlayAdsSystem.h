@@ -57,6 +57,7 @@ public:
 private:
     void HandleInitCompleted();
     void SubscribeSdkEvents();
+    void HandleLoadResult(AdFormat format, AdEvent* loadedEvent);   // no event: a no-fill
 
     void PollRequests();
     void RequestInterstitial();
