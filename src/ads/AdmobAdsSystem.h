@@ -5,7 +5,8 @@
 // interstitial, rewarded, rewarded-interstitial and app-open advertisements with the gap
 // between full-screen shows, and shows an app-open advertisement when the player comes back
 // to the app. Every SDK callback is re-posted to the main thread before it touches the back
-// end; all settings are read from AdsManager::Instance.
+// end; all settings are read from AdsManager::Instance. What it keeps the same way as the
+// secondary back end (the slot, the timers, the refusals, the banner retry) is AdsBackEnd's.
 #include "ads/AdsBackEnd.h"
 #include "ads/OwnedAd.h"
 #include "engine/ui/HandlerList.h"

@@ -4,14 +4,12 @@
 #include "ads/BackEndHelpers.h"
 #include "engine/Engine.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Vandrel {
 
 namespace ps = platform::secondary;
 
-using backend::ContextOf;
 using backend::Raise;
 using backend::Trimmed;
 
