@@ -32,13 +32,35 @@ bool AdmobAdsSystem::InHighCpmPhase() const { return CurrentPhase() == AdPhase::
 
 AdsSystemEvents AdmobAdsSystem::StaticEvents() const {
     AdsSystemEvents e = Common();
-    e.OnRewardedInterstitialLoaded = &OnRewardedInterstitialLoaded;
-    e.OnRewardedInterstitialClicked = &OnRewardedInterstitialClicked;
-    e.OnAppOpenAdLoaded = &OnAppOpenAdLoaded;
-    e.OnAppOpenAdClosed = &OnAppOpenAdClosed;
-    e.OnAppOpenAdClicked = &OnAppOpenAdClicked;
-    e.OnPaidEvent = &OnPaidEvent;
+    AddTo(e);
     return e;
+}
+
+// ---- SDK callbacks ---------------------------------------------------------------------------
+
+// Every SDK callback only hands its work to the main thread, where it runs while this back
+// end is still there.
+auto AdmobAdsSystem::MainThreadPoster() {
+    eng::Ref<AdmobAdsSystem> self(this);
+    return [self](auto work) {
+        pa::RunOnMainThread([self, work] {
+            if (AdmobAdsSystem* s = self.Get()) work(*s);
+        });
+    };
+}
+
+// The result of a full-screen load goes to `handle` on the main thread; an ad delivered when
+// the back end is gone goes back to the SDK.
+template <class Ad>
+typename Ad::LoadCallback AdmobAdsSystem::LoadResultTo(void (AdmobAdsSystem::*handle)(std::shared_ptr<Ad>,
+                                                                                      std::optional<pa::LoadAdError>)) {
+    eng::Ref<AdmobAdsSystem> self(this);
+    return [self, handle](std::shared_ptr<Ad> ad, std::optional<pa::LoadAdError> error) {
+        pa::RunOnMainThread([self, handle, ad, error] {
+            if (AdmobAdsSystem* s = self.Get()) (s->*handle)(ad, error);
+            else if (ad) ad->Destroy();
+        });
+    };
 }
 
 // ---- construction and start-up -----------------------------------------------------------
@@ -100,11 +122,9 @@ void AdmobAdsSystem::Initialize() {
 void AdmobAdsSystem::StartSdk() {
     if (m_isSDKInitialized) return;
     Log("Initializing Admob SDK...", AdLogContext::GENERAL);
-    eng::Ref<AdmobAdsSystem> self(this);
-    pa::MobileAds::Initialize([self](const pa::MobileAds::InitializationStatus&) {
-        pa::RunOnMainThread([self] {
-            if (AdmobAdsSystem* s = self.Get()) s->HandleInitCompleteAction();
-        });
+    const auto post = MainThreadPoster();
+    pa::MobileAds::Initialize([post](const pa::MobileAds::InitializationStatus&) {
+        post([](AdmobAdsSystem& s) { s.HandleInitCompleteAction(); });
     });
 }
 
@@ -162,31 +182,15 @@ void AdmobAdsSystem::RequestInterstitial() {
     const bool high = InHighCpmPhase();
     Log(high ? "HIGH CPM" : "NORMAL_CPM", ctx);
     const std::string& id = high ? m_interstitialID.m_highCPM : m_interstitialID.m_normalCPM;
-    eng::Ref<AdmobAdsSystem> self(this);
-    pa::InterstitialAd::Load(id, RequestBuilder(false),
-                             [self](std::shared_ptr<pa::InterstitialAd> ad, std::optional<pa::LoadAdError> error) {
-                                 pa::RunOnMainThread([self, ad, error] {
-                                     if (AdmobAdsSystem* s = self.Get()) s->HandleInterstitialLoaded(ad, error);
-                                     else if (ad) ad->Destroy();
-                                 });
-                             });
+    pa::InterstitialAd::Load(id, RequestBuilder(false), LoadResultTo(&AdmobAdsSystem::HandleInterstitialLoaded));
     TakeSlot(AdFormat::INTERSTITIAL);
-    AddMetric(AdFormat::INTERSTITIAL, Metrics::AdMetric::REQUEST);
 }
 
 void AdmobAdsSystem::RequestRewardedAd() {
     if (!BeginRewardedRequest()) return;
     m_rewardedAd.Destroy();
-    eng::Ref<AdmobAdsSystem> self(this);
-    pa::RewardedAd::Load(m_rewardedID, RequestBuilder(false),
-                         [self](std::shared_ptr<pa::RewardedAd> ad, std::optional<pa::LoadAdError> error) {
-                             pa::RunOnMainThread([self, ad, error] {
-                                 if (AdmobAdsSystem* s = self.Get()) s->HandleRewardedLoaded(ad, error);
-                                 else if (ad) ad->Destroy();
-                             });
-                         });
+    pa::RewardedAd::Load(m_rewardedID, RequestBuilder(false), LoadResultTo(&AdmobAdsSystem::HandleRewardedLoaded));
     TakeSlot(AdFormat::REWARDED);
-    AddMetric(AdFormat::REWARDED, Metrics::AdMetric::REQUEST);
 }
 
 void AdmobAdsSystem::RequestRewardedInterstitialAd() {
@@ -198,17 +202,9 @@ void AdmobAdsSystem::RequestRewardedInterstitialAd() {
     Log("Requesting rewarded interstitial ad...", ctx);
     m_lastTimeRewardedInterstitialAdRequested = Now();
     m_rewardedInterstitialAd.Destroy();
-    eng::Ref<AdmobAdsSystem> self(this);
-    pa::RewardedInterstitialAd::Load(
-        m_rewardedInterstitialID, RequestBuilder(false),
-        [self](std::shared_ptr<pa::RewardedInterstitialAd> ad, std::optional<pa::LoadAdError> error) {
-            pa::RunOnMainThread([self, ad, error] {
-                if (AdmobAdsSystem* s = self.Get()) s->HandleRewardedInterstitialLoaded(ad, error);
-                else if (ad) ad->Destroy();
-            });
-        });
+    pa::RewardedInterstitialAd::Load(m_rewardedInterstitialID, RequestBuilder(false),
+                                     LoadResultTo(&AdmobAdsSystem::HandleRewardedInterstitialLoaded));
     TakeSlot(AdFormat::REWARDED_INTERSTITIAL);
-    AddMetric(AdFormat::REWARDED_INTERSTITIAL, Metrics::AdMetric::REQUEST);
 }
 
 void AdmobAdsSystem::RequestAppOpenAd() {
@@ -219,16 +215,9 @@ void AdmobAdsSystem::RequestAppOpenAd() {
     Log("Requesting App Open Ad...", ctx);
     m_lastTimeAppOpenAdRequested = Now();
     m_appOpenAd.Destroy();
-    eng::Ref<AdmobAdsSystem> self(this);
     pa::AppOpenAd::Load(m_appOpenAdID, m_appOpenAdOrientation, RequestBuilder(false),
-                        [self](std::shared_ptr<pa::AppOpenAd> ad, std::optional<pa::LoadAdError> error) {
-                            pa::RunOnMainThread([self, ad, error] {
-                                if (AdmobAdsSystem* s = self.Get()) s->HandleAppOpenLoaded(ad, error);
-                                else if (ad) ad->Destroy();
-                            });
-                        });
+                        LoadResultTo(&AdmobAdsSystem::HandleAppOpenLoaded));
     TakeSlot(AdFormat::APP_OPEN_AD);
-    AddMetric(AdFormat::APP_OPEN_AD, Metrics::AdMetric::REQUEST);
 }
 
 void AdmobAdsSystem::ForceRequestRewardedInterstitialAd() {
@@ -243,12 +232,7 @@ void AdmobAdsSystem::ForceRequestAppOpenAd() {
 
 template <class Ad>
 void AdmobAdsSystem::AttachHandlers(Ad& ad, AdFormat format) {
-    eng::Ref<AdmobAdsSystem> self(this);
-    auto post = [self](auto work) {
-        pa::RunOnMainThread([self, work] {
-            if (AdmobAdsSystem* s = self.Get()) work(*s);
-        });
-    };
+    const auto post = MainThreadPoster();
     ad.handlers.OnAdFullScreenContentOpened = [post, format] { post([format](AdmobAdsSystem& s) { s.HandleOpened(format); }); };
     ad.handlers.OnAdFullScreenContentFailed = [post, format](const pa::AdError& error) {
         const std::string text = error.ToString();
@@ -333,12 +317,8 @@ void AdmobAdsSystem::ShowRewarded() {
     m_appPausedInternally = true;
     Log("Rewarded ad is loaded -> Showing rewarded ad...", AdLogContext::REWARDED);
     m_rewardedShowing = true;
-    eng::Ref<AdmobAdsSystem> self(this);
-    m_rewardedAd->Show([self](const pa::Reward&) {
-        pa::RunOnMainThread([self] {
-            if (AdmobAdsSystem* s = self.Get()) s->HandleRewardEarned(AdFormat::REWARDED);
-        });
-    });
+    const auto post = MainThreadPoster();
+    m_rewardedAd->Show([post](const pa::Reward&) { post([](AdmobAdsSystem& s) { s.HandleRewardEarned(AdFormat::REWARDED); }); });
 }
 
 void AdmobAdsSystem::ShowRewardedInterstitial() {
@@ -351,12 +331,8 @@ void AdmobAdsSystem::ShowRewardedInterstitial() {
     m_appPausedInternally = true;
     Log("Rewarded Interstitial ad is loaded -> Showing rewarded interstitial ad...", ctx);
     m_rewardedInterstitialShowing = true;
-    eng::Ref<AdmobAdsSystem> self(this);
-    m_rewardedInterstitialAd->Show([self](const pa::Reward&) {
-        pa::RunOnMainThread([self] {
-            if (AdmobAdsSystem* s = self.Get()) s->HandleRewardEarned(AdFormat::REWARDED_INTERSTITIAL);
-        });
-    });
+    const auto post = MainThreadPoster();
+    m_rewardedInterstitialAd->Show([post](const pa::Reward&) { post([](AdmobAdsSystem& s) { s.HandleRewardEarned(AdFormat::REWARDED_INTERSTITIAL); }); });
 }
 
 void AdmobAdsSystem::ShowAppOpenAd() {
@@ -473,10 +449,7 @@ float AdmobAdsSystem::CalculateSmartBannerHeightDP(float screenDpi, int screenHe
 float AdmobAdsSystem::GetBannerHeight() const {
     if (!IsUsingAdFormat(AdFormat::BANNER)) return 0.0f;
     const float dp = m_bannerSize == BannerSize::ADAPTIVE ? 90.0f : (AdsManager::IsTablet() ? 90.0f : 50.0f);
-    const eng::Engine& engine = eng::Engine::Get();
-    // A minimised window or a headless run may report no screen height.
-    if (engine.screenHeight <= 0) return 0.0f;
-    float height = dp * (engine.screenDpi / 160.0f) / static_cast<float>(engine.screenHeight);
+    float height = ShareOfScreenHeight(dp);
     if (m_bannerSize == BannerSize::ADAPTIVE) height = std::min(height, 0.15f);
     return height;
 }
@@ -504,12 +477,7 @@ void AdmobAdsSystem::RequestBanner(bool collapsible) {
     m_bannerAd.Replace(std::make_shared<pa::BannerView>(id, size, static_cast<pa::AdPosition>(m_bannerPosition)));
     Log(id, ctx);
 
-    eng::Ref<AdmobAdsSystem> self(this);
-    auto post = [self](auto work) {
-        pa::RunOnMainThread([self, work] {
-            if (AdmobAdsSystem* s = self.Get()) work(*s);
-        });
-    };
+    const auto post = MainThreadPoster();
     pa::BannerView& view = *m_bannerAd.get();
     view.OnBannerAdLoaded = [post, generation] { post([generation](AdmobAdsSystem& s) { s.HandleBannerLoaded(generation); }); };
     view.OnBannerAdLoadFailed = [post, generation](const pa::LoadAdError& error) {
@@ -530,9 +498,8 @@ void AdmobAdsSystem::RequestBanner(bool collapsible) {
         post([generation, value](AdmobAdsSystem& s) { s.HandleBannerPaid(generation, value); });
     };
     view.LoadAd(RequestBuilder(collapsible));
-    TakeSlot(AdFormat::BANNER);
     m_bannerSlotGeneration = generation;
-    AddMetric(AdFormat::BANNER, Metrics::AdMetric::REQUEST);
+    TakeSlot(AdFormat::BANNER);
 }
 
 void AdmobAdsSystem::FreeSlotOfBannerView(int generation) {

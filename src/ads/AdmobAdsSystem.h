@@ -5,7 +5,8 @@
 // interstitial, rewarded, rewarded-interstitial and app-open advertisements with the gap
 // between full-screen shows, and shows an app-open advertisement when the player comes back
 // to the app. Every SDK callback is re-posted to the main thread before it touches the back
-// end; all settings are read from AdsManager::Instance.
+// end; all settings are read from AdsManager::Instance. What it keeps the same way as the
+// secondary back end (the slot, the timers, the refusals, the banner retry) is AdsBackEnd's.
 #include "ads/AdsBackEnd.h"
 #include "ads/OwnedAd.h"
 #include "engine/ui/HandlerList.h"
@@ -20,7 +21,9 @@ namespace Vandrel {
 
 class AdsManager;
 
-class AdmobAdsSystem final : public AdsBackEnd, public BackEndEvents<AdmobAdsSystem> {
+class AdmobAdsSystem final : public AdsBackEnd,
+                             public BackEndEvents<AdmobAdsSystem>,
+                             public PrimaryBackEndEvents<AdmobAdsSystem> {
 public:
     using AdId = ::Vandrel::AdId;
     using BannerSize = AdmobBannerSize;
@@ -30,10 +33,7 @@ public:
     // An app-open advertisement older than this is not shown.
     static constexpr double kAppOpenAdValidHours = 4.0;
 
-    // ---- Class-wide events of this back end only (the common ones: BackEndEvents) ----
-    static inline PaidEvent OnPaidEvent;
-    static inline AdEvent OnRewardedInterstitialLoaded, OnRewardedInterstitialClicked;
-    static inline AdEvent OnAppOpenAdLoaded, OnAppOpenAdClosed, OnAppOpenAdClicked;
+    // (class-wide events: BackEndEvents and PrimaryBackEndEvents)
 
     // ---- The contract ----
     AdNetwork NetworkName() const override { return AdNetwork::ADMOB; }
@@ -99,6 +99,10 @@ private:
     bool InHighCpmPhase() const;
 
     void StartSdk();
+    auto MainThreadPoster();
+    template <class Ad>
+    typename Ad::LoadCallback LoadResultTo(void (AdmobAdsSystem::*handle)(std::shared_ptr<Ad>,
+                                                                           std::optional<platform::primary::LoadAdError>));
     void HandleInitCompleteAction();
 
     // Request scheduling and loading.

@@ -80,6 +80,7 @@ bool AdsBackEnd::ExpireTimedOutLoad() {
 void AdsBackEnd::TakeSlot(AdFormat format) {
     m_currentRequest = format;
     m_currentRequestTime = Now();
+    AddMetric(format, Metrics::AdMetric::REQUEST);
 }
 
 void AdsBackEnd::EmptySlotIf(AdFormat format) {
@@ -160,6 +161,13 @@ void AdsBackEnd::ShowBanner(bool collapsible) {
     if (!m_isSDKInitialized) return Log("SDK not initialized. Show banner cancelled", ctx);
     if (m_isBannerSystemRunning) return Log("Banner already requested (banner system running). Show banner cancelled", ctx);
     RequestWishedBanner();
+}
+
+float AdsBackEnd::ShareOfScreenHeight(float dp) {
+    const eng::Engine& engine = eng::Engine::Get();
+    // A minimised window or a headless run may report no screen height.
+    if (engine.screenHeight <= 0) return 0.0f;
+    return dp * (engine.screenDpi / 160.0f) / static_cast<float>(engine.screenHeight);
 }
 
 void AdsBackEnd::StartBannerRetry() {

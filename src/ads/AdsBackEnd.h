@@ -46,6 +46,24 @@ struct BackEndEvents {
     }
 };
 
+// The class-wide events that only the primary back end has (and a test back end standing for
+// either one); AddTo fills them in after BackEndEvents::Common.
+template <class Owner>
+struct PrimaryBackEndEvents {
+    static inline PaidEvent OnPaidEvent;
+    static inline AdEvent OnRewardedInterstitialLoaded, OnRewardedInterstitialClicked;
+    static inline AdEvent OnAppOpenAdLoaded, OnAppOpenAdClosed, OnAppOpenAdClicked;
+
+    static void AddTo(AdsSystemEvents& e) {
+        e.OnRewardedInterstitialLoaded = &OnRewardedInterstitialLoaded;
+        e.OnRewardedInterstitialClicked = &OnRewardedInterstitialClicked;
+        e.OnAppOpenAdLoaded = &OnAppOpenAdLoaded;
+        e.OnAppOpenAdClosed = &OnAppOpenAdClosed;
+        e.OnAppOpenAdClicked = &OnAppOpenAdClicked;
+        e.OnPaidEvent = &OnPaidEvent;
+    }
+};
+
 // The state and the bookkeeping both back ends keep the same way. A back end derives from it
 // and from BackEndEvents of itself, and hands its events to the constructor.
 class AdsBackEnd : public IAdsSystem {
@@ -97,7 +115,7 @@ protected:
     bool PollMayRequest();
     bool RequestDue(AdFormat format, float interval, float lastRequested) const;
     bool ExpireTimedOutLoad();
-    void TakeSlot(AdFormat format);
+    void TakeSlot(AdFormat format);   // a load starts: the slot holds its format, the request is counted
     void EmptySlotIf(AdFormat format);
 
     // The refusals of an interstitial or rewarded request; when none holds, the request is
@@ -112,6 +130,8 @@ protected:
     bool InterstitialShowAllowed();
     bool RewardedShowAllowed();
 
+    // A banner height in dp as a share of the screen height.
+    static float ShareOfScreenHeight(float dp);
     // The banner's retry after a failed (or never answered) load.
     eng::Routine BannerRequestCoroutine();
     void StartBannerRetry();

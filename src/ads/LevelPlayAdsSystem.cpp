@@ -4,14 +4,12 @@
 #include "ads/BackEndHelpers.h"
 #include "engine/Engine.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Vandrel {
 
 namespace ps = platform::secondary;
 
-using backend::ContextOf;
 using backend::Raise;
 using backend::Trimmed;
 
@@ -96,16 +94,11 @@ void LevelPlayAdsSystem::SubscribeSdkEvents() {
 
     ev.InterstitialOnAdReady.Subscribe(this, [this, inter] {
         Log("[Interstitial.OnAdReadyEvent]", inter);
-        RaiseState(AdFormat::INTERSTITIAL, true);
-        Raise(OnInterstitialLoaded);
-        AddMetric(AdFormat::INTERSTITIAL, Metrics::AdMetric::FILL);
-        EmptySlotIf(AdFormat::INTERSTITIAL);
+        HandleLoadResult(AdFormat::INTERSTITIAL, &OnInterstitialLoaded);
     });
     ev.InterstitialOnAdLoadFailed.Subscribe(this, [this, inter](const ps::SdkError& error) {
         Log("[Interstitial.OnFailedToLoadEvent]: " + error.ToString(), inter);
-        RaiseState(AdFormat::INTERSTITIAL, false);
-        AddMetric(AdFormat::INTERSTITIAL, Metrics::AdMetric::NOFILL);
-        EmptySlotIf(AdFormat::INTERSTITIAL);
+        HandleLoadResult(AdFormat::INTERSTITIAL, nullptr);
     });
     ev.InterstitialOnAdOpened.Subscribe(this, [this, inter] {
         Log("[Interstitial.OnAdOpenedEvent]", inter);
@@ -130,16 +123,11 @@ void LevelPlayAdsSystem::SubscribeSdkEvents() {
 
     ev.RewardedOnAdAvailable.Subscribe(this, [this, rewarded] {
         Log("[Rewarded.OnAdAvailable]", rewarded);
-        RaiseState(AdFormat::REWARDED, true);
-        Raise(OnRewardedLoaded);
-        AddMetric(AdFormat::REWARDED, Metrics::AdMetric::FILL);
-        EmptySlotIf(AdFormat::REWARDED);
+        HandleLoadResult(AdFormat::REWARDED, &OnRewardedLoaded);
     });
     ev.RewardedOnAdUnavailable.Subscribe(this, [this, rewarded] {
         Log("[Rewarded.OnAdUnavailable]", rewarded);
-        RaiseState(AdFormat::REWARDED, false);
-        AddMetric(AdFormat::REWARDED, Metrics::AdMetric::NOFILL);
-        EmptySlotIf(AdFormat::REWARDED);
+        HandleLoadResult(AdFormat::REWARDED, nullptr);
     });
     ev.RewardedOnAdOpened.Subscribe(this, [this, rewarded] {
         Log("[Rewarded.OnAdOpenedEvent]", rewarded);
@@ -166,6 +154,16 @@ void LevelPlayAdsSystem::SubscribeSdkEvents() {
     });
 }
 
+// A full-screen load answered: filled (its loaded event given) or not. The slot is freed
+// only when it still holds the format.
+void LevelPlayAdsSystem::HandleLoadResult(AdFormat format, AdEvent* loadedEvent) {
+    const bool filled = loadedEvent != nullptr;
+    RaiseState(format, filled);
+    if (filled) Raise(*loadedEvent);
+    AddMetric(format, filled ? Metrics::AdMetric::FILL : Metrics::AdMetric::NOFILL);
+    EmptySlotIf(format);
+}
+
 // ---- request scheduling ----------------------------------------------------------------
 
 void LevelPlayAdsSystem::Update() { PollRequests(); }
@@ -186,14 +184,12 @@ void LevelPlayAdsSystem::PollRequests() {
 void LevelPlayAdsSystem::RequestInterstitial() {
     if (!BeginInterstitialRequest()) return;
     TakeSlot(AdFormat::INTERSTITIAL);
-    AddMetric(AdFormat::INTERSTITIAL, Metrics::AdMetric::REQUEST);
     ps::Sdk::LoadInterstitial();
 }
 
 void LevelPlayAdsSystem::RequestRewardedAd() {
     if (!BeginRewardedRequest()) return;
     TakeSlot(AdFormat::REWARDED);
-    AddMetric(AdFormat::REWARDED, Metrics::AdMetric::REQUEST);
     ps::Sdk::LoadRewardedVideo();
 }
 
@@ -226,8 +222,6 @@ float LevelPlayAdsSystem::CalculateSmartBannerHeightDP(float screenDpi, int scre
 float LevelPlayAdsSystem::GetBannerHeight() const {
     if (!IsUsingAdFormat(AdFormat::BANNER)) return 0.0f;
     const eng::Engine& engine = eng::Engine::Get();
-    // A minimised window or a headless run may report no screen height.
-    if (engine.screenHeight <= 0) return 0.0f;
     float dp = 0;
     switch (m_bannerSize) {
         case BannerSize::BANNER: dp = 50; break;
@@ -235,7 +229,7 @@ float LevelPlayAdsSystem::GetBannerHeight() const {
         case BannerSize::RECTANGLE: dp = 250; break;
         default: dp = CalculateSmartBannerHeightDP(engine.screenDpi, engine.screenHeight); break;
     }
-    return dp * (engine.screenDpi / 160.0f) / static_cast<float>(engine.screenHeight);
+    return ShareOfScreenHeight(dp);
 }
 
 ps::BannerSize LevelPlayAdsSystem::GetBannerSize() const {
@@ -252,7 +246,6 @@ void LevelPlayAdsSystem::RequestBanner() {
     m_isBannerSystemRunning = true;
     Log("Requesting banner...", AdLogContext::BANNER);
     TakeSlot(AdFormat::BANNER);
-    AddMetric(AdFormat::BANNER, Metrics::AdMetric::REQUEST);
     ps::Sdk::LoadBanner(GetBannerSize(), m_bannerPosition == LevelPlayBannerPosition::Top ? ps::BannerPosition::TOP
                                                                                           : ps::BannerPosition::BOTTOM);
 }

@@ -5,6 +5,7 @@
 // request slot), retries a failed banner, and keeps the gap between full-screen shows; it
 // has no ad phase, no ad-unit ids and no app-open format. The SDK delivers its events on the
 // main thread; the back end subscribes to them under its own name and leaves when it goes.
+// What it keeps the same way as the primary back end is AdsBackEnd's.
 #include "ads/AdsBackEnd.h"
 #include "platform/SecondaryAdSdk.h"
 
@@ -57,6 +58,7 @@ public:
 private:
     void HandleInitCompleted();
     void SubscribeSdkEvents();
+    void HandleLoadResult(AdFormat format, AdEvent* loadedEvent);   // no event: a no-fill
 
     void PollRequests();
     void RequestInterstitial();

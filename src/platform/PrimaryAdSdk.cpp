@@ -60,8 +60,6 @@ void LoadFullScreen(SimAdFormat format, const std::string& className, const std:
     SimulatedAdNetwork& network = Network();
     network.Record(className + ".Load", detail);
     const LoadOutcome outcome = network.NextLoadOutcome(format);
-    if (outcome.kind == LoadOutcome::Kind::Never) return;
-    const double latency = network.LoadLatency(outcome);
     auto deliverOnce = [&network, format, className, adUnitId, outcome, callback] {
         if (outcome.kind == LoadOutcome::Kind::NoFill) {
             network.Record("event " + className + ".LoadFailed", outcome.error);
@@ -73,8 +71,7 @@ void LoadFullScreen(SimAdFormat format, const std::string& className, const std:
         network.Record("event " + className + ".Loaded", adUnitId);
         Deliver(network, [callback, ad]() mutable { callback(std::move(ad), std::nullopt); });
     };
-    network.After(latency, deliverOnce);
-    if (outcome.kind == LoadOutcome::Kind::Duplicate) network.After(latency + network.settings().showStepLatency, deliverOnce);
+    network.DeliverLoadResult(outcome, deliverOnce);
 }
 
 int DpToPixels(int dp) {
@@ -256,8 +253,6 @@ void BannerView::LoadAd(const AdRequest& request) {
     network.Record("BannerView.LoadAd", ExtrasText(request));
     if (destroyed_) return;
     const LoadOutcome outcome = network.NextLoadOutcome(SimAdFormat::Banner);
-    if (outcome.kind == LoadOutcome::Kind::Never) return;
-    const double latency = network.LoadLatency(outcome);
     // The handlers as they are now: a result that comes after the view is gone still reaches them.
     std::shared_ptr<Shared> shared = shared_;
     auto onLoaded = OnBannerAdLoaded;
@@ -280,8 +275,7 @@ void BannerView::LoadAd(const AdRequest& request) {
         net.Record("event Banner.Loaded");
         Deliver(net, onLoaded);
     };
-    network.After(latency, deliverOnce);
-    if (outcome.kind == LoadOutcome::Kind::Duplicate) network.After(latency + network.settings().showStepLatency, deliverOnce);
+    network.DeliverLoadResult(outcome, deliverOnce);
 }
 
 void BannerView::Show() {

@@ -116,8 +116,6 @@ void StartLoad(bool rewarded) {
     SimulatedAdNetwork& network = Network();
     const SimAdFormat format = rewarded ? SimAdFormat::Rewarded : SimAdFormat::Interstitial;
     const LoadOutcome outcome = network.NextLoadOutcome(format);
-    if (outcome.kind == LoadOutcome::Kind::Never) return;
-    const double latency = network.LoadLatency(outcome);
     auto deliver = [&network, rewarded, outcome] {
         Events& ev = Sdk::events();
         if (outcome.kind == LoadOutcome::Kind::NoFill) {
@@ -143,8 +141,7 @@ void StartLoad(bool rewarded) {
             ev.InterstitialOnAdReady.Invoke();
         }
     };
-    network.After(latency, deliver);
-    if (outcome.kind == LoadOutcome::Kind::Duplicate) network.After(latency + network.settings().showStepLatency, deliver);
+    network.DeliverLoadResult(outcome, deliver);
 }
 
 }  // namespace
@@ -290,8 +287,6 @@ void Sdk::LoadBanner(BannerSize size, BannerPosition position) {
     st.bannerTop = position == BannerPosition::TOP;
     st.bannerLoading = true;
     const LoadOutcome outcome = network.NextLoadOutcome(SimAdFormat::Banner);
-    if (outcome.kind == LoadOutcome::Kind::Never) return;
-    const double latency = network.LoadLatency(outcome);
     auto deliver = [&network, generation, outcome] {
         State& s = St();
         if (generation != s.bannerGeneration && !outcome.evenIfDestroyed) {
@@ -320,8 +315,7 @@ void Sdk::LoadBanner(BannerSize size, BannerPosition position) {
         const ImpressionData data = Impression("banner", network);
         ev.OnImpressionDataReady.Invoke(data);
     };
-    network.After(latency, deliver);
-    if (outcome.kind == LoadOutcome::Kind::Duplicate) network.After(latency + network.settings().showStepLatency, deliver);
+    network.DeliverLoadResult(outcome, deliver);
 }
 
 void Sdk::DestroyBanner() {

@@ -103,6 +103,13 @@ void SimulatedAdNetwork::After(double seconds, std::function<void()> work) {
         });
 }
 
+void SimulatedAdNetwork::DeliverLoadResult(const LoadOutcome& outcome, const std::function<void()>& deliver) {
+    if (outcome.kind == LoadOutcome::Kind::Never) return;
+    const double latency = LoadLatency(outcome);
+    After(latency, deliver);
+    if (outcome.kind == LoadOutcome::Kind::Duplicate) After(latency + settings_.showStepLatency, deliver);
+}
+
 void SimulatedAdNetwork::Record(std::string call, std::string detail) {
     auto& clock = eng::Engine::Get().clock();
     calls_.push_back(AdCallRecord{clock.gameTime(), clock.frameCount(), std::move(call), std::move(detail)});

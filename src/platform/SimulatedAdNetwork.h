@@ -120,6 +120,9 @@ public:
     // Runs `work` on the main thread after `seconds` of game time, never within this call;
     // dropped when this network is gone by then.
     void After(double seconds, std::function<void()> work);
+    // Hands a load's result to `deliver` after the outcome's latency: twice, one show step
+    // apart, for a duplicated result; never for a load that never answers.
+    void DeliverLoadResult(const LoadOutcome& outcome, const std::function<void()>& deliver);
 
     // Plays a show script: each step after its delay goes to `deliver` (on the main thread).
     // An open raises the app's pause and the close (or a failure after the open) its resume;

@@ -17,6 +17,11 @@ void RecordingAdsSystem::ClearEvents() {
     OnImpressionDataReady.Clear();
 }
 
+bool RecordingAdsSystem::Answer(const char* query) const {
+    queries.push_back(query);
+    return answer;
+}
+
 int RecordingAdsSystem::CountOf(const std::string& call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
@@ -50,53 +55,19 @@ void RecordingAdsSystem::DestroyBanner() {
     bannerWished = bannerShowing = false;
 }
 
-bool RecordingAdsSystem::WillInterstitialBeShown() const {
-    queries.push_back("WillInterstitialBeShown");
-    return answer;
-}
+bool RecordingAdsSystem::WillInterstitialBeShown() const { return Answer("WillInterstitialBeShown"); }
 
-bool RecordingAdsSystem::IsInterstitialAdLoaded() const {
-    queries.push_back("IsInterstitialAdLoaded");
-    return answer;
-}
+bool RecordingAdsSystem::IsInterstitialAdLoaded() const { return Answer("IsInterstitialAdLoaded"); }
 
-bool RecordingAdsSystem::IsRewardedAdLoaded() const {
-    queries.push_back("IsRewardedAdLoaded");
-    return answer;
-}
+bool RecordingAdsSystem::IsRewardedAdLoaded() const { return Answer("IsRewardedAdLoaded"); }
 
-bool RecordingAdsSystem::IsRewardedInterstitialAdLoaded() const {
-    queries.push_back("IsRewardedInterstitialAdLoaded");
-    return answer;
-}
+bool RecordingAdsSystem::IsRewardedInterstitialAdLoaded() const { return Answer("IsRewardedInterstitialAdLoaded"); }
 
-bool RecordingAdsSystem::IsAppOpenAdLoaded() const {
-    queries.push_back("IsAppOpenAdLoaded");
-    return answer;
-}
+bool RecordingAdsSystem::IsAppOpenAdLoaded() const { return Answer("IsAppOpenAdLoaded"); }
 
 Vandrel::AdsSystemEvents RecordingAdsSystem::StaticEvents() const {
-    Vandrel::AdsSystemEvents e;
-    e.OnSDKInitialized = &OnSDKInitialized;
-    e.OnLogSent = &OnLogSent;
-    e.OnBannerLoaded = &OnBannerLoaded;
-    e.OnBannerFailedToLoad = &OnBannerFailedToLoad;
-    e.OnBannerShown = &OnBannerShown;
-    e.OnBannerClicked = &OnBannerClicked;
-    e.OnInterstitialLoaded = &OnInterstitialLoaded;
-    e.OnInterstitialClosed = &OnInterstitialClosed;
-    e.OnInterstitialClicked = &OnInterstitialClicked;
-    e.OnRewardEarned = &OnRewardEarned;
-    e.OnRewardedLoaded = &OnRewardedLoaded;
-    e.OnRewardedClicked = &OnRewardedClicked;
-    e.OnAdStateChanged = &OnAdStateChanged;
-    e.OnMetricsUpdated = &OnMetricsUpdated;
-    e.OnRewardedInterstitialLoaded = &OnRewardedInterstitialLoaded;
-    e.OnRewardedInterstitialClicked = &OnRewardedInterstitialClicked;
-    e.OnAppOpenAdLoaded = &OnAppOpenAdLoaded;
-    e.OnAppOpenAdClosed = &OnAppOpenAdClosed;
-    e.OnAppOpenAdClicked = &OnAppOpenAdClicked;
-    e.OnPaidEvent = &OnPaidEvent;
+    Vandrel::AdsSystemEvents e = Common();
+    AddTo(e);
     e.OnImpressionDataReady = &OnImpressionDataReady;
     return e;
 }

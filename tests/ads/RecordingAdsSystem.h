@@ -2,25 +2,18 @@
 // A back end for tests: records every call the manager makes, answers what the test set,
 // and raises its class-wide events when the test says so. Like the real back ends it
 // keeps its own banner wish and serves a wished banner once its network "starts".
-#include "ads/IAdsSystem.h"
+#include "ads/AdsBackEnd.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-class RecordingAdsSystem : public Vandrel::IAdsSystem {
+class RecordingAdsSystem : public Vandrel::IAdsSystem,
+                           public Vandrel::BackEndEvents<RecordingAdsSystem>,
+                           public Vandrel::PrimaryBackEndEvents<RecordingAdsSystem> {
 public:
-    // Class-wide events, as a real back end has them.
-    static inline Vandrel::SDKInitializedEvent OnSDKInitialized;
-    static inline Vandrel::LogSentEvent OnLogSent;
-    static inline Vandrel::AdEvent OnBannerLoaded, OnBannerFailedToLoad, OnBannerShown, OnBannerClicked;
-    static inline Vandrel::AdEvent OnInterstitialLoaded, OnInterstitialClosed, OnInterstitialClicked;
-    static inline Vandrel::AdEvent OnRewardEarned, OnRewardedLoaded, OnRewardedClicked;
-    static inline Vandrel::AdStateChangedEvent OnAdStateChanged;
-    static inline Vandrel::MetricsUpdatedEvent OnMetricsUpdated;
-    static inline Vandrel::AdEvent OnRewardedInterstitialLoaded, OnRewardedInterstitialClicked;
-    static inline Vandrel::AdEvent OnAppOpenAdLoaded, OnAppOpenAdClosed, OnAppOpenAdClicked;
-    static inline Vandrel::PaidEvent OnPaidEvent;
+    // Class-wide events, as a real back end has them: the common ones, the primary back
+    // end's (the bases) and the secondary back end's.
     static inline Vandrel::ImpressionDataEvent OnImpressionDataReady;
     static void ClearEvents();
 
@@ -59,4 +52,7 @@ public:
 
     // Queries are const; they are recorded all the same.
     mutable std::vector<std::string> queries;
+
+private:
+    bool Answer(const char* query) const;   // records the query and gives `answer`
 };
