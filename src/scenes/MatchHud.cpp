@@ -21,6 +21,7 @@
 #include "match/ui/Ctrl_ZonaPlayers.h"
 #include "match/ui/CurvedText.h"
 #include "match/ui/InfoPlayerAnimFunctions.h"
+#include "scenes/BannerRoom.h"
 #include "scenes/BestFitText.h"
 #include "scenes/MatchViews.h"
 #include "scenes/ShellPanels.h"
@@ -596,7 +597,11 @@ eng::Transform* Layer(eng::Transform* parent, const std::string& name, int sorti
 
 Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
                            eng::Transform* parent) {
-    eng::Transform* at = Layer(parent, "Canvas", 0);
+    eng::Transform* canvas = Layer(parent, "Canvas", 0);
+    // Everything of the playing screen stands above a banner at the bottom of the screen.
+    eng::GameObject* aboveBanner = Node(canvas, "AboveBanner", Box::Fill());
+    aboveBanner->AddComponent<scenes::BannerRoom>();
+    eng::Transform* at = &aboveBanner->transform;
     const eng::Color seat = seats.empty() ? colors::kBlue : seats.front()->color;
 
     Ctrl_ZonaPlayers* bar = BuildStandings(at, seats.size());

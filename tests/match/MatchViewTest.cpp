@@ -19,6 +19,7 @@
 #include "match/ui/Ctrl_UnitDrag.h"
 #include "match/ui/ScriptedHuman.h"
 #include "match/rules/Player.h"
+#include "scenes/BannerRoom.h"
 #include "scenes/MatchScene.h"
 
 #include <gtest/gtest.h>
@@ -263,3 +264,38 @@ TEST_F(MatchViewTest, TapOnOwnArrowEditsItsCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lowest screen row of an element's rectangle.
+float Bottom(eng::GameObject* go) {
+    eng::Canvas::ForceUpdateCanvases();
+    return go->GetComponent<eng::RectTransform>()->worldRect().yMin();
+}
+
+}  // namespace
+
+// While an advertising banner takes the bottom tenth of the screen, the controls anchored to the
+// bottom of the match screen stand above it, and come back down when it goes.
+TEST_F(MatchViewTest, BottomControlsStandAboveAShowingBanner) {
+    eng::GameObject* room = eng::GameObject::Find("AboveBanner");
+    ASSERT_NE(room, nullptr);
+    auto* banner = room->GetComponent<scenes::BannerRoom>();
+    ASSERT_NE(banner, nullptr);
+    eng::GameObject* cards = Ctrl_UIGame::Instance->addDragUnits->gameObject();
+    eng::GameObject* selector = map->pNumTropas->gameObject();
+    const float cardsAt = Bottom(cards), selectorAt = Bottom(selector);
+    ASSERT_LT(cardsAt, 72.0f);   // without a banner the panel reaches into the bottom tenth
+
+    float share = 0.1f;
+    banner->bannerShare = [&share] { return share; };
+    runner.Step(2);
+    EXPECT_GE(Bottom(cards), 72.0f - 0.5f);
+    EXPECT_GE(Bottom(selector), 72.0f - 0.5f);
+    EXPECT_NEAR(Bottom(cards) - cardsAt, 72.0f, 0.5f);
+
+    share = 0.0f;
+    runner.Step(2);
+    EXPECT_NEAR(Bottom(cards), cardsAt, 0.5f);
+    EXPECT_NEAR(Bottom(selector), selectorAt, 0.5f);
+}
