@@ -32,4 +32,13 @@ void BannerRoom::Update() {
     rt->SetAnchoredPosition({0.0f, lift * 0.5f});
 }
 
+eng::Transform* AboveBanner(eng::Transform* parent) {
+    eng::GameObject* node = eng::GameObject::Create("AboveBanner", parent);
+    auto* rt = node->AddComponent<eng::RectTransform>();
+    rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rt->sizeDelta = {0.0f, 0.0f};
+    node->AddComponent<BannerRoom>();
+    return &node->transform;
+}
+
 }  // namespace scenes

@@ -3,6 +3,7 @@
 // the screen, the rect this component sits on (stretched over its parent) gives up the
 // banner's height at its bottom edge, so buttons anchored to the bottom stay above the strip.
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 
 #include <functional>
 
@@ -19,5 +20,9 @@ public:
 private:
     float applied_ = -1.0f;
 };
+
+// A node named "AboveBanner" stretched over `parent`, with a BannerRoom: what is built under it
+// stays clear of a banner at the bottom of the screen.
+eng::Transform* AboveBanner(eng::Transform* parent);
 
 }  // namespace scenes

@@ -597,11 +597,8 @@ eng::Transform* Layer(eng::Transform* parent, const std::string& name, int sorti
 
 Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
                            eng::Transform* parent) {
-    eng::Transform* canvas = Layer(parent, "Canvas", 0);
     // Everything of the playing screen stands above a banner at the bottom of the screen.
-    eng::GameObject* aboveBanner = Node(canvas, "AboveBanner", Box::Fill());
-    aboveBanner->AddComponent<scenes::BannerRoom>();
-    eng::Transform* at = &aboveBanner->transform;
+    eng::Transform* at = scenes::AboveBanner(Layer(parent, "Canvas", 0));
     const eng::Color seat = seats.empty() ? colors::kBlue : seats.front()->color;
 
     Ctrl_ZonaPlayers* bar = BuildStandings(at, seats.size());

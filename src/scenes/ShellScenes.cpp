@@ -6,6 +6,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "scenes/AdsScenes.h"
+#include "scenes/BannerRoom.h"
 #include "scenes/ShellAnimations.h"
 #include "scenes/ShellPanels.h"
 #include "scenes/UiKit.h"
@@ -220,7 +221,8 @@ void BuildMenuScene() {
     eng::GameObject* root = eng::GameObject::Create("Menu");
     MakeCanvas(root, 0);
     Backdrop(&root->transform);
-    eng::Transform* safe = &SafeRoot(&root->transform)->transform;
+    // The banner shows on the menu once settings have closed: the menu's buttons stay above it.
+    eng::Transform* safe = AboveBanner(&SafeRoot(&root->transform)->transform);
     auto* menu = root->AddComponent<Ctrl_Menu>();
     menu->ac_Musica = AudioManager::LoadClip(kClipMenuMusic);
 
