@@ -85,16 +85,21 @@ eng::AnimatorTransition On(const char* from, const char* to, const char* trigger
 eng::AnimatorTransition After(const char* from, const char* to) { return {from, to, {}, true, 1.0f}; }
 
 // A pop-in "Show" and a trigger "exit" that shrinks and fades out, then calls `endEvent`.
-std::shared_ptr<const eng::AnimatorController> PopController(const char* endEvent) {
+// Avatar figures take no fade: the figures under `figures` (a path, or none) leave at the
+// start of the exit instead.
+std::shared_ptr<const eng::AnimatorController> PopController(const char* endEvent, const char* figures) {
     auto c = std::make_shared<eng::AnimatorController>();
-    c->clips = {{"Show", 0.3f, false,
-                 {AnimationTrack{"Window", TrackProperty::LocalScale, {S(0, 0.7f), S(0.2f, 1.05f), S(0.3f, 1)}},
-                  AnimationTrack{"", TrackProperty::Alpha, {V(0, 0), V(0.15f, 1)}}},
-                 {}},
-                {"Exit", 0.25f, false,
-                 {AnimationTrack{"Window", TrackProperty::LocalScale, {S(0, 1), S(0.25f, 0.75f)}},
-                  AnimationTrack{"", TrackProperty::Alpha, {V(0, 1), V(0.25f, 0)}}},
-                 {eng::AnimationEvent{0.25f, endEvent, "", 0, 0}}}};
+    std::vector<AnimationTrack> show = {
+        AnimationTrack{"Window", TrackProperty::LocalScale, {S(0, 0.7f), S(0.2f, 1.05f), S(0.3f, 1)}},
+        AnimationTrack{"", TrackProperty::Alpha, {V(0, 0), V(0.15f, 1)}}};
+    std::vector<AnimationTrack> exit = {AnimationTrack{"Window", TrackProperty::LocalScale, {S(0, 1), S(0.25f, 0.75f)}},
+                                        AnimationTrack{"", TrackProperty::Alpha, {V(0, 1), V(0.25f, 0)}}};
+    if (figures) {
+        show.push_back(AnimationTrack{figures, TrackProperty::Active, {V(0, 1)}});
+        exit.push_back(AnimationTrack{figures, TrackProperty::Active, {V(0, 0)}});
+    }
+    c->clips = {{"Show", 0.3f, false, show, {}},
+                {"Exit", 0.25f, false, exit, {eng::AnimationEvent{0.25f, endEvent, "", 0, 0}}}};
     c->states = {{"Show", "Show", 1.0f}, {"Exit", "Exit", 1.0f}};
     c->entryState = "Show";
     c->parameters = {{"exit", eng::ParameterType::Trigger, 0}};
@@ -200,7 +205,7 @@ eng::GameObject* FullScreen(eng::Transform* parent, const std::string& name) {
 void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
     eng::GameObject* banner = FullScreen(at, "InfoPlayerScreen");
     banner->AddComponent<InfoPlayerAnimFunctions>();
-    banner->AddComponent<eng::Animator>(PopController("DisableThis"));
+    banner->AddComponent<eng::Animator>(PopController("DisableThis", "Window/Panel/Body/BannerFigures"));
     ui.infoPlayerScreen = banner;
     // A tap anywhere dismisses the banner while its touch zone is on.
     ui.infoPlayerScreenTouchZone = Panel(&banner->transform, "TouchZone", Box::Center({0, 0}, {6000, 6000}),
@@ -409,7 +414,7 @@ void BuildHand(Ctrl_UIGame& ui, eng::Transform* at) {
 void BuildNotice(Ctrl_UIGame& ui, eng::Transform* at) {
     eng::GameObject* notice = FullScreen(at, "ElimPlayer");
     auto* elim = notice->AddComponent<Ctrl_ElimPlayer>();
-    elim->anim = notice->AddComponent<eng::Animator>(PopController("CloseCallback"));
+    elim->anim = notice->AddComponent<eng::Animator>(PopController("CloseCallback", "Window/Panel/Body/ElimFigures"));
     ui.elimPlayerScreen = elim;
     eng::Image* blocker = Blocker(&notice->transform);
     auto* tap = blocker->gameObject()->AddComponent<eng::Button>();
