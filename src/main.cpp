@@ -77,6 +77,12 @@ int main(int argc, char** argv) {
     scenes::SetAdsLogEnabled(options.adsLog);
     const std::string url = options.servicesUrl.empty() ? platform::DefaultServiceUrl(eng::AssetsDir()) : options.servicesUrl;
     platform::InstallOnlineServices(platform::MakeServiceClient(url));
+    // The window plays a fresh game every run: default name, capital deal and opponents all draw
+    // from the shared generator. (Headless runs take their seed through the runner.)
+    if (!options.headless) {
+        eng::Random::InitState(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                                          std::chrono::system_clock::now().time_since_epoch().count()));
+    }
     const int code = options.headless ? RunHeadless(options, width, height)
                                       : scenes::RunWindowed(width, height, frames->count() > 0 ? std::max(options.frames, 1) : 0);
     platform::InstallOnlineServices(nullptr);
