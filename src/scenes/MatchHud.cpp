@@ -1,5 +1,7 @@
 #include "scenes/MatchHud.h"
 
+#include "ads/AdsManager.h"
+#include "ads/IAdsSystem.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -61,6 +63,33 @@ private:
         const float reference = canvas->referenceResolution.x / canvas->referenceResolution.y;
         canvas->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
     }
+};
+
+// Keeps the HUD's content clear of the banner advertisement: while one shows, the content
+// gives up the banner's share of the screen on the banner's side.
+class KeepClearOfBannerAd : public eng::Component {
+public:
+    void Update() override {
+        auto* rect = GetComponent<eng::RectTransform>();
+        const AdsManager* ads = AdsManager::Instance.Get();
+        if (!rect) return;
+        float inset = 0;
+        bool bottom = true;
+        if (ads && ads->IsBannerShowing()) {
+            inset = ads->GetBannerHeight() * rect->ParentRect().height;
+            const auto* backend = ads->m_adsSystem.Get();
+            bottom = backend && backend->NetworkName() == Vandrel::AdNetwork::LEVELPLAY
+                         ? ads->LevelPlayBannerPosition() == Vandrel::LevelPlayBannerPosition::Bottom
+                         : ads->AdmobBannerPosition() == Vandrel::AdmobAdPosition::Bottom;
+        }
+        if (rect->sizeDelta.y == -inset && inset_ == inset) return;
+        inset_ = inset;
+        rect->sizeDelta.y = -inset;
+        rect->SetAnchoredPosition({0, bottom ? inset / 2 : -inset / 2});
+    }
+
+private:
+    float inset_ = -1;
 };
 
 // Hides its object when an animation says so (the battle announcement).
@@ -405,7 +434,7 @@ void BuildHand(Ctrl_UIGame& ui, eng::Transform* at) {
     mano->rt = rt;
     mano->canvasParent = layer->GetComponent<eng::RectTransform>();
     // 0: the capital's confirm button; 1: spare; 2: the troop pop-up's OK; 3: end turn.
-    mano->fingerPos = {{20, 60}, {0, 200}, {80, 46}, {460, 64}};
+    mano->fingerPos = {{20, 60}, {0, 200}, {81, 62}, {460, 64}};
     ui.tutoClick = mano;
     hand->gameObject()->SetActive(false);
 }
@@ -601,7 +630,10 @@ eng::Transform* Layer(eng::Transform* parent, const std::string& name, int sorti
 
 Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
                            eng::Transform* parent) {
-    eng::Transform* at = Layer(parent, "Canvas", 0);
+    eng::Transform* canvas = Layer(parent, "Canvas", 0);
+    eng::GameObject* content = Node(canvas, "Content", Box::Fill());
+    content->AddComponent<KeepClearOfBannerAd>();
+    eng::Transform* at = &content->transform;
     const eng::Color seat = seats.empty() ? colors::kBlue : seats.front()->color;
 
     Ctrl_ZonaPlayers* bar = BuildStandings(at, seats.size());
