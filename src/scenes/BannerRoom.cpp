@@ -1,6 +1,7 @@
 #include "scenes/BannerRoom.h"
 
 #include "ads/AdsManager.h"
+#include "ads/IAdsSystem.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -16,6 +17,15 @@ float ShownBannerShare() {
     return std::isfinite(share) ? std::clamp(share, 0.0f, 0.5f) : 0.0f;
 }
 
+bool BannerAtBottom() {
+    const AdsManager* ads = AdsManager::Instance.Get();
+    const Vandrel::IAdsSystem* backend = ads ? ads->m_adsSystem.Get() : nullptr;
+    if (!backend) return true;
+    return backend->NetworkName() == Vandrel::AdNetwork::LEVELPLAY
+               ? ads->LevelPlayBannerPosition() == Vandrel::LevelPlayBannerPosition::Bottom
+               : ads->AdmobBannerPosition() == Vandrel::AdmobAdPosition::Bottom;
+}
+
 }  // namespace
 
 void BannerRoom::Update() {
@@ -23,12 +33,14 @@ void BannerRoom::Update() {
     if (!rt) return;
     const float share = bannerShare ? bannerShare() : ShownBannerShare();
     // The canvas spans the screen, so a share of the screen is the same share of the canvas.
-    const float lift = std::round(share * rt->ParentRect().height);
+    const bool bottom = bannerAtBottom ? bannerAtBottom() : BannerAtBottom();
+    // Signed: a banner at the top pushes the rect's top edge down instead.
+    const float lift = std::round(share * rt->ParentRect().height) * (bottom ? 1.0f : -1.0f);
     if (lift == applied_) return;
     applied_ = lift;
     rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rt->SetPivot({0.5f, 0.5f});
-    rt->sizeDelta = {0.0f, -lift};
+    rt->sizeDelta = {0.0f, -std::abs(lift)};
     rt->SetAnchoredPosition({0.0f, lift * 0.5f});
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// Keeps an interface clear of the advertising banner: while a banner shows along the bottom of
-// the screen, the rect this component sits on (stretched over its parent) gives up the
-// banner's height at its bottom edge, so buttons anchored to the bottom stay above the strip.
+// Keeps an interface clear of the advertising banner: while a banner shows, the rect this
+// component sits on (stretched over its parent) gives up the banner's height on the banner's
+// side of the screen, so buttons anchored to that edge stay clear of the strip.
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
 #include <functional>
+#include <limits>
 
 namespace scenes {
 
@@ -14,11 +15,13 @@ public:
     // The share of the screen height the banner takes now; by default the ads façade's answer
     // while a banner shows, else 0.
     std::function<float()> bannerShare;
+    // Whether the banner stands at the bottom of the screen; by default the back end's position.
+    std::function<bool()> bannerAtBottom;
 
     void Update() override;
 
 private:
-    float applied_ = -1.0f;
+    float applied_ = std::numeric_limits<float>::quiet_NaN();   // nothing applied yet
 };
 
 // A node named "AboveBanner" stretched over `parent`, with a BannerRoom: what is built under it

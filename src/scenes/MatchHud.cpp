@@ -406,7 +406,7 @@ void BuildHand(Ctrl_UIGame& ui, eng::Transform* at) {
     mano->rt = rt;
     mano->canvasParent = layer->GetComponent<eng::RectTransform>();
     // 0: the capital's confirm button; 1: spare; 2: the troop pop-up's OK; 3: end turn.
-    mano->fingerPos = {{20, 60}, {0, 200}, {80, 46}, {460, 64}};
+    mano->fingerPos = {{20, 60}, {0, 200}, {81, 62}, {460, 64}};
     ui.tutoClick = mano;
     hand->gameObject()->SetActive(false);
 }

@@ -298,4 +298,14 @@ TEST_F(MatchViewTest, BottomControlsStandAboveAShowingBanner) {
     runner.Step(2);
     EXPECT_NEAR(Bottom(cards), cardsAt, 0.5f);
     EXPECT_NEAR(Bottom(selector), selectorAt, 0.5f);
+
+    // A banner along the top pushes the top of the screen down instead and leaves the bottom alone.
+    eng::Canvas::ForceUpdateCanvases();
+    const float topAt = room->GetComponent<eng::RectTransform>()->worldRect().yMax();
+    share = 0.1f;
+    banner->bannerAtBottom = [] { return false; };
+    runner.Step(2);
+    eng::Canvas::ForceUpdateCanvases();
+    EXPECT_NEAR(room->GetComponent<eng::RectTransform>()->worldRect().yMax(), topAt - 72.0f, 0.5f);
+    EXPECT_NEAR(Bottom(cards), cardsAt, 0.5f);
 }
