@@ -156,7 +156,8 @@ void BuildMenuButtons(eng::Transform* safe, Ctrl_Menu* menu) {
     MakeButton(safe, "SettingsButton", at(-40, {400, 76}), colors::kBlue, bind(&Ctrl_Menu::ClickSettings), kTextSettings, 32);
     MakeButton(safe, "ProfileButton", at(-136, {400, 76}), colors::kBlue, bind(&Ctrl_Menu::ClickProfile), kTextProfile, 32);
     MakeButton(safe, "RateButton", at(-232, {400, 76}), colors::kAmber, bind(&Ctrl_Menu::ClickRate), kTextRate, 32);
-    MakeButton(safe, "TestLobby", Box::At({1, 0}, {-16, 16}, {220, 54}), colors::kGrey, bind(&Ctrl_Menu::ClickPruebaLobby),
+    // Top right: the bottom edge belongs to the banner ad, which shows over the menu after settings close.
+    MakeButton(safe, "TestLobby", Box::At({1, 1}, {-16, -16}, {220, 54}), colors::kGrey, bind(&Ctrl_Menu::ClickPruebaLobby),
                kTextTestLobby, 22);
 }
 

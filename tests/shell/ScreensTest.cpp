@@ -251,6 +251,22 @@ TEST_F(ScreensTest, SwitchCaptionsSitBesideTheSwitchInEveryLanguage) {
     EXPECT_EQ(Find("MusicSwitch")->GetComponent<eng::Image>()->color.a, 0.0f);
 }
 
+// The banner ad covers the bottom strip of the screen (about 50 to 60 pixels at 720) whenever
+// it shows over the menu, so no menu button may reach into it.
+TEST_F(ScreensTest, MenuButtonsStayClearOfTheBannerStrip) {
+    constexpr float kBannerStrip = 60.0f;
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{960, 720}, std::pair{1600, 720}}) {
+        LaunchToMenu(width, height);
+        for (const char* name : {"Play", "Tutorial", "SettingsButton", "ProfileButton", "RateButton", "TestLobby"}) {
+            eng::GameObject* go = Find(name);
+            ASSERT_NE(go, nullptr);
+            const eng::Rect rect = go->GetComponent<eng::RectTransform>()->worldRect();
+            EXPECT_GE(rect.yMin(), kBannerStrip) << name << " at " << width << "x" << height;
+            EXPECT_LE(rect.yMax(), static_cast<float>(height)) << name << " at " << width << "x" << height;
+        }
+    }
+}
+
 TEST_F(ScreensTest, NameFieldShowsABlinkingCaretAndAGoldRingOnlyWhileEditing) {
     eng::FrameCapture capture(1280, 720);
     LaunchToMenu();
