@@ -1,6 +1,5 @@
 #include "scenes/MatchHud.h"
 
-#include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -45,24 +44,6 @@ const eng::Color kStrip(0.07f, 0.09f, 0.13f, 0.86f);
 const eng::Color kBannerBody = eng::Color::FromRGBA8(30, 44, 68);
 const eng::Color kCard = eng::Color::FromRGBA8(246, 232, 200);
 const eng::Color kDead(0.5f, 0.5f, 0.5f, 1.0f);
-
-// Keeps the canvas at least 1280 x 720 units whatever the window's shape: it matches the
-// height on wide windows and the width on tall ones.
-class ExpandCanvas : public eng::Component {
-public:
-    void Awake() override { Match(); }
-    void Update() override { Match(); }
-
-private:
-    void Match() {
-        auto* canvas = GetComponent<eng::Canvas>();
-        const auto& engine = eng::Engine::Get();
-        if (!canvas || engine.screenHeight <= 0) return;
-        const float aspect = static_cast<float>(engine.screenWidth) / static_cast<float>(engine.screenHeight);
-        const float reference = canvas->referenceResolution.x / canvas->referenceResolution.y;
-        canvas->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
-    }
-};
 
 // Hides its object when an animation says so (the battle announcement).
 class AnimHide : public eng::Component, public eng::AnimationEventReceiver {

@@ -1,6 +1,5 @@
 #include "scenes/ShellScenes.h"
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/EventSystem.h"
@@ -29,25 +28,6 @@ using namespace ui;
 namespace {
 
 constexpr const char* kGameTitle = "OSTRANE";   // the brand, the same in every language
-
-// Keeps a canvas at least as large as its reference resolution on every screen: wide phones
-// match the height and get more room to the sides, 16:10 and 4:3 screens match the width and
-// get more room above and below; the layout in the middle stays the same.
-class ExpandCanvas final : public eng::Component {
-public:
-    void Awake() override { Match(); }
-    void Update() override { Match(); }
-
-private:
-    void Match() {
-        auto* canvas = GetComponent<eng::Canvas>();
-        const auto& engine = eng::Engine::Get();
-        if (!canvas || engine.screenHeight <= 0) return;
-        const float aspect = static_cast<float>(engine.screenWidth) / static_cast<float>(engine.screenHeight);
-        const float reference = canvas->referenceResolution.x / canvas->referenceResolution.y;
-        canvas->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
-    }
-};
 
 // A screen-space canvas on `go` laid out for 1280x720.
 void MakeCanvas(eng::GameObject* go, int sortingOrder) {

@@ -1,6 +1,8 @@
 #include "scenes/UiKit.h"
 
+#include "engine/Engine.h"
 #include "engine/Paths.h"
+#include "engine/ui/Canvas.h"
 #include "scenes/BestFitText.h"
 #include "shell/SetText.h"
 
@@ -86,6 +88,15 @@ eng::Button* MakeButton(eng::Transform* parent, const std::string& name, const B
 eng::Image* Blocker(eng::Transform* parent) {
     // Larger than any screen, so it also covers the area outside the safe area.
     return Panel(parent, "Blocker", Box::Center({0, 0}, {6000, 6000}), colors::kDim);
+}
+
+void ExpandCanvas::Match() {
+    auto* canvas = GetComponent<eng::Canvas>();
+    const auto& engine = eng::Engine::Get();
+    if (!canvas || engine.screenHeight <= 0) return;
+    const float aspect = static_cast<float>(engine.screenWidth) / static_cast<float>(engine.screenHeight);
+    const float reference = canvas->referenceResolution.x / canvas->referenceResolution.y;
+    canvas->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
 }
 
 }  // namespace scenes::ui

@@ -1,6 +1,8 @@
 #pragma once
 // Small builders the shell's screens are made of: rect nodes, panels, labels bound to text
-// codes, buttons with a caption or an icon, and the shared look (colours, font sizes).
+// codes, buttons with a caption or an icon, the shared look (colours, font sizes) and the
+// component that fits a canvas to the screen.
+#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Records.h"
 #include "engine/ui/Button.h"
@@ -78,5 +80,17 @@ eng::Button* MakeButton(eng::Transform* parent, const std::string& name, const B
 
 // A dim full-screen blocker under a modal panel (it also takes the taps beside the panel).
 eng::Image* Blocker(eng::Transform* parent);
+
+// Keeps a canvas at least as large as its reference resolution on every screen: wide phones
+// match the height and get more room to the sides, 16:10 and 4:3 screens match the width and
+// get more room above and below; the layout in the middle stays the same.
+class ExpandCanvas final : public eng::Component {
+public:
+    void Awake() override { Match(); }
+    void Update() override { Match(); }
+
+private:
+    void Match();
+};
 
 }  // namespace scenes::ui
