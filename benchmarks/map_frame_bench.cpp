@@ -4,6 +4,7 @@
 // 60 unit figures standing on the map, the whole map in view. "MapFrame" gathers the scene's
 // draw list, projects, sorts, batches and draws it; "PlainGeometry" only sends the finished
 // triangles of that same frame, batch by batch, on the same renderer.
+#include "BenchSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/headless/FrameCapture.h"
@@ -19,11 +20,6 @@
 #include "scenes/MatchScene.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -74,8 +70,8 @@ void MapFrame(benchmark::State& state) {
     BusyMap& scene = TheMap();
     eng::FrameCapture* capture = scene.runner.capture();
     for (auto _ : state) capture->Draw();
-    state.counters["calls"] = static_cast<double>(capture->drawer().submitter().Batches().size());
-    state.counters["triangles"] = static_cast<double>(capture->drawer().submitter().Indices().size() / 3);
+    const eng::DrawListSubmitter& submitted = capture->drawer().submitter();
+    bench::CountGeometry(state, submitted.Batches().size(), submitted.Indices().size());
     state.counters["arrows"] = scene.arrows;
     state.counters["figures"] = scene.figures;
 }
@@ -84,48 +80,15 @@ void PlainGeometry(benchmark::State& state) {
     BusyMap& scene = TheMap();
     eng::FrameCapture* capture = scene.runner.capture();
     capture->Draw();
-    const eng::DrawListSubmitter& submitted = capture->drawer().submitter();
-    const std::vector<eng::GeometryBatch> batches(submitted.Batches().begin(), submitted.Batches().end());
-    const std::vector<eng::ScreenVertex> vertices(submitted.Vertices().begin(), submitted.Vertices().end());
-    const std::vector<std::uint32_t> indices(submitted.Indices().begin(), submitted.Indices().end());
-    eng::OffscreenTarget& target = capture->target();
-    for (auto _ : state) {
-        target.Clear(glm::vec4(0.17f, 0.38f, 0.56f, 1.0f));
-        eng::DrawListSubmitter::SendBatches(target.Renderer(), batches, vertices, indices);
-        target.Flush();
-    }
-    state.counters["calls"] = static_cast<double>(batches.size());
-    state.counters["triangles"] = static_cast<double>(indices.size() / 3);
+    bench::TimePlainGeometry(state, capture->target(), capture->drawer().submitter(), glm::vec4(0.17f, 0.38f, 0.56f, 1.0f));
 }
 
 BENCHMARK(MapFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainGeometry)->Unit(benchmark::kMillisecond);
 
-// Console output plus the ratio of the two frames at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const {
-        const auto frame = times_.find("MapFrame");
-        const auto plain = times_.find("PlainGeometry");
-        if (frame == times_.end() || plain == times_.end() || plain->second <= 0.0) return;
-        std::printf("map frame / plain geometry = %.3f in CPU time (target at most 1.1)\n", frame->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter("MapFrame", "map frame", bench::RatioReporter::Clock::Cpu, 1.1);
+    return bench::RunWithRatio(argc, argv, reporter);
 }

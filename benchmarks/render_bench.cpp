@@ -2,6 +2,7 @@
 // points, their outlines, 40 number badges, 60 sprites) at 1280x720 on the software renderer.
 // "EngineFrame" builds the draw list, projects, sorts and batches it and draws; "PlainGeometry"
 // only sends the finished triangles of the same frame, batch by batch.
+#include "BenchSupport.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/Shapes.h"
 #include "engine/render/Text.h"
@@ -11,8 +12,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,55 +115,22 @@ void EngineFrame(benchmark::State& state) {
         scene.target.Draw(scene.list, scene.camera);
         scene.target.Flush();
     }
-    state.counters["calls"] = static_cast<double>(scene.target.Submitter().Batches().size());
-    state.counters["triangles"] = static_cast<double>(scene.target.Submitter().Indices().size() / 3);
+    bench::CountGeometry(state, scene.target.Submitter().Batches().size(), scene.target.Submitter().Indices().size());
 }
 
 void PlainGeometry(benchmark::State& state) {
     Scene& scene = TheScene();
     scene.BuildFrame();
     scene.target.Draw(scene.list, scene.camera);
-    const auto& submitted = scene.target.Submitter();
-    const std::vector<eng::GeometryBatch> batches(submitted.Batches().begin(), submitted.Batches().end());
-    const std::vector<eng::ScreenVertex> vertices(submitted.Vertices().begin(), submitted.Vertices().end());
-    const std::vector<std::uint32_t> indices(submitted.Indices().begin(), submitted.Indices().end());
-    for (auto _ : state) {
-        scene.target.Clear(glm::vec4(0.1f, 0.2f, 0.4f, 1.0f));
-        eng::DrawListSubmitter::SendBatches(scene.target.Renderer(), batches, vertices, indices);
-        scene.target.Flush();
-    }
-    state.counters["calls"] = static_cast<double>(batches.size());
-    state.counters["triangles"] = static_cast<double>(indices.size() / 3);
+    bench::TimePlainGeometry(state, scene.target, scene.target.Submitter(), glm::vec4(0.1f, 0.2f, 0.4f, 1.0f));
 }
 
 BENCHMARK(EngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainGeometry)->Unit(benchmark::kMillisecond);
 
-// Console output plus the ratio of the two frames at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const {
-        const auto engine = times_.find("EngineFrame");
-        const auto plain = times_.find("PlainGeometry");
-        if (engine == times_.end() || plain == times_.end() || plain->second <= 0.0) return;
-        std::printf("engine frame / plain geometry = %.3f (target at most 1.3)\n", engine->second / plain->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    bench::RatioReporter reporter("EngineFrame", "engine frame", bench::RatioReporter::Clock::Real, 1.3);
+    return bench::RunWithRatio(argc, argv, reporter);
 }

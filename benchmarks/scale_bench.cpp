@@ -2,23 +2,17 @@
 // square lands, four neighbours each, the shipped map's seats), played by the scripted human.
 //   ComputerSeatTurn/N: one computer seat's recruit placement and order generation in mid-game.
 //   BattleStep/N: one frame of the match while the orders resolve (marching figures, combats).
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/headless/HeadlessRunner.h"
+#include "BenchSupport.h"
 #include "match/ai/Ctrl_IAOstrane.h"
 #include "match/rules/Ctrl_GamePlayLoop.h"
 #include "match/rules/LandOstrane.h"
 #include "match/rules/MapData.h"
-#include "match/rules/MatchPrefs.h"
-#include "match/ui/ScriptedHuman.h"
 #include "scenes/MatchScene.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -80,65 +74,21 @@ std::shared_ptr<const MapData> CachedGridMap(int lands) {
     return map;
 }
 
-// A generated-map scene played by the scripted human up to the given round's order phase.
-struct MidGame {
-    MemoryMatchPrefs prefs;
-    eng::HeadlessRunner runner{1280, 720, 60, 5};
-    bool ok = false;
-    MidGame(const std::shared_ptr<const MapData>& map, int round) {
-        eng::Log().set_level(spdlog::level::err);
-        MatchPrefs::Install(&prefs);
-        if (!map) return;
-        runner.BuildScene([map] {
-            MatchSceneOptions options;
-            options.map = map;
-            BuildMatchScene(options);
-            eng::GameObject::Create("ScriptedHuman")->AddComponent<ScriptedHuman>();
-        }, kMatchSceneName);
-        Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-        ok = loop && runner.RunUntil([&] { return loop->roundsStarted() >= round && loop->turnPhase == TurnPhases::Attacking; },
-                                     200000);
-    }
-    ~MidGame() { MatchPrefs::Install(nullptr); }
-};
-
 void ComputerSeatTurn(benchmark::State& state) {
-    MidGame game(CachedGridMap(static_cast<int>(state.range(0))), 3);
+    bench::MidGame game(CachedGridMap(static_cast<int>(state.range(0))), 3, 200000);
     if (!game.ok) {
         state.SkipWithError("the match did not reach mid-game");
         return;
     }
-    Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    Ctrl_IAOstrane* ia = Ctrl_IAOstrane::Singleton;
-    Player* seat = nullptr;
-    for (Player* p : loop->currentPlayers)
-        if (p->isIA) seat = p;
-    if (!seat) {
-        state.SkipWithError("no computer seat left");
-        return;
-    }
-    seat->rechargeTroops = loop->RecruitsFor(seat->landsInControl);
-    std::vector<int> provisional;
-    for (LandOstrane* l : loop->allLands) provisional.push_back(l->provisionalTroop);
-    for (auto _ : state) {
-        ia->SetupItem(seat->playerId);
-        ia->AssignNewTroops();
-        ia->SetupItem(seat->playerId);
-        ia->CreatePossibleMoves();
-        benchmark::DoNotOptimize(seat->playerMoves.size());
-        state.PauseTiming();
-        seat->playerMoves.clear();
-        for (std::size_t i = 0; i < provisional.size(); ++i) loop->allLands[i]->provisionalTroop = provisional[i];
-        state.ResumeTiming();
-    }
-    state.counters["lands"] = static_cast<double>(loop->allLands.size());
-    state.counters["seat_lands"] = static_cast<double>(ia->allyLands.size());
+    if (!bench::TimeComputerSeatTurn(state)) return;
+    state.counters["lands"] = static_cast<double>(Ctrl_GamePlayLoop::Instance->allLands.size());
+    state.counters["seat_lands"] = static_cast<double>(Ctrl_IAOstrane::Singleton->allyLands.size());
 }
 BENCHMARK(ComputerSeatTurn)->Arg(37)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BattleStep(benchmark::State& state) {
     const auto map = CachedGridMap(static_cast<int>(state.range(0)));
-    auto game = std::make_unique<MidGame>(map, 3);
+    auto game = std::make_unique<bench::MidGame>(map, 3, 200000);
     if (!game->ok) {
         state.SkipWithError("the match did not reach mid-game");
         return;
@@ -149,7 +99,7 @@ void BattleStep(benchmark::State& state) {
             state.PauseTiming();
             if (!game->runner.RunUntil(inBattle, 20000)) {   // the match ended: a fresh one
                 game.reset();
-                game = std::make_unique<MidGame>(map, 3);
+                game = std::make_unique<bench::MidGame>(map, 3, 200000);
                 if (!game->ok || !game->runner.RunUntil(inBattle, 20000)) {
                     state.SkipWithError("no battle in a fresh match");
                     return;
@@ -165,15 +115,4 @@ BENCHMARK(BattleStep)->Arg(37)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecon
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The match stores its preferences: in a fresh temporary folder, never the user's.
-    char folder[] = "/tmp/ostrane-scale-bench-XXXXXX";
-    if (mkdtemp(folder)) eng::SetDataDirOverride(folder);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunInTemporaryDataFolder(argc, argv, "scale-bench"); }

@@ -1,5 +1,5 @@
 // The picture cache: hashed names, image-only content, size cap, results on the main thread.
-#include "engine/headless/HeadlessRunner.h"
+#include "ImageCacheFixture.h"
 #include "platform/ImageCache.h"
 #include "platform/RemoteConfig.h"
 
@@ -16,12 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ImageCacheTest : public ::testing::Test {
+class ImageCacheTest : public ImageCacheFixture {
 protected:
+    ImageCacheTest() : ImageCacheFixture("ostrane-images") {}
+
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "ostrane-images-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        ImageCacheFixture::SetUp();
+        if (HasFatalFailure()) return;
         platform::ImageCache::SetSourceForTests([this](const std::string& url) -> std::optional<std::vector<std::uint8_t>> {
             const auto it = served.find(url);
             if (it == served.end()) return std::nullopt;
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override {
         platform::ImageCache::SetSourceForTests({});
-        fs::remove_all(dir);
+        ImageCacheFixture::TearDown();
     }
 
     // Serves the bytes under an https link (in place of the network) and returns the link.
@@ -42,34 +43,12 @@ protected:
     static int ThreadCount() {
         return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
     }
-    static std::vector<unsigned char> Png(int w, int h) {
-        std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-        for (int v : {w, h})
-            for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<unsigned char>((v >> shift) & 0xFF));
-        b.resize(64, 0);
-        return b;
-    }
-    std::optional<platform::CachedImage> LoadNow(platform::ImageCache& cache, const std::string& url) {
-        bool done = false;
-        std::optional<platform::CachedImage> result;
-        cache.Load(url, [&](std::optional<platform::CachedImage> image) {
-            done = true;
-            result = std::move(image);
-        });
-        cache.JoinAll();
-        runner.Step();
-        EXPECT_TRUE(done);
-        return result;
-    }
-
-    fs::path dir;
     std::map<std::string, std::vector<unsigned char>> served;
-    eng::HeadlessRunner runner;
 };
 
 TEST_F(ImageCacheTest, LoadsAPictureIntoAHashNamedFile) {
     platform::ImageCache cache(dir / "cache");
-    const std::string url = Serve("promo.png", Png(64, 32));
+    const std::string url = Serve("promo.png", PngHeader(64, 32));
     const auto image = LoadNow(cache, url);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 64);
@@ -88,14 +67,14 @@ TEST_F(ImageCacheTest, LoadsAPictureIntoAHashNamedFile) {
 TEST_F(ImageCacheTest, RefusesWhatIsNotAPictureOrTooLargeOrNotHttp) {
     platform::ImageCache cache(dir / "cache", 1024);
     EXPECT_FALSE(LoadNow(cache, Serve("page.png", {'<', 'h', 't', 'm', 'l', '>'})));
-    std::vector<unsigned char> big = Png(10, 10);
+    std::vector<unsigned char> big = PngHeader(10, 10);
     big.resize(4096, 0);
     EXPECT_FALSE(LoadNow(cache, Serve("big.png", big)));
     // Headers that claim more pixels than any picture of ours: refused before any decoding.
-    EXPECT_FALSE(LoadNow(cache, Serve("huge.png", Png(30000, 30000))));
-    EXPECT_FALSE(LoadNow(cache, Serve("wide.png", Png(65535, 1))));
+    EXPECT_FALSE(LoadNow(cache, Serve("huge.png", PngHeader(30000, 30000))));
+    EXPECT_FALSE(LoadNow(cache, Serve("wide.png", PngHeader(65535, 1))));
     // Local files are never read, whatever the link says.
-    std::ofstream(dir / "local.png", std::ios::binary).write(reinterpret_cast<const char*>(Png(8, 8).data()), 64);
+    std::ofstream(dir / "local.png", std::ios::binary).write(reinterpret_cast<const char*>(PngHeader(8, 8).data()), 64);
     EXPECT_FALSE(LoadNow(cache, "file://" + (dir / "local.png").string()));
     EXPECT_FALSE(LoadNow(cache, "FILE://" + (dir / "local.png").string()));
     EXPECT_FALSE(LoadNow(cache, "ftp://example.com/a.png"));
@@ -109,14 +88,14 @@ TEST_F(ImageCacheTest, DownloadsShareOneThreadThatEndsWithTheCache) {
     {
         platform::ImageCache cache(dir / "cache");
         for (int i = 0; i < 20; ++i) {
-            const std::string url = Serve("p" + std::to_string(i) + ".png", Png(4 + i, 4));
+            const std::string url = Serve("p" + std::to_string(i) + ".png", PngHeader(4 + i, 4));
             cache.Load(url, [](std::optional<platform::CachedImage>) {});
         }
         cache.JoinAll();
         EXPECT_LE(ThreadCount(), before + 1);
         int delivered = 0;
         for (int i = 0; i < 3; ++i) {
-            cache.Load(Serve("q" + std::to_string(i) + ".png", Png(8, 8)),
+            cache.Load(Serve("q" + std::to_string(i) + ".png", PngHeader(8, 8)),
                        [&](std::optional<platform::CachedImage> image) { delivered += image ? 1 : 0; });
         }
         cache.JoinAll();

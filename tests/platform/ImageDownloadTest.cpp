@@ -1,7 +1,7 @@
 // Pictures downloaded over http from a one-shot server on loopback: the download library is
 // loaded on demand and every option reaches it (size, redirects, protocols), and a refused
 // connection ends in no picture.
-#include "engine/headless/HeadlessRunner.h"
+#include "ImageCacheFixture.h"
 #include "platform/ImageCache.h"
 
 #include <gtest/gtest.h>
@@ -60,38 +60,9 @@ private:
     std::thread thread_;
 };
 
-std::vector<unsigned char> PngHeader(int w, int h) {
-    std::vector<unsigned char> b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (int v : {w, h})
-        for (int shift : {24, 16, 8, 0}) b.push_back(static_cast<unsigned char>((v >> shift) & 0xFF));
-    b.resize(64, 0);
-    return b;
-}
-
-class ImageDownloadTest : public ::testing::Test {
+class ImageDownloadTest : public ImageCacheFixture {
 protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "ostrane-downloads-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::optional<platform::CachedImage> LoadNow(platform::ImageCache& cache, const std::string& url) {
-        bool done = false;
-        std::optional<platform::CachedImage> result;
-        cache.Load(url, [&](std::optional<platform::CachedImage> image) {
-            done = true;
-            result = std::move(image);
-        });
-        cache.JoinAll();
-        runner.Step();
-        EXPECT_TRUE(done);
-        return result;
-    }
-
-    fs::path dir;
-    eng::HeadlessRunner runner;
+    ImageDownloadTest() : ImageCacheFixture("ostrane-downloads") {}
 };
 
 TEST_F(ImageDownloadTest, PictureServedOverHttpIsDownloadedAndCached) {
