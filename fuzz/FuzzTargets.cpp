@@ -8,6 +8,7 @@
 #include "match/rules/MapData.h"
 #include "platform/EncryptedPrefs.h"
 #include "platform/RemoteConfig.h"
+#include "platform/online/RelayProtocol.h"
 #include "shell/AnuncioRemote.h"
 #include "shell/GameConfig.h"
 #include "shell/Texts.h"
@@ -186,6 +187,30 @@ std::string RunSounds(std::span<const std::uint8_t> input) {
     return {};
 }
 
+// Any bytes a relay peer may send, through every decoder of the relay's wire format and through
+// the opening of sealed packets: nothing may be accepted beyond the payload cap, and no packet
+// opens on a connection whose sending key nobody holds.
+std::string RunRelayPackets(std::span<const std::uint8_t> input) {
+    namespace relay = platform::relay;
+    struct Ciphers {
+        relay::ConnectionCipher relaySide;
+        relay::ConnectionCipher clear;
+        Ciphers() {
+            const relay::KeyPair a = relay::KeyPair::Generate(), b = relay::KeyPair::Generate();
+            relaySide = *relay::ConnectionCipher::ForRelay(b, a.publicKey, relay::Key{}, relay::AllocationId{});
+        }
+    };
+    static Ciphers ciphers;
+    (void)relay::DecodeChallenge(input);
+    if (const auto hello = relay::DecodeHello(input)) (void)relay::HelloTagValid(*hello, {}, relay::Key{});
+    if (const auto message = relay::DecodeMessage(input); message && message->payload.size() > relay::kMaxPayload)
+        return "a relay message above the payload cap was decoded";
+    const std::uint8_t channel = input.empty() ? 0 : static_cast<std::uint8_t>(input[0] % 4);
+    if (ciphers.relaySide.Open(channel, input)) return "a forged sealed packet opened";
+    if (const auto opened = ciphers.clear.Open(channel, input)) (void)relay::DecodeMessage(*opened);
+    return {};
+}
+
 const std::vector<std::string> kJsonTokens = {"[", "]", "{", "}", "\"", ",", ":", "null", "true", "1e999", "-0", "1.8e19",
                                               "1e24", "NaN", "\\u0000", "\\n", "\"json_android\"", "\"prob\"", "\xEF\xBB\xBF"};
 
@@ -241,6 +266,9 @@ const std::vector<Target>& Targets() {
         list.push_back({"sounds", RunSounds, {Asset("sounds/selector_tick.wav")},
                         {std::string("OggS\0", 5) + std::string(22, '\x01') + "\x01vorbis"},
                         {"RIFF", "WAVE", "fmt ", "data", "OggS", "\xFF\xFF\xFF\x7F", std::string("\0\0\0\0", 4)}});
+        const platform::relay::Bytes data = platform::relay::EncodeData(1, std::vector<std::uint8_t>{'h', 'i'});
+        list.push_back({"relay_packets", RunRelayPackets, {}, {std::string(data.begin(), data.end()), "\x01"},
+                        {std::string("\0\0\0\0", 4), "\xFF\xFF\xFF\xFF", "\x01", "\x02", "\x03"}});
         return list;
     }();
     return targets;

@@ -23,7 +23,7 @@ struct Target {
 };
 
 // Every target: texts, preferences, encrypted_values, remote_config, game_config, map,
-// pictures, sounds.
+// pictures, sounds, relay_packets.
 const std::vector<Target>& Targets();
 const Target* FindTarget(const std::string& name);
 

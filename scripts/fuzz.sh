@@ -13,7 +13,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(texts preferences encrypted_values remote_config game_config map pictures sounds)
+  targets=(texts preferences encrypted_values remote_config game_config map pictures sounds relay_packets)
 fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" --target fuzzers

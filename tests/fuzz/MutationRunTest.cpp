@@ -129,7 +129,7 @@ TEST_P(MutationRun, LoaderSurvivesAndReportsEveryMutant) {
 
 INSTANTIATE_TEST_SUITE_P(Loaders, MutationRun,
                          ::testing::Values("texts", "preferences", "encrypted_values", "remote_config", "game_config",
-                                           "map", "pictures", "sounds"),
+                                           "map", "pictures", "sounds", "relay_packets"),
                          [](const auto& info) { return info.param; });
 
 TEST(Mutator, SameSeedGivesTheSameMutants) {
