@@ -113,6 +113,7 @@ void AdmobAdsSystem::Initialize() {
 
     m_bannerPosition = manager->m_admobBannerPosition;
     m_bannerSize = manager->m_admobBannerSize;
+    m_isTablet = AdsManager::IsTablet();
     m_appOpenAdOrientation = static_cast<pa::ScreenOrientation>(static_cast<int>(manager->m_appOpenAdOrientation));
 
     AnnounceNoFormatReady();
@@ -448,7 +449,7 @@ float AdmobAdsSystem::CalculateSmartBannerHeightDP(float screenDpi, int screenHe
 
 float AdmobAdsSystem::GetBannerHeight() const {
     if (!IsUsingAdFormat(AdFormat::BANNER)) return 0.0f;
-    const float dp = m_bannerSize == BannerSize::ADAPTIVE ? 90.0f : (AdsManager::IsTablet() ? 90.0f : 50.0f);
+    const float dp = m_bannerSize == BannerSize::ADAPTIVE ? 90.0f : (m_isTablet ? 90.0f : 50.0f);
     float height = ShareOfScreenHeight(dp);
     if (m_bannerSize == BannerSize::ADAPTIVE) height = std::min(height, 0.15f);
     return height;
@@ -460,7 +461,7 @@ void AdmobAdsSystem::SetBannerWish(bool collapsible) {
 
 pa::AdSize AdmobAdsSystem::GetBannerSize() const {
     if (m_bannerSize == BannerSize::ADAPTIVE) return pa::AdSize::CurrentOrientationAnchoredAdaptive(pa::AdSize::FullWidth);
-    return AdsManager::IsTablet() ? pa::AdSize::Leaderboard() : pa::AdSize::Banner();
+    return m_isTablet ? pa::AdSize::Leaderboard() : pa::AdSize::Banner();
 }
 
 void AdmobAdsSystem::RequestBanner(bool collapsible) {

@@ -67,6 +67,7 @@ public:
     // (the slot, the banner flags and the interstitial and rewarded timers: AdsBackEnd)
     eng::HandlerList<> m_mediatedNetworksUserConsent;
     BannerSize m_bannerSize = BannerSize::STANDARD;
+    bool m_isTablet = false;   // the device class, read once at start-up (banner heights ask every frame)
     BannerType m_currentBanner = BannerType::NONE;
     float m_lastTimeRewardedInterstitialAdRequested = 0;
     bool m_rewardedInterstitialShowing = false;

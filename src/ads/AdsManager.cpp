@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 
+#include "ads/BackEndHelpers.h"
+
 #include "ads/AdsSystemFactory.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -16,15 +18,9 @@
 
 namespace Vandrel {
 
-namespace {
+using backend::Trimmed;
 
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
+namespace {
 
 // A single-precision number in its shortest form that reads back the same ("3", "7.75").
 std::string FloatText(float value) {
@@ -75,7 +71,7 @@ std::int32_t AdsManager::RemoteConfigStructure::GetTimeHighCPM(bool isLowMemoryD
 // rather than read as some integer.
 AdsManager::AdSettingsReading AdsManager::ReadAdSettings(const std::string& text) {
     AdSettingsReading reading;
-    if (Trim(text).empty()) return reading;
+    if (Trimmed(text).empty()) return reading;
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         reading.kind = AdSettingsReading::Kind::Rejected;
@@ -201,14 +197,14 @@ void AdsManager::CreateAdsSystem() {
 
 void AdsManager::TrimIds() {
     if (m_currentRegion == Region::RUSSIA) {
-        m_levelPlayAppKey = Trim(m_androidLevelPlayAppKey);
+        m_levelPlayAppKey = Trimmed(m_androidLevelPlayAppKey);
         return;
     }
-    m_admobBannerID = {Trim(m_androidBannerID.m_highCPM), Trim(m_androidBannerID.m_normalCPM)};
-    m_admobInterstitialID = {Trim(m_androidInterstitialID.m_highCPM), Trim(m_androidInterstitialID.m_normalCPM)};
-    m_admobRewardedID = Trim(m_androidRewardedID);
-    m_admobRewardedInterstitialID = Trim(m_androidRewardedInterstitialID);
-    m_admobAppOpenAdID = Trim(m_androidAppOpenAdID);
+    m_admobBannerID = {Trimmed(m_androidBannerID.m_highCPM), Trimmed(m_androidBannerID.m_normalCPM)};
+    m_admobInterstitialID = {Trimmed(m_androidInterstitialID.m_highCPM), Trimmed(m_androidInterstitialID.m_normalCPM)};
+    m_admobRewardedID = Trimmed(m_androidRewardedID);
+    m_admobRewardedInterstitialID = Trimmed(m_androidRewardedInterstitialID);
+    m_admobAppOpenAdID = Trimmed(m_androidAppOpenAdID);
 }
 
 bool AdsManager::ReadRemoteTiming() {

@@ -10,14 +10,6 @@
 
 namespace Vandrel {
 
-namespace {
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-}  // namespace
-
 void AppOpenAdLoading::Awake() {
     m_maxTimeInSeconds = std::clamp(m_maxTimeInSeconds, 1.0f, 10.0f);
     if (m_loadingOverlay) m_loadingOverlay->SetActive(false);
@@ -95,7 +87,7 @@ void AppOpenAdLoading::ShowTheAd() {
 // The back ends end every refusal with "cancelled" and report a failed show with its tag.
 void AppOpenAdLoading::OnAdsLogLine(const std::string& text, AdLogContext context) {
     if (context != AdLogContext::APP_OPEN_AD || m_released) return;
-    if (EndsWith(text, "cancelled") || text.starts_with("[AppOpenAd.OnFailedToShowEvent]")) {
+    if (text.ends_with("cancelled") || text.starts_with("[AppOpenAd.OnFailedToShowEvent]")) {
         eng::LogInfo("launch screen: the app-open advertisement did not show; starting the app");
         Hide();
     }

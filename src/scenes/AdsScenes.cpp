@@ -1,5 +1,7 @@
 #include "scenes/AdsScenes.h"
 
+#include "scenes/BannerRoom.h"
+
 #include "ads/AdsDebugger.h"
 #include "ads/AdsManager.h"
 #include "ads/AppOpenAdLoading.h"
@@ -47,27 +49,6 @@ private:
     float shownAt_ = 0;
 };
 
-// Keeps the ads log's column clear of the banner, so its newest lines stay readable.
-class KeepClearOfBanner final : public eng::Component {
-public:
-    void Update() override {
-        auto* rect = GetComponent<eng::RectTransform>();
-        const Vandrel::AdsManager* ads = Vandrel::AdsManager::Instance.Get();
-        if (!rect) return;
-        float inset = 0;
-        bool bottom = true;
-        if (ads && ads->IsBannerShowing()) {
-            inset = ads->GetBannerHeight() * rect->ParentRect().height;
-            const auto* backend = ads->m_adsSystem.Get();
-            bottom = backend && backend->NetworkName() == Vandrel::AdNetwork::LEVELPLAY
-                         ? ads->m_levelPlayBannerPosition == Vandrel::LevelPlayBannerPosition::Bottom
-                         : ads->m_admobBannerPosition == Vandrel::AdmobAdPosition::Bottom;
-        }
-        rect->sizeDelta.y = -inset;
-        rect->SetAnchoredPosition({0, bottom ? inset / 2 : -inset / 2});
-    }
-};
-
 eng::GameObject* CanvasObject(const std::string& name, eng::Transform* parent, int sortingOrder) {
     eng::GameObject* go = eng::GameObject::Create(name, parent);
     go->AddComponent<eng::RectTransform>();
@@ -81,10 +62,10 @@ eng::GameObject* CanvasObject(const std::string& name, eng::Transform* parent, i
 // other canvas and deaf to taps.
 eng::GameObject* BuildAdsLog(eng::Transform* parent) {
     eng::GameObject* root = CanvasObject(Vandrel::AdsManager::kDebuggerResource, parent, 100);
-    eng::Image* column = Panel(&root->transform, "Column", {{0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}},
+    // The column stays clear of the banner, so its newest lines stay readable.
+    eng::Image* column = Panel(scenes::AboveBanner(&root->transform), "Column", {{0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {0, 0}},
                                eng::Color(0.0f, 0.0f, 0.0f, 0.4f));
     column->raycastTarget = false;
-    column->gameObject()->AddComponent<KeepClearOfBanner>();
     eng::GameObject* textNode = Node(&column->transform(), "DebugTexts", Box::Fill(8));
     auto* text = textNode->AddComponent<eng::Text>();
     text->fontSize = 14;

@@ -130,7 +130,7 @@ int RunHost(Script& s) {
     s.WaitFor("start key published", 15.0f, [] {
         GameManager* gm = GameManager::Instance.Get();
         if (!gm || !gm->lobbyConectado) return false;
-        auto key = gm->lobbyConectado->data.find("KEY_START_GAME");
+        auto key = gm->lobbyConectado->data.find(Ctrl_Lobby::KEY_START_GAME);
         return key != gm->lobbyConectado->data.end() && key->second.value != "0";
     });
     s.WaitFor("member connected", 60.0f, [] { return Manager() && Manager()->PlayerObjectOf(1) != nullptr; });

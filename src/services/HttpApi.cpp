@@ -1,5 +1,7 @@
 #include "services/HttpApi.h"
 
+#include "engine/JsonRead.h"
+
 #include "engine/Log.h"
 #include "services/ServiceError.h"
 
@@ -26,7 +28,7 @@ void AnswerError(httplib::Response& res, const httplib::Request& req, const Serv
 
 json Body(const httplib::Request& req) {
     if (req.body.empty()) return json::object();
-    json body = json::parse(req.body, nullptr, false);
+    const json body = eng::ParseJsonStrict(req.body).value;
     if (body.is_discarded() || !body.is_object()) throw BadRequest("the request body is not a JSON object");
     return body;
 }

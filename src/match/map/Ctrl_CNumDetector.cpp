@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/anim/Tween.h"
 #include "engine/anim/Tweens.h"
+#include "engine/render/Camera.h"
 #include "engine/input/Physics.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/SceneCamera.h"
@@ -16,6 +17,7 @@
 #include "match/rules/Player.h"
 #include "shell/Avatar.h"
 
+#include <optional>
 #include <string>
 
 void Ctrl_CNumDetector::Awake() {
@@ -138,11 +140,9 @@ void Ctrl_CNumDetector::OnPointerUp(eng::PointerEventData& e) {
 void Ctrl_CNumDetector::FollowFinger(glm::vec2 screen) {
     const eng::SceneCamera* camera = eng::SceneCamera::main();
     if (!lrFlechaDrag || !camera) return;
-    const eng::Ray ray = camera->ScreenPointToRay(screen);
-    if (std::abs(ray.direction.z) < 1e-6f) return;
-    const float t = -ray.origin.z / ray.direction.z;
-    if (t <= 0.0f) return;
-    const glm::vec3 onMap = ray.origin + ray.direction * t;
+    const std::optional<glm::vec3> hit = eng::IntersectPlaneZ(camera->ScreenPointToRay(screen));
+    if (!hit) return;
+    const glm::vec3 onMap = *hit;
     const glm::vec3 from = transform().position();
     lrFlechaDrag->useWorldSpace = true;
     lrFlechaDrag->positions = {from + glm::vec3(0.0f, 0.0f, -0.05f), glm::vec3(onMap.x, onMap.y, -0.05f)};

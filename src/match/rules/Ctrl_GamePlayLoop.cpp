@@ -255,7 +255,6 @@ void Ctrl_GamePlayLoop::Update() {
 }
 
 eng::Color Ctrl_GamePlayLoop::GetNumTeamColor(int id) const {
-    for (const Player* seat : currentPlayers)
-        if (seat && seat->playerId == id) return seat->colorBgIcono;
-    return eng::Color::White();
+    const Player* seat = PlayerById(id);
+    return seat ? seat->colorBgIcono : eng::Color::White();
 }

@@ -99,12 +99,7 @@ std::string Ctrl_UIGame::BannerText() const { return infoText ? infoText->text :
 
 void Ctrl_UIGame::Start() {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
-    if (loop)
-        for (Player* seat : loop->currentPlayers)
-            if (seat->playerId == loop->currentHumanPlayerId) {
-                player = seat;
-                break;
-            }
+    if (loop) player = loop->PlayerById(loop->currentHumanPlayerId);
     if (infoPlayerImage)
         for (eng::Transform* child : infoPlayerImage->transform.children()) {
             const auto* figure = child->gameObject()->GetComponent<Ctrl_AvatarSpine>();

@@ -1,5 +1,7 @@
 #include "platform/online/FakeOnline.h"
 
+#include "platform/online/RelayProtocol.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -12,16 +14,13 @@ namespace platform {
 
 namespace {
 
+namespace relay = platform::relay;
+
 constexpr const char* kCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";   // no 0/O, 1/I
 constexpr const char* kIdAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-void EnsureSodium() {
-    static const bool ok = sodium_init() >= 0;
-    if (!ok) eng::LogError("online fake: libsodium failed to start");
-}
-
 std::string RandomText(const char* alphabet, std::size_t length) {
-    EnsureSodium();
+    relay::EnsureSodium();
     const auto n = static_cast<std::uint32_t>(std::char_traits<char>::length(alphabet));
     std::string out(length, ' ');
     for (auto& c : out) c = alphabet[randombytes_uniform(n)];
@@ -29,7 +28,7 @@ std::string RandomText(const char* alphabet, std::size_t length) {
 }
 
 std::vector<std::uint8_t> RandomBytes(std::size_t n) {
-    EnsureSodium();
+    relay::EnsureSodium();
     std::vector<std::uint8_t> out(n);
     randombytes_buf(out.data(), n);
     return out;
@@ -145,12 +144,7 @@ OnlineResult<SignInTicket> FakeOnlineBackend::SignIn() {
         return Fail(OnlineService::Authentication, OnlineErrorCode::Unreachable, "the online service does not answer");
     Sweep();
     SignInTicket ticket{RandomText(kIdAlphabet, 20), {}};
-    const auto bytes = RandomBytes(32);
-    static const char* hex = "0123456789abcdef";
-    for (auto b : bytes) {
-        ticket.token += hex[b >> 4];
-        ticket.token += hex[b & 15];
-    }
+    ticket.token = relay::ToHex(RandomBytes(32));
     sessions_[ticket.token] = {ticket.playerId, NowUs() + static_cast<std::int64_t>(settings_.tokenLifetimeSeconds * 1e6)};
     Record("signin", ticket.playerId);
     return ticket;

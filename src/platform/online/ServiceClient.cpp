@@ -1,5 +1,7 @@
 #include "platform/online/ServiceClient.h"
 
+#include "engine/JsonRead.h"
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/online/RelayProtocol.h"
@@ -305,7 +307,7 @@ struct ServiceClient::Impl {
             return OnlineError{service, OnlineErrorCode::Unreachable,
                                "the online service at " + baseUrl + " cannot be reached (" +
                                    httplib::to_string(answer.error()) + ")"};
-        const json body = json::parse(received, nullptr, false);
+        const json body = eng::ParseJsonStrict(received).value;
         if (answer->status >= 400) return RefusalOf(service, answer->status, body);
         try {
             if (body.is_discarded()) throw std::runtime_error("not JSON");
