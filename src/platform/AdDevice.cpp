@@ -1,13 +1,13 @@
 #include "platform/AdDevice.h"
 
 #include "engine/Device.h"
+#include "engine/FileRead.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 namespace platform {
 
@@ -23,18 +23,15 @@ void WarnOnce(const std::string& line) {
 
 // The object in one settings file; nullopt when the file is missing or unusable.
 std::optional<nlohmann::json> ReadSettingsFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        WarnOnce("ad settings: cannot read " + file.string() + "; ignored");
+    const eng::FileReadResult read = eng::ReadRegularFile(file, 1u << 20);
+    if (read.status == eng::FileReadStatus::Missing) return std::nullopt;
+    if (read.status != eng::FileReadStatus::Read) {
+        WarnOnce("ad settings: " + file.string() + " " + eng::Describe(read) + "; ignored");
         return std::nullopt;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json parsed = eng::ParseJsonStrict(read.text).value;
     if (parsed.is_discarded() || !parsed.is_object()) {
-        WarnOnce("ad settings: " + file.string() + " (" + std::to_string(text.str().size()) +
+        WarnOnce("ad settings: " + file.string() + " (" + std::to_string(read.text.size()) +
                  " bytes) is not a JSON object; ignored");
         return std::nullopt;
     }

@@ -1,12 +1,12 @@
 #include "platform/AdNetworkConfig.h"
 
+#include "engine/FileRead.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 
@@ -59,17 +59,15 @@ void ReadNetwork(const json& root, const char* name, SimulatedNetworkSettings& s
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    eng::FileReadResult read = eng::ReadRegularFile(path, 1u << 20);
+    if (read.status != eng::FileReadStatus::Read) return std::nullopt;
+    return std::move(read.text);
 }
 
 }  // namespace
 
 bool ApplyAdNetworkConfig(AdNetworkConfig& config, const std::string& jsonText, const std::string& source) {
-    json root = json::parse(jsonText, nullptr, false);
+    json root = eng::ParseJsonStrict(jsonText).value;
     if (root.is_discarded() || !root.is_object()) {
         eng::LogWarning(source + ": not a JSON object; its ad-network settings are ignored");
         return false;

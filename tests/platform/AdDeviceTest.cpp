@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -92,6 +93,23 @@ TEST_F(AdDeviceTest, TheSameProblemReadAgainIsLoggedOnce) {
         EXPECT_EQ(device.AdSettingsOverride(), std::optional<std::string>(R"({"TimeNoAds":5})"));
     }
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// A FIFO or a folder in the settings file's place must neither hang the start-up nor be read:
+// one line, and the shipped values stand.
+TEST_F(AdDeviceTest, ASettingsFileThatIsNotARegularFileIsSkippedWithOneLine) {
+    const std::filesystem::path file = dataDir / platform::AdDevice::kDataFileName;
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        std::filesystem::remove_all(file);
+        if (fifo) ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        else std::filesystem::create_directory(file);
+        eng::LogCapture log;
+        const platform::AdDevice device = platform::AdDevice::Read();
+        EXPECT_EQ(device.SystemMemoryMB(), 6144);
+        // The same problem with the same file is logged once per run.
+        EXPECT_EQ(log.ErrorCount(), fifo ? 1 : 0);
+    }
 }
 
 }  // namespace
