@@ -24,7 +24,7 @@ struct UiScene {
         canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
         auto* list = GameObject::Create("list", &canvas->transform);
-        list->AddComponent<RectTransform>()->sizeDelta = {1200, 700};
+        list->AddComponent<RectTransform>()->SetSizeDelta({1200, 700});
         auto* v = list->AddComponent<VerticalLayoutGroup>();
         v->spacing = 4;
         v->childControlWidth = v->childControlHeight = true;
@@ -36,7 +36,7 @@ struct UiScene {
             row->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
             for (int c = 0; c < 10; ++c) {
                 auto* cell = GameObject::Create("cell", &row->transform);
-                cell->AddComponent<RectTransform>()->sizeDelta = {110, 30};
+                cell->AddComponent<RectTransform>()->SetSizeDelta({110, 30});
                 cell->AddComponent<Image>();
                 cell->AddComponent<Button>();
             }

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     app.add_option("-s,--seed", firstSeed, "seed of the first match (then +1 each)");
     app.add_option("-l,--level", level, "opponent level 0-4 (default: cycle through them)");
     app.add_option("--max-frames", maxFrames, "frames after which a match counts as hung");
+    bool everyMatch = false;
+    app.add_flag("-v,--every-match", everyMatch, "print each match's result (seed, level, outcome, rounds, frames)");
     std::string dataDirOption;
     app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
         const bool failed = !r.ended || !r.brokenInvariant.empty();
         if (failed) ++t.failed;
         else (r.won ? t.won : t.lost) += 1;
+        if (everyMatch && !failed)
+            std::printf("seed %u level %d: %s after %d rounds (%lld frames)\n", options.seed, options.opponentLevel,
+                        r.won ? "won" : "lost", r.rounds, r.frames);
         if (failed) {
             ++failures;
             std::printf("seed %u level %d: %s after %d rounds (%lld frames)\n", options.seed, options.opponentLevel,

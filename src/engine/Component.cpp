@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "engine/ui/LayoutInputs.h"
 
 namespace eng {
 
@@ -10,6 +11,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_ || dead_) return;
     enabled_ = enabled;
+    LayoutInputs::ChangedOn(*gameObject_);
     World& world = Engine::Get().world();
     if (enabled)
         world.Activate(this);

@@ -64,11 +64,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 bool GameObject::ComponentUsable(const Component* c) { return !c->dead_; }
 
-std::uint64_t GameObject::NextComponentsStamp() {
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
-
 const GameObject::CachedLookup& GameObject::RememberLookup(const CachedLookup& lookup) const {
     // An object asked for many kinds of component starts over rather than growing without end.
     constexpr std::size_t kMaxRemembered = 24;

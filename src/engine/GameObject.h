@@ -49,6 +49,8 @@ public:
         return stamp;
     }
     void SetActive(bool active);
+    // Counts every change of any object's components (one step per added or removed component).
+    static std::uint64_t ComponentsChanges() { return ComponentsCounter(); }
 
     bool persistent() const { return persistent_; }
     int sceneId() const { return sceneId_; }
@@ -156,7 +158,11 @@ private:
         lookups_.clear();
         componentsStamp_ = NextComponentsStamp();
     }
-    static std::uint64_t NextComponentsStamp();
+    static std::uint64_t NextComponentsStamp() { return ++ComponentsCounter(); }
+    static std::uint64_t& ComponentsCounter() {
+        static std::uint64_t counter = 0;
+        return counter;
+    }
     const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);
     // Calls visit on this object and its descendants in depth-first order until it returns false.

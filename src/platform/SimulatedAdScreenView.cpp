@@ -19,7 +19,7 @@ eng::GameObject* Rect(eng::Transform* parent, const char* name, glm::vec2 anchor
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->SetAnchors(anchorMin, anchorMax);
     rt->SetPivot(pivot);
-    rt->sizeDelta = size;
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     return go;
 }
@@ -55,7 +55,7 @@ SimulatedAdScreenView* SimulatedAdScreenView::Install() {
     eng::GameObject* root = eng::GameObject::Create("Simulated ads");
     eng::DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<eng::Canvas>();
-    canvas->scaleWithScreenSize = false;   // one canvas unit is one screen pixel
+    canvas->SetScaleWithScreenSize(false);   // one canvas unit is one screen pixel
     canvas->sortingOrder = 30000;          // above every scene's canvases
     root->AddComponent<eng::RectTransform>();
     return root->AddComponent<SimulatedAdScreenView>();

@@ -44,7 +44,7 @@ private:
         auto* rect = GetComponent<eng::RectTransform>();
         if (!rect || !screen) return;
         const float wait = std::max(screen->m_maxTimeInSeconds, 0.1f);
-        rect->sizeDelta.x = fullWidth * std::clamp((eng::Time::time() - shownAt_) / wait, 0.0f, 1.0f);
+        rect->SetSizeDelta({fullWidth * std::clamp((eng::Time::time() - shownAt_) / wait, 0.0f, 1.0f), rect->sizeDelta().y});
     }
     float shownAt_ = 0;
 };
@@ -53,7 +53,7 @@ eng::GameObject* CanvasObject(const std::string& name, eng::Transform* parent, i
     eng::GameObject* go = eng::GameObject::Create(name, parent);
     go->AddComponent<eng::RectTransform>();
     auto* canvas = go->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1280, 720};
+    canvas->SetReferenceResolution({1280, 720});
     canvas->sortingOrder = sortingOrder;
     return go;
 }

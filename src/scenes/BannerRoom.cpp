@@ -40,7 +40,7 @@ void BannerRoom::Update() {
     applied_ = lift;
     rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     rt->SetPivot({0.5f, 0.5f});
-    rt->sizeDelta = {0.0f, -std::abs(lift)};
+    rt->SetSizeDelta({0.0f, -std::abs(lift)});
     rt->SetAnchoredPosition({0.0f, lift * 0.5f});
 }
 
@@ -48,7 +48,7 @@ eng::Transform* AboveBanner(eng::Transform* parent) {
     eng::GameObject* node = eng::GameObject::Create("AboveBanner", parent);
     auto* rt = node->AddComponent<eng::RectTransform>();
     rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rt->sizeDelta = {0.0f, 0.0f};
+    rt->SetSizeDelta({0.0f, 0.0f});
     node->AddComponent<BannerRoom>();
     return &node->transform;
 }

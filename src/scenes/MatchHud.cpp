@@ -573,7 +573,7 @@ eng::Transform* Layer(eng::Transform* parent, const std::string& name, int sorti
     eng::GameObject* canvasObject = eng::GameObject::Create(name, parent);
     canvasObject->AddComponent<eng::RectTransform>();
     auto* canvas = canvasObject->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1280.0f, 720.0f};
+    canvas->SetReferenceResolution({1280.0f, 720.0f});
     canvas->sortingOrder = sortingOrder;
     canvasObject->AddComponent<ExpandCanvas>();
     return &canvasObject->transform;

@@ -278,7 +278,7 @@ eng::GameObject* CanvasChild(const std::string& name, eng::Transform* parent, gl
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->SetAnchors(anchor, anchor);
     rt->SetPivot(anchor);
-    rt->sizeDelta = size;
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(pos);
     return go;
 }

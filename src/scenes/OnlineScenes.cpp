@@ -30,7 +30,7 @@ eng::Transform* BenchCanvas(const std::string& name) {
     eng::GameObject* root = eng::GameObject::Create(name);
     root->AddComponent<eng::RectTransform>();
     auto* canvas = root->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1280, 720};
+    canvas->SetReferenceResolution({1280, 720});
     Panel(&root->transform, "Background", Box::Fill(), colors::kNight)->raycastTarget = false;
     eng::GameObject* safe = Node(&root->transform, "SafeArea", Box::Fill());
     safe->AddComponent<eng::SafeArea>();
@@ -190,7 +190,7 @@ NetcodeBench BuildNetcodeBench(const std::string& suffix) {
     eng::GameObject* root = eng::GameObject::Create("PruebaNetcode" + suffix);
     root->AddComponent<eng::RectTransform>();
     auto* canvas = root->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1280, 720};
+    canvas->SetReferenceResolution({1280, 720});
     eng::GameObject* safeGo = Node(&root->transform, "SafeArea", Box::Fill());
     safeGo->AddComponent<eng::SafeArea>();
     eng::Transform* safe = &safeGo->transform;

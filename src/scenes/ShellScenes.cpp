@@ -33,7 +33,7 @@ constexpr const char* kGameTitle = "OSTRANE";   // the brand, the same in every 
 void MakeCanvas(eng::GameObject* go, int sortingOrder) {
     go->AddComponent<eng::RectTransform>();
     auto* canvas = go->AddComponent<eng::Canvas>();
-    canvas->referenceResolution = {1280, 720};
+    canvas->SetReferenceResolution({1280, 720});
     canvas->sortingOrder = sortingOrder;
     go->AddComponent<ExpandCanvas>();
 }

@@ -23,7 +23,7 @@ eng::GameObject* Node(eng::Transform* parent, const std::string& name, const Box
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->SetAnchors(box.anchorMin, box.anchorMax);
     rt->SetPivot(box.pivot);
-    rt->sizeDelta = box.size;
+    rt->SetSizeDelta(box.size);
     rt->SetAnchoredPosition(box.position);
     return go;
 }
@@ -95,8 +95,8 @@ void ExpandCanvas::Match() {
     const auto& engine = eng::Engine::Get();
     if (!canvas || engine.screenHeight <= 0) return;
     const float aspect = static_cast<float>(engine.screenWidth) / static_cast<float>(engine.screenHeight);
-    const float reference = canvas->referenceResolution.x / canvas->referenceResolution.y;
-    canvas->matchWidthOrHeight = aspect >= reference ? 1.0f : 0.0f;
+    const float reference = canvas->referenceResolution().x / canvas->referenceResolution().y;
+    canvas->SetMatchWidthOrHeight(aspect >= reference ? 1.0f : 0.0f);
 }
 
 }  // namespace scenes::ui

@@ -343,7 +343,8 @@ TEST_F(Strip, GlideEndsWhenTheScrollViewHoldsTheStripBack) {
     Open();
     // A clamped view wider than the strip: the end numbers cannot reach the marker.
     selector->scroll->movementType = eng::ScrollRect::MovementType::Clamped;
-    selector->scroll->GetComponent<eng::RectTransform>()->sizeDelta.x = 58.0f * 30.0f;
+    auto* strip = selector->scroll->GetComponent<eng::RectTransform>();
+    strip->SetSizeDelta({58.0f * 30.0f, strip->sizeDelta().y});
     eng::Canvas::ForceUpdateCanvases();
     f.runner().Step();
     selector->SnapTo(selector->lNums.front(), false);

@@ -308,7 +308,7 @@ TEST(CurvedCaption, WidthAndBentGlyphsFollowTheCircle) {
         curved->scaleFactor = c.scale;
         curved->wrapAngle = c.wrap;
         curved->Update();
-        EXPECT_NEAR(go->GetComponent<eng::RectTransform>()->sizeDelta.x, c.width, 0.01f);
+        EXPECT_NEAR(go->GetComponent<eng::RectTransform>()->sizeDelta().x, c.width, 0.01f);
     }
     curved->radius = 0.5f;
     curved->scaleFactor = 100;

@@ -7,6 +7,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -111,6 +112,7 @@ void SceneDraw::CollectWorldFigures(DrawContext& context) {
 }
 
 void SceneDraw::UseFontsForMeasuring(FontLibrary* fonts) {
+    LayoutInputs::Changed();   // labels measure differently from now on
     if (!fonts) {
         Text::Measurer() = nullptr;
         return;

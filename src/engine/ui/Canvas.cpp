@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -20,7 +21,15 @@ void Canvas::Awake() {
 }
 
 void Canvas::LateUpdate() {
-    if (isRootCanvas()) UpdateLayout();
+    if (!isRootCanvas()) return;
+    if (LayoutOutOfDate())
+        UpdateLayout();
+    else
+        PlaceRoot();
+}
+
+bool Canvas::LayoutOutOfDate() const {
+    return lastLayoutAt_ == 0 || lastLayoutAt_ != LayoutInputs::Version() || !lastLayout_.StillHolds();
 }
 
 void Canvas::OnEnable() {
@@ -36,10 +45,22 @@ void Canvas::OnDisable() {
 
 void Canvas::OnDestroy() { OnDisable(); }
 
+template <class T>
+void Canvas::Change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    LayoutInputs::Changed();
+}
+
+void Canvas::SetReferenceResolution(glm::vec2 v) { Change(referenceResolution_, v); }
+void Canvas::SetMatchWidthOrHeight(float v) { Change(matchWidthOrHeight_, v); }
+void Canvas::SetScaleWithScreenSize(bool v) { Change(scaleWithScreenSize_, v); }
+void Canvas::SetScaleFactorOverride(float v) { Change(scaleFactorOverride_, v); }
+
 float Canvas::scaleFactor() const {
-    if (!scaleWithScreenSize) return scaleFactorOverride;
+    if (!scaleWithScreenSize_) return scaleFactorOverride_;
     const auto& e = Engine::Get();
-    ScaleInputs inputs{e.screenWidth, e.screenHeight, referenceResolution, matchWidthOrHeight};
+    ScaleInputs inputs{e.screenWidth, e.screenHeight, referenceResolution_, matchWidthOrHeight_};
     if (scaleKnown_ && inputs == scaleInputs_) return scale_;
     scale_ = ScaleForScreen(inputs);
     scaleInputs_ = inputs;
@@ -78,7 +99,12 @@ void Canvas::PlaceRoot() {
 
 void Canvas::UpdateLayout() {
     PlaceRoot();
-    if (auto* rt = GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    // The version before the pass: a pass that moved something runs once more next frame,
+    // and the layout settles exactly as it did when every frame ran a pass.
+    lastLayoutAt_ = LayoutInputs::Version();
+    LayoutRebuilder::RebuildRecording(*rt, lastLayout_);
 }
 
 void Canvas::ForceUpdateCanvases() {

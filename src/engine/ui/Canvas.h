@@ -4,6 +4,7 @@
 // scene and does not move with the camera. Canvases are drawn and hit by sorting
 // order (higher on top), then in the order they were enabled.
 #include "engine/Component.h"
+#include "engine/ui/Layout.h"
 
 #include <vector>
 
@@ -11,11 +12,17 @@ namespace eng {
 
 class Canvas final : public Component {
 public:
-    glm::vec2 referenceResolution{1280.0f, 720.0f};
-    float matchWidthOrHeight = 0.5f;   // 0 matches width, 1 height
-    bool scaleWithScreenSize = true;   // false: one canvas unit is one pixel times scaleFactorOverride
-    float scaleFactorOverride = 1.0f;
     int sortingOrder = 0;
+
+    // How the canvas scales (each setter counts as a layout change when the value changes).
+    glm::vec2 referenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(glm::vec2 v);
+    float matchWidthOrHeight() const { return matchWidthOrHeight_; }
+    void SetMatchWidthOrHeight(float v);   // 0 matches width, 1 height
+    bool scaleWithScreenSize() const { return scaleWithScreenSize_; }
+    void SetScaleWithScreenSize(bool v);   // false: one canvas unit is one pixel times scaleFactorOverride
+    float scaleFactorOverride() const { return scaleFactorOverride_; }
+    void SetScaleFactorOverride(float v);
 
     void Awake() override;
     // Layout follows the frame's handlers (drawing and the next frame's input see it).
@@ -30,6 +37,8 @@ public:
     bool isRootCanvas() const;
     // Places the root on the screen, then runs layouts and safe areas below it.
     void UpdateLayout();
+    // Whether a layout pass could change anything since the last one.
+    bool LayoutOutOfDate() const;
 
     // Brings every canvas's layout up to date now.
     static void ForceUpdateCanvases();
@@ -45,12 +54,20 @@ private:
         bool operator==(const ScaleInputs&) const = default;
     };
     static float ScaleForScreen(const ScaleInputs& in);
+    template <class T>
+    static void Change(T& field, T value);
+    glm::vec2 referenceResolution_{1280.0f, 720.0f};
+    float matchWidthOrHeight_ = 0.5f;
+    bool scaleWithScreenSize_ = true;
+    float scaleFactorOverride_ = 1.0f;
     void PlaceRoot();
     mutable ScaleInputs scaleInputs_;
     mutable float scale_ = 1.0f;
     mutable bool scaleKnown_ = false;
     static std::vector<Canvas*>& Registry();
     int enableOrder_ = 0;
+    LayoutRecord lastLayout_;
+    std::uint64_t lastLayoutAt_ = 0;   // the layout inputs' version the last pass started from; 0: none
 };
 
 }  // namespace eng

@@ -80,7 +80,7 @@ void InputField::PlaceCaret() {
     const int column = static_cast<int>(textComponent->alignment) % 3;   // 0 left, 1 centre, 2 right
     const float x = column == 0 ? textWidth : column == 1 ? (width + textWidth) * 0.5f : width;
     rt->SetAnchoredPosition({x + 1.0f, 0.0f});
-    rt->sizeDelta = {caretWidth, static_cast<float>(textComponent->fontSize) * 1.15f};
+    rt->SetSizeDelta({caretWidth, static_cast<float>(textComponent->fontSize) * 1.15f});
 }
 
 void InputField::SetFocusLook(bool on) {

@@ -9,9 +9,18 @@
 namespace eng {
 namespace {
 
+// The record of the layout pass running now, if it keeps one.
+LayoutRecord* recording = nullptr;
+
+template <class T>
+void NoteRead(const T& part) {
+    if (recording) recording->Saw(part);
+}
+
 bool Participates(const GameObject* go) {
     if (!go->activeSelf()) return false;
     auto* le = go->GetComponent<LayoutElement>();
+    if (le) NoteRead(*le);
     return !(le && le->enabled() && le->ignoreLayout);
 }
 
@@ -28,6 +37,7 @@ Rect SharedParentRect(const std::vector<RectTransform*>& children) {
 
 void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter) {
     if (!fitter || !fitter->enabled()) return;
+    NoteRead(*fitter);
     using Fit = ContentSizeFitter::FitMode;
     if (fitter->horizontalFit == Fit::Unconstrained && fitter->verticalFit == Fit::Unconstrained) return;
     const glm::vec2 want = LayoutUtility::PreferredSize(rt);
@@ -39,10 +49,16 @@ void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter) {
 // had their say, and handed to its children as their parent rect.
 void RebuildNode(RectTransform& rt, const Rect& parent) {
     const RectTransform::LayoutParts& parts = rt.layoutParts();
-    if (parts.safeArea && parts.safeArea->enabled()) parts.safeArea->Apply();
+    if (parts.safeArea && parts.safeArea->enabled()) {
+        if (recording) recording->SawSafeArea();
+        parts.safeArea->Apply();
+    }
     ApplyFitter(rt, parts.fitter);
     const Rect own = rt.SyncWithin(parent);
-    if (parts.group && parts.group->enabled()) parts.group->Arrange();
+    if (parts.group && parts.group->enabled()) {
+        NoteRead(*parts.group);
+        parts.group->Arrange();
+    }
     for (Transform* c : rt.transform().children()) {
         if (!c->gameObject()->activeSelf()) continue;
         if (auto* child = c->gameObject()->GetComponent<RectTransform>()) RebuildNode(*child, own);
@@ -165,10 +181,15 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt) { return Preferr
 glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& parentRect) {
     const glm::vec2 own = rt.RectWithin(parentRect).size();
     glm::vec2 s = own;
-    if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) s = group->PreferredSize();
-    else if (auto* text = rt.GetComponent<Text>(); text && text->enabled())
+    if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) {
+        NoteRead(*group);
+        s = group->PreferredSize();
+    } else if (auto* text = rt.GetComponent<Text>(); text && text->enabled()) {
+        NoteRead(*text);
         s = text->PreferredSize(text->wrap ? own.x : 0.0f);
+    }
     if (auto* le = rt.GetComponent<LayoutElement>(); le && le->enabled()) {
+        NoteRead(*le);
         if (le->preferredWidth >= 0) s.x = le->preferredWidth;
         if (le->preferredHeight >= 0) s.y = le->preferredHeight;
     }
@@ -176,5 +197,69 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RebuildNode(root, root.ParentRect()); }
+
+void LayoutRebuilder::RebuildRecording(RectTransform& root, LayoutRecord& record) {
+    record.Clear();
+    LayoutRecord* outer = recording;
+    recording = &record;
+    RebuildNode(root, root.ParentRect());
+    recording = outer;
+}
+
+LayoutGroup::Settings HorizontalOrVerticalLayoutGroup::CurrentSettings() const {
+    return {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment), spacing,
+            static_cast<float>(childControlWidth), static_cast<float>(childControlHeight),
+            static_cast<float>(childForceExpandWidth), static_cast<float>(childForceExpandHeight),
+            static_cast<float>(reverseArrangement), static_cast<float>(axis_)};
+}
+
+LayoutGroup::Settings GridLayoutGroup::CurrentSettings() const {
+    return {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment), cellSize.x,
+            cellSize.y, spacing.x, spacing.y, static_cast<float>(constraint), static_cast<float>(constraintCount), 0.0f};
+}
+
+// ---- LayoutRecord -----------------------------------------------------------------------
+
+LayoutRecord::LabelSettings LayoutRecord::SettingsOf(const Text& label) {
+    return {label.text, label.font, label.fontSize, label.wrap, label.richText, label.lineSpacing};
+}
+
+std::array<float, 3> LayoutRecord::SettingsOf(const LayoutElement& element) {
+    return {element.preferredWidth, element.preferredHeight, element.ignoreLayout ? 1.0f : 0.0f};
+}
+
+std::array<int, 2> LayoutRecord::SettingsOf(const ContentSizeFitter& fitter) {
+    return {static_cast<int>(fitter.horizontalFit), static_cast<int>(fitter.verticalFit)};
+}
+
+void LayoutRecord::Saw(const Text& label) { labels_.emplace_back(&label, SettingsOf(label)); }
+void LayoutRecord::Saw(const LayoutGroup& group) { groups_.emplace_back(&group, group.CurrentSettings()); }
+void LayoutRecord::Saw(const LayoutElement& element) { elements_.emplace_back(&element, SettingsOf(element)); }
+void LayoutRecord::Saw(const ContentSizeFitter& fitter) { fitters_.emplace_back(&fitter, SettingsOf(fitter)); }
+void LayoutRecord::SawSafeArea() { safeRect_ = SafeArea::ScreenSafeArea(); }
+
+void LayoutRecord::Clear() {
+    labels_.clear();
+    groups_.clear();
+    elements_.clear();
+    fitters_.clear();
+    safeRect_.reset();
+}
+
+// Only asked while the layout inputs' version is unchanged, so no recorded part is gone.
+bool LayoutRecord::StillHolds() const {
+    auto holds = [](const auto& seen) {
+        for (const auto& [part, settings] : seen)
+            if (!(SettingsOf(*part) == settings)) return false;
+        return true;
+    };
+    for (const auto& [group, settings] : groups_)
+        if (group->CurrentSettings() != settings) return false;
+    if (safeRect_) {
+        const Rect now = SafeArea::ScreenSafeArea();
+        if (now.min() != safeRect_->min() || now.max() != safeRect_->max()) return false;
+    }
+    return holds(labels_) && holds(elements_) && holds(fitters_);
+}
 
 }  // namespace eng

@@ -8,6 +8,11 @@
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace eng {
 
 class RectTransform;
@@ -27,6 +32,10 @@ class LayoutGroup : public Component {
 public:
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    // Every setting the group arranges by, as numbers (compared between layout passes).
+    using Settings = std::array<float, 12>;
+    virtual Settings CurrentSettings() const = 0;
 
     // Size the group wants for its children (padding included).
     virtual glm::vec2 PreferredSize() const = 0;
@@ -49,6 +58,7 @@ public:
 
     glm::vec2 PreferredSize() const override;
     void Arrange() override;
+    Settings CurrentSettings() const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(int axis) : axis_(axis) {}
@@ -77,6 +87,7 @@ public:
 
     glm::vec2 PreferredSize() const override;
     void Arrange() override;
+    Settings CurrentSettings() const override;
 
 private:
     glm::ivec2 ColumnsAndRows(int count) const;
@@ -96,9 +107,44 @@ struct LayoutUtility {
     static glm::vec2 PreferredSize(const RectTransform& rt, const Rect& parentRect);
 };
 
+// What a layout pass read besides rect values and the hierarchy (which the layout inputs'
+// version covers): the labels it measured, the settings of the groups, fitters and layout
+// elements it followed, the safe rect. A canvas keeps the record of its last pass; while the
+// version and the record both still hold, another pass would change nothing.
+class LayoutRecord {
+public:
+    bool StillHolds() const;
+    void Clear();
+
+    void Saw(const Text& label);
+    void Saw(const LayoutGroup& group);
+    void Saw(const LayoutElement& element);
+    void Saw(const ContentSizeFitter& fitter);
+    void SawSafeArea();
+
+private:
+    struct LabelSettings {
+        std::string text, font;
+        int fontSize = 0;
+        bool wrap = false, richText = false;
+        float lineSpacing = 0;
+        bool operator==(const LabelSettings&) const = default;
+    };
+    static LabelSettings SettingsOf(const Text& label);
+    static std::array<float, 3> SettingsOf(const LayoutElement& element);
+    static std::array<int, 2> SettingsOf(const ContentSizeFitter& fitter);
+    std::vector<std::pair<const Text*, LabelSettings>> labels_;
+    std::vector<std::pair<const LayoutGroup*, LayoutGroup::Settings>> groups_;
+    std::vector<std::pair<const LayoutElement*, std::array<float, 3>>> elements_;
+    std::vector<std::pair<const ContentSizeFitter*, std::array<int, 2>>> fitters_;
+    std::optional<Rect> safeRect_;
+};
+
 struct LayoutRebuilder {
     // Runs fitters, layout groups and safe areas of the subtree now.
     static void ForceRebuildLayoutImmediate(RectTransform& root);
+    // The same, noting in `record` what the pass read.
+    static void RebuildRecording(RectTransform& root, LayoutRecord& record);
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
@@ -49,12 +50,25 @@ const RectTransform::LayoutParts& RectTransform::layoutParts() const {
     return parts_;
 }
 
-Rect RectTransform::rect() const { return RectWithin(ParentRect()); }
+Rect RectTransform::rect() const {
+    const std::uint64_t now = LayoutInputs::Version();
+    if (knownRectAt_ != now) {
+        knownRect_ = RectWithin(ParentRect());
+        knownRectAt_ = now;
+    }
+    return knownRect_;
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    LayoutInputs::Changed();
+}
 
 Rect RectTransform::RectWithin(const Rect& parent) const { return RectFor(parent, RootCanvasHere()); }
 
 Rect RectTransform::RectFor(const Rect& parent, const Canvas* rootCanvas) const {
-    const glm::vec2 size = rootCanvas ? rootCanvas->CanvasSize() : (anchorMax_ - anchorMin_) * parent.size() + sizeDelta;
+    const glm::vec2 size = rootCanvas ? rootCanvas->CanvasSize() : (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -135,16 +149,20 @@ void RectTransform::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
 void RectTransform::SetAnchorMax(glm::vec2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return Sync();
     const glm::vec2 keep = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
+    LayoutInputs::Changed();
     lastReference_ = AnchorReference();
     SetAnchoredPosition(keep);
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
+    if (v == pivot_) return Sync();
     const glm::vec2 keep = anchoredPosition();
     pivot_ = v;
+    LayoutInputs::Changed();
     lastReference_ = AnchorReference();
     SetAnchoredPosition(keep);
 }
@@ -152,14 +170,17 @@ void RectTransform::SetPivot(glm::vec2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Rect parent = ParentRect();
     const int i = axis == Axis::Horizontal ? 0 : 1;
-    sizeDelta[i] = size - (anchorMax_[i] - anchorMin_[i]) * parent.size()[i];
+    glm::vec2 v = sizeDelta_;
+    v[i] = size - (anchorMax_[i] - anchorMin_[i]) * parent.size()[i];
+    SetSizeDelta(v);
 }
 
 void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position) {
     // Whatever the element's earlier position and sync state, the three steps end here.
+    if (min != anchorMin_ || max != anchorMax_ || size != sizeDelta_) LayoutInputs::Changed();
     anchorMin_ = min;
     anchorMax_ = max;
-    sizeDelta = size;
+    sizeDelta_ = size;
     Transform& t = transform();
     synced_ = true;
     lastParent_ = t.parent();

@@ -21,7 +21,8 @@ class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    glm::vec2 sizeDelta{100.0f, 100.0f};
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(glm::vec2 v);
 
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
@@ -35,7 +36,7 @@ public:
     glm::vec2 anchoredPosition() const;
     void SetAnchoredPosition(glm::vec2 v);
 
-    // Own rect relative to the pivot, in local units.
+    // Own rect relative to the pivot, in local units (remembered while the layout inputs stand).
     Rect rect() const;
     // The rect this element has inside the given parent rect (rect() is RectWithin(ParentRect())).
     Rect RectWithin(const Rect& parent) const;
@@ -82,9 +83,12 @@ private:
     // Moves localPosition by the change of the anchor reference point since the last look.
     void SyncTo(glm::vec2 reference) const;
     glm::vec2 AnchorReference() const;
+    glm::vec2 sizeDelta_{100.0f, 100.0f};
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
+    mutable Rect knownRect_;
+    mutable std::uint64_t knownRectAt_ = 0;   // the layout inputs' version it holds for; 0: none
     mutable bool synced_ = false;
     mutable glm::vec2 lastReference_{0.0f};
     mutable const Transform* lastParent_ = nullptr;

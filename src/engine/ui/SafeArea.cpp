@@ -1,6 +1,7 @@
 #include "engine/ui/SafeArea.h"
 
 #include "engine/Engine.h"
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -18,7 +19,10 @@ std::function<std::optional<Rect>()>& SafeArea::PlatformSource() {
     return source;
 }
 
-void SafeArea::SetOverride(std::optional<Rect> rect) { Override() = rect; }
+void SafeArea::SetOverride(std::optional<Rect> rect) {
+    Override() = rect;
+    LayoutInputs::Changed();
+}
 
 Rect SafeArea::ScreenSafeArea() {
     const auto& e = Engine::Get();
@@ -38,7 +42,7 @@ void SafeArea::Apply() {
     const glm::vec2 lo = glm::clamp(safe.min() / screen, glm::vec2(0.0f), glm::vec2(1.0f));
     const glm::vec2 hi = glm::clamp(safe.max() / screen, lo, glm::vec2(1.0f));
     if (lo != rt->anchorMin() || hi != rt->anchorMax()) rt->SetAnchors(lo, hi);
-    rt->sizeDelta = {0, 0};
+    rt->SetSizeDelta({0, 0});
     rt->SetAnchoredPosition({0, 0});
 }
 

@@ -21,7 +21,7 @@ void CurvedText::Update() {
     if (scaleFactor <= 0.0f) scaleFactor = 0.001f;
     if (auto* rect = GetComponent<eng::RectTransform>()) {
         const float width = circumference() * wrapAngle / 360.0f;
-        if (rect->sizeDelta.x != width) rect->sizeDelta = {width, rect->sizeDelta.y};
+        if (rect->sizeDelta().x != width) rect->SetSizeDelta({width, rect->sizeDelta().y});
     }
 }
 

@@ -264,10 +264,10 @@ TEST_F(SceneFrame, UiCanvasDrawsOverTheWorldUntilItIsHidden) {
     Build([&] {
         AddSquare("Land", {-20, -20}, {20, 20}, 0.0f, eng::Color::Red());
         canvas = eng::GameObject::Create("Canvas");
-        canvas->AddComponent<eng::Canvas>()->referenceResolution = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+        canvas->AddComponent<eng::Canvas>()->SetReferenceResolution({static_cast<float>(kWidth), static_cast<float>(kHeight)});
         auto* panel = eng::GameObject::Create("panel", &canvas->transform);
         auto* rt = panel->AddComponent<eng::RectTransform>();
-        rt->sizeDelta = {50, 50};
+        rt->SetSizeDelta({50, 50});
         rt->SetAnchoredPosition({35.0f - kWidth / 2.0f, 35.0f - kHeight / 2.0f});
         panel->AddComponent<eng::Image>()->color = eng::Color::Green();
     });

@@ -13,11 +13,11 @@ using namespace eng;
 TEST(UiDrawTest, ImagesLandOnTheirRectsInTheirTintAndGroupAlpha) {
     HeadlessRunner runner(320, 180, 60);
     auto* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<Canvas>()->referenceResolution = {320, 180};
+    canvasObject->AddComponent<Canvas>()->SetReferenceResolution({320, 180});
     auto image = [&](glm::vec2 at, Color c) {
         auto* go = GameObject::Create("img", &canvasObject->transform);
         auto* rt = go->AddComponent<RectTransform>();
-        rt->sizeDelta = {40, 40};
+        rt->SetSizeDelta({40, 40});
         rt->SetAnchoredPosition(at);
         go->AddComponent<Image>()->color = c;
         return go;

@@ -21,14 +21,14 @@ protected:
         eng::EventSystem::Get().screenPointToRay = nullptr;
         canvasObject = eng::GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<eng::Canvas>();
-        canvas->referenceResolution = {1280, 720};
+        canvas->SetReferenceResolution({1280, 720});
     }
     // An element of size w x h whose centre sits at (x, y) screen pixels (canvas centred anchors).
     eng::GameObject* Element(const std::string& name, float x, float y, float w, float h,
                              eng::GameObject* parent = nullptr) {
         auto* go = eng::GameObject::Create(name, parent ? &parent->transform : &canvasObject->transform);
         auto* rt = go->AddComponent<eng::RectTransform>();
-        rt->sizeDelta = {w, h};
+        rt->SetSizeDelta({w, h});
         glm::vec2 origin = parent ? glm::vec2(0.0f) : glm::vec2(640, 360);
         rt->SetAnchoredPosition(glm::vec2(x, y) - origin);
         return go;

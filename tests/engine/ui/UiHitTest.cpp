@@ -87,12 +87,12 @@ TEST_F(UiHitTest, WhatLetsPointersThrough) {
 TEST_F(UiHitTest, HigherSortingOrderCanvasIsOnTopWhateverTheCreationOrder) {
     auto* popupObject = GameObject::Create("Popup");
     auto* popup = popupObject->AddComponent<Canvas>();
-    popup->referenceResolution = {1280, 720};
+    popup->SetReferenceResolution({1280, 720});
     popup->sortingOrder = 5;
     canvas->sortingOrder = 10;
     AddButton(ImageElement("base", 640, 360, 300, 300), clicks, "base");
     auto* pb = GameObject::Create("popupButton", &popupObject->transform);
-    pb->AddComponent<RectTransform>()->sizeDelta = {300, 300};
+    pb->AddComponent<RectTransform>()->SetSizeDelta({300, 300});
     pb->AddComponent<Image>();
     AddButton(pb, clicks, "popup");
     runner.Step();

@@ -74,8 +74,8 @@ TEST_F(UiLayoutTest, AnchoredPositionSurvivesAParentResizeAndStretchFollowsIt) {
     auto* fill = Element("fill", 0, 0, 0, 0, parent);
     auto* frt = fill->GetComponent<RectTransform>();
     frt->SetAnchors({0, 0}, {1, 1});
-    frt->sizeDelta = {-20, -20};
-    parent->GetComponent<RectTransform>()->sizeDelta = {400, 300};
+    frt->SetSizeDelta({-20, -20});
+    parent->GetComponent<RectTransform>()->SetSizeDelta({400, 300});
     runner.Step();
     EXPECT_EQ(crt->anchoredPosition(), glm::vec2(-10, -10));
     EXPECT_NEAR(crt->worldRect().xMax(), 640 + 200, 1e-3f);     // its centre 10 px in from the right edge
@@ -84,8 +84,8 @@ TEST_F(UiLayoutTest, AnchoredPositionSurvivesAParentResizeAndStretchFollowsIt) {
 }
 
 TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
-    canvas->referenceResolution = {640, 360};
-    canvas->matchWidthOrHeight = 0;
+    canvas->SetReferenceResolution({640, 360});
+    canvas->SetMatchWidthOrHeight(0);
     auto* box = Element("box", 0, 0, 100, 50);
     box->GetComponent<RectTransform>()->SetAnchoredPosition({0, 0});
     runner.Step();

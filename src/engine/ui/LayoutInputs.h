@@ -1,0 +1,30 @@
+#pragma once
+// A running count of the changes that can resize a UI rect or change what a layout pass
+// produces: rect values (anchors, pivot, size), canvas scaling, the screen size, the
+// hierarchy (parents, sibling order, active flags), which components objects have and
+// whether the ones on UI objects are enabled. Rects remember their size while it stands,
+// and a canvas skips its layout pass while it (and what its last pass measured) stands.
+// Changes made by a layout pass itself count too, so the pass after one that moved
+// something runs again and settles exactly as before.
+#include <cstdint>
+
+namespace eng {
+
+class Component;
+class GameObject;
+
+class LayoutInputs {
+public:
+    static std::uint64_t Version();
+    static void Changed() { ++Own(); }
+    // For changes whose relevance depends on the object: only objects with a rect count.
+    static void ChangedOn(const GameObject& object);
+
+private:
+    static std::uint64_t& Own() {
+        static std::uint64_t count = 0;
+        return count;
+    }
+};
+
+}  // namespace eng

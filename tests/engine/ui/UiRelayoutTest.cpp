@@ -1,0 +1,140 @@
+// Canvases skip their layout pass while nothing it depends on changed. Each case here changes
+// one thing after the screen has been quiet for a while and checks that the next frames show
+// it laid out: a pass forced afterwards finds nothing left to move.
+#include "engine/ui/UiFixture.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Text.h"
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <ostream>
+
+using namespace eng;
+using uitest::UiFixture;
+
+namespace {
+
+// A safe-area panel holding a fitted column of three rows (a wrapped label, a sized row,
+// a row left out of the layout) and a corner badge anchored to the panel's top right.
+struct Screen {
+    GameObject* panel = nullptr;
+    GameObject* column = nullptr;
+    GameObject* label = nullptr;
+    GameObject* sized = nullptr;
+    GameObject* loose = nullptr;
+    GameObject* badge = nullptr;
+};
+
+struct Change {
+    const char* what;
+    std::function<void(Screen&, Canvas&)> apply;
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.what; }
+
+RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
+
+class UiRelayoutTest : public UiFixture, public ::testing::WithParamInterface<Change> {
+protected:
+    Screen Build() {
+        Screen s;
+        s.panel = Element("panel", 640, 360, 0, 0);
+        RectOf(s.panel)->SetAnchors({0, 0}, {1, 1});
+        s.panel->AddComponent<SafeArea>();
+        s.column = Element("column", 0, 0, 400, 10, s.panel);
+        auto* group = s.column->AddComponent<VerticalLayoutGroup>();
+        group->spacing = 6;
+        group->padding = {4, 4, 8, 8};
+        group->childControlHeight = true;
+        auto* fitter = s.column->AddComponent<ContentSizeFitter>();
+        fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        s.label = Element("label", 0, 0, 300, 20, s.column);
+        auto* text = s.label->AddComponent<Text>();
+        text->text = "Twelve troops march";
+        text->fontSize = 20;
+        s.sized = Element("sized", 0, 0, 200, 30, s.column);
+        s.sized->AddComponent<LayoutElement>()->preferredHeight = 44;
+        s.loose = Element("loose", 0, 0, 120, 25, s.column);
+        s.badge = Element("badge", 0, 0, 50, 50, s.panel);
+        RectOf(s.badge)->SetAnchors({1, 1}, {1, 1});
+        RectOf(s.badge)->SetAnchoredPosition({-30, -30});
+        return s;
+    }
+
+    static std::map<std::string, Rect> Rects(const Screen& s) {
+        std::map<std::string, Rect> out;
+        for (GameObject* go : {s.panel, s.column, s.label, s.sized, s.loose, s.badge})
+            if (go) out[go->name] = RectOf(go)->worldRect();
+        return out;
+    }
+
+    void TearDown() override { SafeArea::SetOverride(std::nullopt); }
+};
+
+TEST_P(UiRelayoutTest, AChangeAfterQuietFramesIsLaidOutAtOnce) {
+    const Change& change = GetParam();
+    Screen screen = Build();
+    runner.Step(10);
+    const auto before = Rects(screen);
+    change.apply(screen, *canvas);
+    runner.Step(2);
+    const auto after = Rects(screen);
+    // A pass forced now must find nothing left to do.
+    Canvas::ForceUpdateCanvases();
+    const auto forced = Rects(screen);
+    ASSERT_EQ(after.size(), forced.size()) << change.what;
+    bool anyMoved = false;
+    for (const auto& [name, rect] : forced) {
+        const Rect& got = after.at(name);
+        EXPECT_NEAR(got.xMin(), rect.xMin(), 1e-3f) << change.what << ": " << name;
+        EXPECT_NEAR(got.yMin(), rect.yMin(), 1e-3f) << change.what << ": " << name;
+        EXPECT_NEAR(got.width, rect.width, 1e-3f) << change.what << ": " << name;
+        EXPECT_NEAR(got.height, rect.height, 1e-3f) << change.what << ": " << name;
+        const auto old = before.find(name);
+        if (old == before.end() || old->second.min() != got.min() || old->second.size() != got.size()) anyMoved = true;
+    }
+    EXPECT_TRUE(anyMoved) << change.what << ": the change should have moved something";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UiRelayoutTest,
+    ::testing::Values(
+        Change{"a longer label", [](Screen& s, Canvas&) {
+                   s.label->GetComponent<Text>()->text = "Twelve troops march across the river into the hills at dawn";
+               }},
+        Change{"a larger font", [](Screen& s, Canvas&) { s.label->GetComponent<Text>()->fontSize = 40; }},
+        Change{"the group's spacing", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->spacing = 20; }},
+        Change{"the group's padding", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->padding.top = 30; }},
+        Change{"a preferred height", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->preferredHeight = 90; }},
+        Change{"a row left out", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->ignoreLayout = true; }},
+        Change{"the fitter's mode", [](Screen& s, Canvas&) {
+                   s.column->GetComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+               }},
+        Change{"a row hidden", [](Screen& s, Canvas&) { s.label->SetActive(false); }},
+        Change{"rows reordered", [](Screen& s, Canvas&) { s.loose->transform.SetSiblingIndex(0); }},
+        Change{"a row added", [](Screen& s, Canvas&) {
+                   auto* extra = GameObject::Create("extra", &s.column->transform);
+                   extra->AddComponent<RectTransform>()->SetSizeDelta({80, 33});
+               }},
+        Change{"a row removed", [](Screen& s, Canvas&) {
+                   Destroy(s.sized);
+                   s.sized = nullptr;
+               }},
+        Change{"a resized column", [](Screen& s, Canvas&) { RectOf(s.column)->SetSizeDelta({700, 10}); }},
+        Change{"a bigger window", [](Screen&, Canvas&) {
+                   Engine::Get().screenWidth = 1600;
+                   Engine::Get().screenHeight = 900;
+               }},
+        Change{"another reference resolution", [](Screen&, Canvas& c) { c.SetReferenceResolution({1920, 1080}); }},
+        Change{"a notch", [](Screen&, Canvas&) { SafeArea::SetOverride(Rect{80, 0, 1280 - 160, 720 - 40}); }}),
+    [](const ::testing::TestParamInfo<Change>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+}  // namespace
