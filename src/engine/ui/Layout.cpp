@@ -232,7 +232,9 @@ std::array<int, 2> LayoutRecord::SettingsOf(const ContentSizeFitter& fitter) {
     return {static_cast<int>(fitter.horizontalFit), static_cast<int>(fitter.verticalFit)};
 }
 
-void LayoutRecord::Saw(const Text& label) { labels_.emplace_back(&label, SettingsOf(label)); }
+void LayoutRecord::Saw(const Text& label) {
+    if (labels_.empty() || labels_.back().first != &label) labels_.emplace_back(&label, SettingsOf(label));
+}
 void LayoutRecord::Saw(const LayoutGroup& group) { groups_.emplace_back(&group, group.CurrentSettings()); }
 void LayoutRecord::Saw(const LayoutElement& element) { elements_.emplace_back(&element, SettingsOf(element)); }
 void LayoutRecord::Saw(const ContentSizeFitter& fitter) { fitters_.emplace_back(&fitter, SettingsOf(fitter)); }
@@ -246,20 +248,26 @@ void LayoutRecord::Clear() {
     safeRect_.reset();
 }
 
+bool LayoutRecord::LabelSettings::Match(const Text& label) const {
+    return label.fontSize == fontSize && label.wrap == wrap && label.richText == richText &&
+           label.lineSpacing == lineSpacing && label.text == text && label.font == font;
+}
+
 // Only asked while the layout inputs' version is unchanged, so no recorded part is gone.
 bool LayoutRecord::StillHolds() const {
-    auto holds = [](const auto& seen) {
-        for (const auto& [part, settings] : seen)
-            if (!(SettingsOf(*part) == settings)) return false;
-        return true;
-    };
+    for (const auto& [label, settings] : labels_)
+        if (!settings.Match(*label)) return false;
     for (const auto& [group, settings] : groups_)
         if (group->CurrentSettings() != settings) return false;
+    for (const auto& [element, settings] : elements_)
+        if (SettingsOf(*element) != settings) return false;
+    for (const auto& [fitter, settings] : fitters_)
+        if (SettingsOf(*fitter) != settings) return false;
     if (safeRect_) {
         const Rect now = SafeArea::ScreenSafeArea();
         if (now.min() != safeRect_->min() || now.max() != safeRect_->max()) return false;
     }
-    return holds(labels_) && holds(elements_) && holds(fitters_);
+    return true;
 }
 
 }  // namespace eng

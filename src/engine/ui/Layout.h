@@ -128,7 +128,7 @@ private:
         int fontSize = 0;
         bool wrap = false, richText = false;
         float lineSpacing = 0;
-        bool operator==(const LabelSettings&) const = default;
+        bool Match(const Text& label) const;
     };
     static LabelSettings SettingsOf(const Text& label);
     static std::array<float, 3> SettingsOf(const LayoutElement& element);

@@ -108,6 +108,10 @@ void RectTransform::SyncTo(glm::vec2 reference) const {
 }
 
 Rect RectTransform::SyncWithParents() const {
+    // Nothing a rect depends on changed since this element and those above it were last
+    // brought up to date: they still are.
+    const std::uint64_t now = LayoutInputs::Version();
+    if (synced_ && chainSyncedAt_ == now && lastParent_ == transform().parent()) return rect();
     // From the top down, so each rect is worked out once and handed to the level below.
     Rect parent;
     const RectTransform* above = parentRect();
@@ -124,6 +128,7 @@ Rect RectTransform::SyncWithParents() const {
     }
     const Canvas* rootCanvas = RootCanvasHere();
     SyncTo(AnchorReferenceFor(parent, rootCanvas));
+    chainSyncedAt_ = now;
     return RectFor(parent, rootCanvas);
 }
 

@@ -90,6 +90,7 @@ private:
     mutable Rect knownRect_;
     mutable std::uint64_t knownRectAt_ = 0;   // the layout inputs' version it holds for; 0: none
     mutable bool synced_ = false;
+    mutable std::uint64_t chainSyncedAt_ = 0;   // the version at which this rect and all above it were synced
     mutable glm::vec2 lastReference_{0.0f};
     mutable const Transform* lastParent_ = nullptr;
     // Component look-ups remembered with the components stamp of the object they came from.
