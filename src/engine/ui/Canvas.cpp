@@ -82,9 +82,14 @@ glm::vec2 Canvas::CanvasSize() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
-    return true;
+    // The answer depends only on the parents and their components: it holds under one version.
+    const std::uint64_t now = LayoutInputs::Version();
+    if (rootKnownAt_ == now) return root_;
+    root_ = true;
+    for (const Transform* t = transform().parent(); t && root_; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) root_ = false;
+    rootKnownAt_ = now;
+    return root_;
 }
 
 void Canvas::PlaceRoot() {

@@ -67,6 +67,8 @@ private:
     static std::vector<Canvas*>& Registry();
     int enableOrder_ = 0;
     LayoutRecord lastLayout_;
+    mutable bool root_ = true;
+    mutable std::uint64_t rootKnownAt_ = 0;
     std::uint64_t lastLayoutAt_ = 0;   // the layout inputs' version the last pass started from; 0: none
 };
 
