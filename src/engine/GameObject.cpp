@@ -4,6 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/LayoutInputs.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -21,6 +23,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
     if (dead_ || active == activeSelf_) return;
+    LayoutInputs::ChangedOn(*this);   // layouts leave out inactive children
     World& world = Engine::Get().world();
     if (!active) {
         const bool wasActive = activeInHierarchy();
@@ -53,6 +56,7 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    if (!everHadRect_ && dynamic_cast<RectTransform*>(c)) everHadRect_ = true;
     components_.push_back(std::move(component));
     ForgetLookups();
     if (dead_) {
@@ -62,7 +66,18 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Engine::Get().world().OnComponentAttached(c);
 }
 
+void GameObject::ForgetLookups() {
+    lookups_.clear();
+    componentsStamp_ = NextComponentsStamp();
+    if (everHadRect_) LayoutInputs::Changed();   // a UI object's parts count for its layout
+}
+
 bool GameObject::ComponentUsable(const Component* c) { return !c->dead_; }
+
+std::uint64_t GameObject::NextComponentsStamp() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
 
 const GameObject::CachedLookup& GameObject::RememberLookup(const CachedLookup& lookup) const {
     // An object asked for many kinds of component starts over rather than growing without end.

@@ -49,10 +49,10 @@ public:
         return stamp;
     }
     void SetActive(bool active);
-    // Counts every change of any object's components (one step per added or removed component).
-    static std::uint64_t ComponentsChanges() { return ComponentsCounter(); }
 
     bool persistent() const { return persistent_; }
+    // Whether a UI rect was ever attached to this object (it stays true when the rect goes).
+    bool everHadRect() const { return everHadRect_; }
     int sceneId() const { return sceneId_; }
 
     template <class T, class... Args>
@@ -154,15 +154,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     static bool ComponentUsable(const Component* c);
     // Forgets the remembered GetComponent answers (a component came or went).
-    void ForgetLookups() {
-        lookups_.clear();
-        componentsStamp_ = NextComponentsStamp();
-    }
-    static std::uint64_t NextComponentsStamp() { return ++ComponentsCounter(); }
-    static std::uint64_t& ComponentsCounter() {
-        static std::uint64_t counter = 0;
-        return counter;
-    }
+    void ForgetLookups();
+    static std::uint64_t NextComponentsStamp();
     const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);
     // Calls visit on this object and its descendants in depth-first order until it returns false.
@@ -172,6 +165,7 @@ private:
     mutable bool activeInHierarchy_ = true;
     mutable std::uint64_t activeSeenAt_ = 0;
     bool persistent_ = false;
+    bool everHadRect_ = false;   // a rect component was attached at some time (changes then count for layout)
     bool dead_ = false;
     int sceneId_ = 0;
     std::vector<std::unique_ptr<Component>> components_;

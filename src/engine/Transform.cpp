@@ -136,6 +136,7 @@ void Transform::Detach() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     ++GameObject::HierarchyStamp();
+    LayoutInputs::ChangedUnder(*owner_);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -148,6 +149,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     ++GameObject::HierarchyStamp();
+    LayoutInputs::ChangedUnder(*owner_);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -33,6 +33,7 @@ bool Canvas::LayoutOutOfDate() const {
 }
 
 void Canvas::OnEnable() {
+    lastLayoutAt_ = 0;   // a canvas switched on lays out at once
     static int counter = 0;
     enableOrder_ = ++counter;
     Registry().push_back(this);

@@ -15,12 +15,24 @@ std::uint64_t LayoutInputs::Version() {
         seenHeight = e.screenHeight;
         Changed();
     }
-    // Each part only grows, so the sum changes whenever one of them does.
-    return Own() + GameObject::HierarchyStamp() + GameObject::ComponentsChanges();
+    return Own();
 }
 
 void LayoutInputs::ChangedOn(const GameObject& object) {
-    if (object.GetComponent<RectTransform>()) Changed();
+    if (object.everHadRect()) Changed();
+}
+
+namespace {
+bool RectInTree(const GameObject& object) {
+    if (object.everHadRect()) return true;
+    for (const Transform* child : object.transform.children())
+        if (RectInTree(*child->gameObject())) return true;
+    return false;
+}
+}  // namespace
+
+void LayoutInputs::ChangedUnder(const GameObject& object) {
+    if (RectInTree(object)) Changed();
 }
 
 }  // namespace eng

@@ -1,8 +1,9 @@
 #pragma once
 // A running count of the changes that can resize a UI rect or change what a layout pass
-// produces: rect values (anchors, pivot, size), canvas scaling, the screen size, the
-// hierarchy (parents, sibling order, active flags), which components objects have and
-// whether the ones on UI objects are enabled. Rects remember their size while it stands,
+// produces: rect values (anchors, pivot, size), canvas scaling, the screen size, and for
+// objects with a rect (or, for moves, with one below them) their parents, sibling order,
+// active flags, which components they have and whether those are enabled. Changes to the
+// world's other objects do not count. Rects remember their size while it stands,
 // and a canvas skips its layout pass while it (and what its last pass measured) stands.
 // Changes made by a layout pass itself count too, so the pass after one that moved
 // something runs again and settles exactly as before.
@@ -19,6 +20,8 @@ public:
     static void Changed() { ++Own(); }
     // For changes whose relevance depends on the object: only objects with a rect count.
     static void ChangedOn(const GameObject& object);
+    // For a move in the hierarchy: counts when the object or one below it has a rect.
+    static void ChangedUnder(const GameObject& object);
 
 private:
     static std::uint64_t& Own() {

@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                    auto* extra = GameObject::Create("extra", &s.column->transform);
                    extra->AddComponent<RectTransform>()->SetSizeDelta({80, 33});
                }},
+        Change{"a row moved in from a plain object", [](Screen& s, Canvas&) {
+                   auto* holder = GameObject::Create("holder");
+                   auto* row = GameObject::Create("moved", &holder->transform);
+                   row->AddComponent<RectTransform>()->SetSizeDelta({90, 27});
+                   row->transform.SetParent(&s.column->transform, false);
+               }},
         Change{"a row removed", [](Screen& s, Canvas&) {
                    Destroy(s.sized);
                    s.sized = nullptr;
