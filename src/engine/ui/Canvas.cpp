@@ -114,7 +114,8 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : SortedCanvases()) c->UpdateLayout();
+    for (Canvas* c : SortedCanvases())
+        if (c->LayoutOutOfDate()) c->UpdateLayout();
 }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {

@@ -40,7 +40,7 @@ public:
     // Whether a layout pass could change anything since the last one.
     bool LayoutOutOfDate() const;
 
-    // Brings every canvas's layout up to date now.
+    // Brings every canvas's layout up to date now (those already up to date are left alone).
     static void ForceUpdateCanvases();
     // Enabled root canvases, bottom first.
     static std::vector<Canvas*> SortedCanvases();

@@ -232,15 +232,30 @@ std::array<int, 2> LayoutRecord::SettingsOf(const ContentSizeFitter& fitter) {
     return {static_cast<int>(fitter.horizontalFit), static_cast<int>(fitter.verticalFit)};
 }
 
-void LayoutRecord::Saw(const Text& label) {
-    if (labels_.empty() || labels_.back().first != &label) labels_.emplace_back(&label, SettingsOf(label));
+bool LayoutRecord::FirstSight(const void* part) {
+    // A part read again in the same pass (a group measured by its fitter, then arranged) is kept once.
+    const auto at = std::lower_bound(seen_.begin(), seen_.end(), part);
+    if (at != seen_.end() && *at == part) return false;
+    seen_.insert(at, part);
+    return true;
 }
-void LayoutRecord::Saw(const LayoutGroup& group) { groups_.emplace_back(&group, group.CurrentSettings()); }
-void LayoutRecord::Saw(const LayoutElement& element) { elements_.emplace_back(&element, SettingsOf(element)); }
-void LayoutRecord::Saw(const ContentSizeFitter& fitter) { fitters_.emplace_back(&fitter, SettingsOf(fitter)); }
+
+void LayoutRecord::Saw(const Text& label) {
+    if (FirstSight(&label)) labels_.emplace_back(&label, SettingsOf(label));
+}
+void LayoutRecord::Saw(const LayoutGroup& group) {
+    if (FirstSight(&group)) groups_.emplace_back(&group, group.CurrentSettings());
+}
+void LayoutRecord::Saw(const LayoutElement& element) {
+    if (FirstSight(&element)) elements_.emplace_back(&element, SettingsOf(element));
+}
+void LayoutRecord::Saw(const ContentSizeFitter& fitter) {
+    if (FirstSight(&fitter)) fitters_.emplace_back(&fitter, SettingsOf(fitter));
+}
 void LayoutRecord::SawSafeArea() { safeRect_ = SafeArea::ScreenSafeArea(); }
 
 void LayoutRecord::Clear() {
+    seen_.clear();
     labels_.clear();
     groups_.clear();
     elements_.clear();
