@@ -1,5 +1,6 @@
 #include "scenes/BestFitText.h"
 
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -16,8 +17,13 @@ bool BestFitText::Fits(const eng::Text& label) {
 
 void BestFitText::Fit() {
     auto* label = GetComponent<eng::Text>();
-    const eng::RectTransform* rt = label ? label->rectTransform() : nullptr;
+    if (!label) return;
+    // The rect cannot have changed while the layout inputs stand.
+    const std::uint64_t now = eng::LayoutInputs::Version();
+    if (now == fittedAt_ && label->text == fittedText_) return;
+    const eng::RectTransform* rt = label->rectTransform();
     if (!rt) return;
+    fittedAt_ = now;
     const glm::vec2 size = rt->size();
     if (label->text == fittedText_ && size == fittedSize_) return;
     fittedText_ = label->text;

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace eng {
@@ -32,6 +33,7 @@ public:
 private:
     std::string fittedText_;
     glm::vec2 fittedSize_{-1.0f};
+    std::uint64_t fittedAt_ = 0;   // the layout inputs' version of the last look at the rect
 };
 
 }  // namespace scenes
