@@ -1,7 +1,8 @@
-// The few libcurl calls the image cache makes, answered by libcurl loaded on the first of them.
-// A run that never downloads a picture never maps libcurl and its TLS and network libraries
-// (several megabytes, and time at start-up). Without libcurl every call fails cleanly: no
-// handle, an error code, so the image cache reports a failed download.
+// The few libcurl calls the image cache and the online service client make, answered by libcurl
+// loaded on the first of them. A run that never downloads a picture nor calls the service never
+// maps libcurl and its TLS and network libraries (several megabytes, and time at start-up).
+// Without libcurl every call fails cleanly: no handle, an error code, so a download or a service
+// call reports a failure.
 #define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
 
@@ -42,7 +43,7 @@ const CurlApi& Api() {
         for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"})
             if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
         if (!library) {
-            eng::LogError("libcurl could not be loaded; pictures will not be downloaded");
+            eng::LogError("libcurl could not be loaded; no picture downloads and no online service");
             return;
         }
         Bind(library, "curl_global_init", api.globalInit);
@@ -58,7 +59,7 @@ const CurlApi& Api() {
         Bind(library, "curl_slist_free_all", api.slistFreeAll);
         api.loaded = api.globalInit && api.easyInit && api.easyCleanup && api.easySetopt && api.easyPerform &&
                      api.easyStrerror;
-        if (!api.loaded) eng::LogError("libcurl lacks calls the image cache needs; pictures will not be downloaded");
+        if (!api.loaded) eng::LogError("libcurl lacks calls the game needs; no picture downloads and no online service");
     });
     return api;
 }

@@ -10,6 +10,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 using namespace servicetest;
@@ -366,6 +367,7 @@ TEST(ServiceDownTest, CallsFailWithUnreachableInBoundedTime) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_EQ(init.code(), OnlineErrorCode::Unreachable);
     EXPECT_EQ(init.result->error().service, platform::OnlineService::Authentication);
+    EXPECT_NE(init.result->error().message.find("cannot be reached"), std::string::npos) << init.result->error().message;
 
     Outcome<platform::Lobby> beforeSignIn;
     client.GetLobby("abc", beforeSignIn.Done());
@@ -431,6 +433,70 @@ TEST(ServiceStartTest, ServesHttpsWithACertificate) {
     plain.set_read_timeout(2, 0);
     auto clear = plain.Get("/v1/health");
     EXPECT_TRUE(!clear || clear->status != 200) << "answered in the clear";
+}
+
+// What reaches the service: method, path, token, content type and body of each kind of call.
+TEST(ServiceRequestsTest, CallsCarryTheTokenContentTypeAndBody) {
+    TempDataDir dataDir;
+    eng::HeadlessRunner runner;
+    struct Seen {
+        std::string method, path, authorization, contentType, body;
+    };
+    std::mutex mutex;
+    std::vector<Seen> seen;
+    const std::string lobby = R"({"id":"abc","name":"L","maxPlayers":2,"availableSlots":1,"hostId":"p1","players":[]})";
+    httplib::Server recorder;
+    auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(mutex);
+            seen.push_back({req.method, req.path, req.get_header_value("Authorization"),
+                            req.get_header_value("Content-Type"), req.body});
+        }
+        if (req.path == "/v1/auth/anonymous")
+            res.set_content(R"({"playerId":"p1","sessionToken":"tok1"})", "application/json");
+        else
+            res.set_content(req.method == "DELETE" ? std::string("{}") : lobby, "application/json");
+    };
+    recorder.Post("/v1/auth/anonymous", record);
+    recorder.Patch(R"(/v1/lobbies/(\w+))", record);
+    recorder.Get(R"(/v1/lobbies/(\w+))", record);
+    recorder.Delete(R"(/v1/lobbies/(\w+)/players/(\w+))", record);
+    const int port = recorder.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { recorder.listen_after_bind(); });
+    while (!recorder.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    ServiceClient client("http://127.0.0.1:" + std::to_string(port));
+    Outcome<platform::Unit> signIn, left;
+    client.SignInAnonymously(signIn.Done());
+    ASSERT_TRUE(Await(runner, signIn).ok());
+    platform::UpdateLobbyOptions update;
+    update.name = "Renamed";
+    Outcome<platform::Lobby> updated, got;
+    client.UpdateLobby("abc", update, updated.Done());
+    client.GetLobby("abc", got.Done());
+    client.RemovePlayer("abc", "p1", left.Done());
+    ASSERT_TRUE(Await(runner, updated).ok());
+    ASSERT_TRUE(Await(runner, got).ok());
+    ASSERT_TRUE(Await(runner, left).ok());
+    EXPECT_EQ(got.value().name, "L");
+    recorder.stop();
+    serving.join();
+
+    ASSERT_EQ(seen.size(), 4u);
+    const std::vector<Seen> expected = {
+        {"POST", "/v1/auth/anonymous", "", "application/json", "{}"},
+        {"PATCH", "/v1/lobbies/abc", "Bearer tok1", "application/json", R"({"data":{},"name":"Renamed"})"},
+        {"GET", "/v1/lobbies/abc", "Bearer tok1", "", ""},
+        {"DELETE", "/v1/lobbies/abc/players/p1", "Bearer tok1", "application/json", ""},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].method + " " + expected[i].path);
+        EXPECT_EQ(seen[i].method, expected[i].method);
+        EXPECT_EQ(seen[i].path, expected[i].path);
+        EXPECT_EQ(seen[i].authorization, expected[i].authorization);
+        EXPECT_EQ(seen[i].contentType, expected[i].contentType);
+        EXPECT_EQ(seen[i].body, expected[i].body);
+    }
 }
 
 // A service that answers nonsense: each call fails with BadResponse, nothing crashes.

@@ -7,12 +7,15 @@
 #include "platform/online/RelayProtocol.h"
 #include "platform/online/RelayTransport.h"
 
-#include <httplib.h>
+#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include <sodium.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
@@ -215,6 +218,47 @@ struct Request {
     bool withToken = true;
 };
 
+// One easy handle and its header list, freed together.
+struct CurlRequest {
+    CURL* handle = curl_easy_init();
+    curl_slist* headers = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+
+    CurlRequest() = default;
+    CurlRequest(const CurlRequest&) = delete;
+    CurlRequest& operator=(const CurlRequest&) = delete;
+    ~CurlRequest() {
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(handle);
+    }
+    void AddHeader(const std::string& line) {
+        if (curl_slist* longer = curl_slist_append(headers, line.c_str())) headers = longer;
+    }
+    std::string ErrorText(CURLcode code) const { return error[0] != '\0' ? error : curl_easy_strerror(code); }
+};
+
+// The answer as it arrives, capped at kMaxAnswerBytes whatever length it announces.
+struct Answer {
+    std::string received;
+    bool tooLong = false;
+};
+
+std::size_t CollectAnswer(char* data, std::size_t size, std::size_t count, void* userdata) {
+    auto& answer = *static_cast<Answer*>(userdata);
+    const std::size_t length = size * count;
+    if (answer.received.size() + length > kMaxAnswerBytes) {
+        answer.tooLong = true;
+        return 0;   // libcurl ends the transfer
+    }
+    answer.received.append(data, length);
+    return length;
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 }  // namespace
 
 // ---- the worker -------------------------------------------------------------------------
@@ -222,13 +266,15 @@ struct Request {
 struct ServiceClient::Impl {
     std::string baseUrl;
 
-    // Guarded by `mutex`: the job queue, the token (the worker reads it for every call).
+    // Guarded by `mutex`: the job queue, the token (the worker reads it for every call), the
+    // socket of the request in flight (shut down to end it at once when the client closes).
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<std::function<void(httplib::Client&)>> jobs;
+    std::deque<std::function<void()>> jobs;
     bool stopping = false;
     std::string token;
-    httplib::Client* inFlight = nullptr;   // the worker's client while a request runs
+    curl_socket_t inFlight = CURL_SOCKET_BAD;
+    std::atomic<bool> stopRequested{false};   // read by libcurl's progress callback
     std::thread worker;
 
     // Main thread only.
@@ -236,29 +282,20 @@ struct ServiceClient::Impl {
     std::vector<std::function<void()>> signedInHandlers;
 
     void Run() {
-        httplib::Client client(baseUrl);
-        client.set_connection_timeout(2, 0);
-        client.set_read_timeout(5, 0);
-        client.set_write_timeout(5, 0);
-        client.set_keep_alive(false);
-        client.set_tcp_nodelay(true);
         for (;;) {
-            std::function<void(httplib::Client&)> job;
+            std::function<void()> job;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return stopping || !jobs.empty(); });
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
-                inFlight = &client;
             }
-            job(client);
-            std::lock_guard lock(mutex);
-            inFlight = nullptr;
+            job();
         }
     }
 
-    void Enqueue(std::function<void(httplib::Client&)> job) {
+    void Enqueue(std::function<void()> job) {
         {
             std::lock_guard lock(mutex);
             jobs.push_back(std::move(job));
@@ -266,49 +303,109 @@ struct ServiceClient::Impl {
         wake.notify_one();
     }
 
+    // Called by the destructor: no more jobs, and the request in flight ends now.
+    void Stop() {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        stopRequested.store(true);
+        jobs.clear();
+        if (inFlight != CURL_SOCKET_BAD) shutdown(inFlight, SHUT_RDWR);   // a slow answer does not hold up the shutdown
+        sodium_memzero(token.data(), token.size());
+    }
+
     // Runs the request on the worker; `parse` turns a good answer into the value.
     template <class T>
     void Call(OnlineService service, Request request, std::function<T(const json&)> parse, OnlineDone<T> done) {
-        Enqueue([this, service, request = std::move(request), parse = std::move(parse),
-                 done = std::move(done)](httplib::Client& client) mutable {
-            OnlineResult<T> result = Perform<T>(client, service, request, parse);
+        Enqueue([this, service, request = std::move(request), parse = std::move(parse), done = std::move(done)]() mutable {
+            OnlineResult<T> result = Perform<T>(service, request, parse);
             eng::Engine::Get().Post([done = std::move(done), result = std::move(result)]() mutable {
                 done(std::move(result));
             });
         });
     }
 
-    template <class T>
-    OnlineResult<T> Perform(httplib::Client& client, OnlineService service, const Request& request,
-                            const std::function<T(const json&)>& parse) {
-        httplib::Request req;
-        req.method = request.method;
-        req.path = request.path;
+    // libcurl's socket callbacks: the request's socket is known while it is open.
+    static int SocketOpened(void* self, curl_socket_t socket, curlsocktype) {
+        auto& impl = *static_cast<Impl*>(self);
+        std::lock_guard lock(impl.mutex);
+        impl.inFlight = socket;
+        return impl.stopping ? CURL_SOCKOPT_ERROR : CURL_SOCKOPT_OK;
+    }
+    static int SocketClosing(void* self, curl_socket_t socket) {
+        auto& impl = *static_cast<Impl*>(self);
+        {
+            std::lock_guard lock(impl.mutex);
+            if (impl.inFlight == socket) impl.inFlight = CURL_SOCKET_BAD;
+        }
+        return close(socket);
+    }
+    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Impl*>(self)->stopRequested.load() ? 1 : 0;
+    }
+
+    // Sets up one request on `curl`: address, method and body, headers, time-outs, callbacks.
+    void Prepare(CurlRequest& curl, const Request& request, Answer& answer) {
+        CURL* h = curl.handle;
+        const std::string url = baseUrl + request.path;
+        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_PROXY, "");   // straight to the service, whatever the environment says
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, 2000L);
+        // Nothing sent or received for 5 s ends the call, as a read or write time-out.
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 5L);
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, curl.error);
         if (request.withToken) {
             std::lock_guard lock(mutex);
-            if (!token.empty()) req.headers.emplace("Authorization", "Bearer " + token);
+            if (!token.empty()) {
+                std::string line = "Authorization: Bearer " + token;
+                curl.AddHeader(line);
+                sodium_memzero(line.data(), line.size());
+            }
         }
-        if (request.method != "GET") {
-            req.body = request.body;
-            req.headers.emplace("Content-Type", "application/json");
+        if (request.method == "GET") {
+            curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        } else {
+            if (request.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.c_str());
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl.AddHeader("Content-Type: application/json");
+            curl.AddHeader("Expect:");   // the body goes at once, without waiting for a "100 Continue"
         }
-        // The answer is collected here, capped, whatever length it announces.
-        std::string received;
-        bool tooLong = false;
-        req.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
-            if (received.size() + length > kMaxAnswerBytes) return !(tooLong = true);
-            received.append(data, length);
-            return true;
-        };
-        httplib::Result answer = client.send(req);
-        if (tooLong)
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, curl.headers);
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CollectAnswer);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Progress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, &SocketOpened);
+        curl_easy_setopt(h, CURLOPT_SOCKOPTDATA, this);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, &SocketClosing);
+        curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, this);
+    }
+
+    OnlineError Unreachable(OnlineService service, const std::string& reason) const {
+        return OnlineError{service, OnlineErrorCode::Unreachable,
+                           "the online service at " + baseUrl + " cannot be reached (" + reason + ")"};
+    }
+
+    template <class T>
+    OnlineResult<T> Perform(OnlineService service, const Request& request, const std::function<T(const json&)>& parse) {
+        InitCurlOnce();
+        CurlRequest curl;
+        if (!curl.handle) return Unreachable(service, curl_easy_strerror(CURLE_FAILED_INIT));
+        Answer answer;
+        Prepare(curl, request, answer);
+        const CURLcode sent = curl_easy_perform(curl.handle);
+        if (answer.tooLong)
             return OnlineError{service, OnlineErrorCode::BadResponse, "the service's answer is too long"};
-        if (!answer)
-            return OnlineError{service, OnlineErrorCode::Unreachable,
-                               "the online service at " + baseUrl + " cannot be reached (" +
-                                   httplib::to_string(answer.error()) + ")"};
-        const json body = eng::ParseJsonStrict(received).value;
-        if (answer->status >= 400) return RefusalOf(service, answer->status, body);
+        if (sent != CURLE_OK) return Unreachable(service, curl.ErrorText(sent));
+        long status = 0;
+        curl_easy_getinfo(curl.handle, CURLINFO_RESPONSE_CODE, &status);
+        const json body = eng::ParseJsonStrict(answer.received).value;
+        if (status >= 400) return RefusalOf(service, static_cast<int>(status), body);
         try {
             if (body.is_discarded()) throw std::runtime_error("not JSON");
             return parse(body);
@@ -355,13 +452,7 @@ ServiceClient::ServiceClient(std::string baseUrl) : impl_(std::make_shared<Impl>
 }
 
 ServiceClient::~ServiceClient() {
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->stopping = true;
-        impl_->jobs.clear();
-        if (impl_->inFlight) impl_->inFlight->stop();   // a slow answer does not hold up the shutdown
-        sodium_memzero(impl_->token.data(), impl_->token.size());
-    }
+    impl_->Stop();
     impl_->wake.notify_one();
     impl_->worker.join();
 }
