@@ -180,6 +180,11 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt) { return Preferr
 
 glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& parentRect) {
     const glm::vec2 own = rt.RectWithin(parentRect).size();
+    auto* le = rt.GetComponent<LayoutElement>();
+    if (le && !le->enabled()) le = nullptr;
+    if (le) NoteRead(*le);
+    // A layout element stating both sizes settles the question without measuring anything.
+    if (le && le->preferredWidth >= 0 && le->preferredHeight >= 0) return {le->preferredWidth, le->preferredHeight};
     glm::vec2 s = own;
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) {
         NoteRead(*group);
@@ -188,8 +193,7 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
         NoteRead(*text);
         s = text->PreferredSize(text->wrap ? own.x : 0.0f);
     }
-    if (auto* le = rt.GetComponent<LayoutElement>(); le && le->enabled()) {
-        NoteRead(*le);
+    if (le) {
         if (le->preferredWidth >= 0) s.x = le->preferredWidth;
         if (le->preferredHeight >= 0) s.y = le->preferredHeight;
     }
