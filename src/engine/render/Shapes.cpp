@@ -1,5 +1,8 @@
 #include "engine/render/Shapes.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "engine/render/Triangulate.h"
 
 #include <glm/gtc/constants.hpp>
@@ -90,10 +93,27 @@ void AddPatternTriangle(DrawList& list, const ClipPoint (&corners)[3], const glm
 
 }  // namespace
 
+namespace {
+
+// Triangulations of the larger outlines met so far, by their exact points: the same lands are
+// built for every match (and a land's base and highlight share one outline). Bounded: it
+// starts over when full.
+const std::vector<std::uint32_t>& Triangulation(std::span<const glm::vec2> outline) {
+    static std::unordered_map<std::string, std::vector<std::uint32_t>> known;
+    constexpr std::size_t kMaxKnown = 1024;
+    std::string key(reinterpret_cast<const char*>(outline.data()), outline.size_bytes());
+    if (auto found = known.find(key); found != known.end()) return found->second;
+    if (known.size() >= kMaxKnown) known.clear();
+    return known.emplace(std::move(key), TriangulatePolygon(outline)).first->second;
+}
+
+}  // namespace
+
 PolygonMesh PolygonMesh::FromOutline(std::span<const glm::vec2> outline) {
     PolygonMesh mesh;
     mesh.points.assign(outline.begin(), outline.end());
-    mesh.indices = TriangulatePolygon(outline);
+    constexpr std::size_t kWorthRemembering = 8;   // points; smaller outlines triangulate at once
+    mesh.indices = outline.size() < kWorthRemembering ? TriangulatePolygon(outline) : Triangulation(outline);
     return mesh;
 }
 
