@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/audio/ClipFiles.h"
+#include "engine/audio/MixerOnDemand.h"
 #include "engine/audio/PitchResampler.h"
 
 #include <SDL.h>
@@ -82,6 +83,10 @@ void MixerAudioDevice::FinishOpening() {
     JoinOpener();
     fallbackTried_ = true;
     if (open_) return;
+    if (mixerMissing_) {
+        LogWarning("SDL2_mixer could not be loaded (" + MixerLibraryError() + "); continuing without sound");
+        return;
+    }
     // On the main thread: SDL's hints are not to be written while another thread reads them.
     LogWarning("No audio device could be opened (" + openError_ +
                "); continuing without sound on the dummy driver");
@@ -110,6 +115,10 @@ MixerAudioDevice::~MixerAudioDevice() {
 }
 
 bool MixerAudioDevice::OpenMixer() {
+    if (!LoadMixerLibrary()) {   // the first call of the mixer: it loads here, on the opening thread
+        mixerMissing_ = true;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // No format changes allowed: SDL converts for us, so every chunk is 16-bit stereo.
     if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr, 0) != 0) {

@@ -4,6 +4,7 @@
 // When no audio device opens, it switches SDL to the "dummy" driver and carries on silently.
 // The device opens on a worker thread (probing sound servers can take a tenth of a second), so
 // the window shows its first frames meanwhile; the first call that needs the mixer waits for it.
+// SDL2_mixer itself is loaded by that thread (MixerOnDemand.h); without it the game is silent.
 // Clips are decoded on first play, not when loaded; a long looping voice at normal pitch (the
 // scenes' music) is streamed from its file on the mixer's music stream when that is free, rather
 // than decoded whole. Create one at a time, after SDL's video and
@@ -73,6 +74,7 @@ private:
     std::atomic<bool> openerDone_{false};
     std::string openError_;
     bool fallbackTried_ = false;
+    bool mixerMissing_ = false;   // SDL2_mixer could not be loaded: no sound, no fallback
     bool open_ = false;
     int frequency_ = 0;
     int outputChannels_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The game's client of our online service program: sign-in, lobbies and relay
-// allocations over HTTP+JSON, and the relay transport (RelayTransport). Requests run one
-// after another on a worker thread (connect time-out 2 s, answer time-out 5 s), so a
+// allocations over HTTP+JSON, and the relay transport (RelayTransport). Requests go through
+// libcurl, loaded on the first call (CurlOnDemand.cpp), and run one after another on a worker
+// thread (connect time-out 2 s, nothing moving for 5 s ends a call), so a
 // service that is down fails the call with Unreachable instead of blocking; every
 // completion is posted to the engine's main-thread executor. The session token lives only
 // in memory and is never logged.

@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioDevice.h"
+#include "engine/audio/MixerOnDemand.h"
 #include "engine/audio/PitchResampler.h"
 #include "engine/audio/TestWav.h"
 
@@ -149,6 +150,32 @@ TEST(MixerFallback, UnknownDriverFallsBackToDummyWithOneWarning) {
     EXPECT_TRUE(device.IsOpen());
     EXPECT_TRUE(device.UsesDummyDriver());
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// SDL2_mixer is loaded once per process, so the missing library is tried in a fresh child.
+TEST(MixerLibrary, WithoutSdl2MixerTheDeviceIsSilentWithOneWarning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            eng::UseMixerLibraryForTests("libSDL2_mixer-no-such-build.so.0");
+            ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+            audio_test::TempFolder folder;
+            audio_test::WriteToneWav(folder.Path() / "tone.wav", 22050, 22050);
+            eng::LogCapture log;
+            bool silent = false;
+            {
+                MixerAudioDevice device;
+                const AudioClip clip = device.LoadClip(folder.Path(), "tone");
+                const eng::VoiceId voice = device.PlayVoice(clip, {.volume = 1.0f, .pitch = 1.0f, .loop = true});
+                device.PlayMusic(clip, 0.0, true);
+                device.Update(kSecond);
+                silent = !device.IsOpen() && !device.IsVoicePlaying(voice) && !device.IsMusicPlaying() &&
+                         !device.UsesDummyDriver();
+            }
+            const bool oneWarning = log.Lines().size() == 1 && log.Count("SDL2_mixer could not be loaded") == 1;
+            std::_Exit(silent && oneWarning ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PitchResampler, HalvesTheLengthAtPitchTwoAndInterpolatesBetweenFrames) {
