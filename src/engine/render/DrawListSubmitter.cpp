@@ -147,7 +147,22 @@ void DrawListSubmitter::Submit(SDL_Renderer* renderer, const DrawList& list, con
     }
     KeepTurnedRectanglesAsTriangles();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SendBatches(renderer, batches_, vertices_, indices_);
+    SendBatches(renderer, batches_, vertices_, indices_, WhiteTexelFor(renderer));
+}
+
+SDL_Texture* DrawListSubmitter::WhiteTexelFor(SDL_Renderer* renderer) {
+    if (renderer == whiteTexelRenderer_) return whiteTexel_;
+    whiteTexelRenderer_ = renderer;
+    whiteTexel_ = nullptr;
+    SDL_RendererInfo info{};
+    // The software renderer fills untextured triangles directly (and pixel tests rely on it).
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return nullptr;
+    whiteTexel_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!whiteTexel_) return nullptr;
+    const std::uint32_t white = 0xFFFFFFFFu;
+    SDL_UpdateTexture(whiteTexel_, nullptr, &white, sizeof white);
+    SDL_SetTextureBlendMode(whiteTexel_, SDL_BLENDMODE_BLEND);
+    return whiteTexel_;
 }
 
 void DrawListSubmitter::SortItems(const DrawList& list) {
@@ -318,13 +333,14 @@ void DrawListSubmitter::AppendClippedTriangle(const Vertex* corners[3], glm::vec
 }
 
 void DrawListSubmitter::SendBatches(SDL_Renderer* renderer, std::span<const GeometryBatch> batches,
-                                    std::span<const ScreenVertex> vertices, std::span<const std::uint32_t> indices) {
+                                    std::span<const ScreenVertex> vertices, std::span<const std::uint32_t> indices,
+                                    SDL_Texture* untextured) {
     for (const GeometryBatch& batch : batches) {
         if (batch.indexCount == 0) continue;
         const ScreenVertex* first = vertices.data() + batch.firstVertex;
         constexpr int stride = sizeof(ScreenVertex);
         const int result = SDL_RenderGeometryRaw(
-            renderer, batch.texture ? batch.texture->Handle() : nullptr, &first->x, stride,
+            renderer, batch.texture ? batch.texture->Handle() : untextured, &first->x, stride,
             reinterpret_cast<const SDL_Color*>(&first->r), stride, &first->u, stride,
             static_cast<int>(batch.vertexCount), indices.data() + batch.firstIndex,
             static_cast<int>(batch.indexCount), sizeof(std::uint32_t));

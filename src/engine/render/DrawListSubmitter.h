@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -31,7 +32,10 @@ struct GeometryBatch {
 // Turns a draw list into SDL geometry calls on any SDL renderer (window or offscreen): world
 // items are projected through the camera on the CPU (triangles crossing the near plane are cut
 // there), everything is put in painter's order, and runs of items sharing a texture go out as
-// one call. Keeps its buffers between frames.
+// one call. Keeps its buffers between frames. On a GPU renderer, untextured geometry is drawn
+// with one white texel, so every call goes through the textured pipeline: the driver builds
+// fewer shader variants (the software GL rasteriser compiles each one on first use, which the
+// first frame waits for) and switches programs less.
 class DrawListSubmitter {
 public:
     void Submit(SDL_Renderer* renderer, const DrawList& list, const Camera& camera);
@@ -42,8 +46,10 @@ public:
     std::span<const std::uint32_t> Indices() const { return indices_; }
 
     // Sends prepared batches as they are (also what Submit does once it has projected).
+    // `untextured` (a white texture or none) stands in for batches without a texture.
     static void SendBatches(SDL_Renderer* renderer, std::span<const GeometryBatch> batches,
-                            std::span<const ScreenVertex> vertices, std::span<const std::uint32_t> indices);
+                            std::span<const ScreenVertex> vertices, std::span<const std::uint32_t> indices,
+                            SDL_Texture* untextured = nullptr);
 
 private:
     struct Projected;
@@ -54,6 +60,8 @@ private:
     void AppendClippedTriangle(const Projected* corners, const Camera& camera);
     void OpenBatchFor(const Texture* texture);
     void KeepTurnedRectanglesAsTriangles();
+    // The white texel for `renderer` when it is a GPU renderer (made on first use), else none.
+    SDL_Texture* WhiteTexelFor(SDL_Renderer* renderer);
 
     std::vector<std::uint32_t> order_;
     std::vector<float> depths_;
@@ -62,6 +70,8 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<std::uint32_t> scratchIndices_;
     glm::mat4 viewProjection_{1.0f};
+    SDL_Renderer* whiteTexelRenderer_ = nullptr;   // freed with its renderer
+    SDL_Texture* whiteTexel_ = nullptr;
 };
 
 }  // namespace eng
