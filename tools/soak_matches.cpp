@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     app.add_option("-s,--seed", firstSeed, "seed of the first match (then +1 each)");
     app.add_option("-l,--level", level, "opponent level 0-4 (default: cycle through them)");
     app.add_option("--max-frames", maxFrames, "frames after which a match counts as hung");
+    bool each = false;
+    app.add_flag("--each", each, "print every match's result (to compare runs of two builds)");
     std::string dataDirOption;
     app.add_option("--data-dir", dataDirOption, "Folder for preferences (default: a fresh temporary folder)");
     CLI11_PARSE(app, argc, argv);
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
         ++t.matches;
         t.rounds += r.rounds;
         const bool failed = !r.ended || !r.brokenInvariant.empty();
+        if (each)
+            std::printf("seed %u level %d: %s, position %d, %d rounds, %lld frames\n", options.seed, options.opponentLevel,
+                        failed ? "failed" : r.won ? "won" : "lost", r.playerPosition, r.rounds, r.frames);
         if (failed) ++t.failed;
         else (r.won ? t.won : t.lost) += 1;
         if (failed) {
