@@ -21,7 +21,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return !dead_ && enabled_ && gameObject_->activeInHierarchy(); }
 
     template <class T>
     T* GetComponent() const { return gameObject_->GetComponent<T>(); }
