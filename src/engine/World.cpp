@@ -148,6 +148,7 @@ void World::RunStarts() {
 }
 
 void World::JoinFrameHandlers(Component* c) {
+    if (auto known = unusedByType_.find(&typeid(*c)); known != unusedByType_.end()) c->unusedHandlers_ |= known->second;
     for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
 }
 
@@ -189,6 +190,7 @@ void World::ForEachLiveBehaviour(F&& f) {
 
 template <class F>
 void World::RunHandler(HandlerList& list, F&& f) {
+    auto learnType = [this](Component* c, std::uint8_t handler) { unusedByType_[&typeid(*c)] |= handler; };
     // The entries met are squeezed forward behind the cursor, keeping the order; those switched
     // off or found not to use the handler leave. Entries joining ahead of the cursor are
     // inserted there and met in this pass.
@@ -199,7 +201,14 @@ void World::RunHandler(HandlerList& list, F&& f) {
     for (std::size_t i = 0; i < users.size(); ++i) {
         list.cursor = i;
         Component* c = users[i];
-        if (!(c->unusedHandlers_ & handler) && Live(c)) f(c);
+        if (c->unusedHandlers_ & handler) {
+            c->listedHandlers_ &= static_cast<std::uint8_t>(~handler);
+            continue;
+        }
+        if (Live(c)) {
+            f(c);
+            if (c->unusedHandlers_ & handler) learnType(c, handler);
+        }
         if (!(c->unusedHandlers_ & handler) && c->enableCalled_)
             users[kept++] = c;
         else

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -75,6 +77,9 @@ private:
     HandlerList lateUpdaters_{Component::kLateHandler};
     HandlerList fixedUpdaters_{Component::kFixedHandler};
     void JoinFrameHandlers(Component* c);
+    // Per component type, the frame handlers it was seen not to override: its other instances
+    // never join those lists.
+    std::unordered_map<const std::type_info*, std::uint8_t> unusedByType_;
     std::uint64_t attached_ = 0;
     std::vector<Component*> pendingCreation_;  // held back by a batch
     std::vector<Component*> pendingStart_;
