@@ -77,8 +77,7 @@ int Animator::GetInteger(const std::string& name) const { return static_cast<int
 
 const AnimationClip* Animator::Clip() const { return Resolve().clip; }
 
-const Animator::Resolved& Animator::Resolve() const {
-    if (resolved_.controller == controller.get() && resolved_.state == state_) return resolved_;
+const Animator::Resolved& Animator::ResolveAgain() const {
     resolved_ = Resolved{};
     resolved_.controller = controller.get();
     resolved_.state = state_;
@@ -153,7 +152,7 @@ void Animator::Advance(float dt) {
 
 void Animator::Sample() {
     const AnimationClip* clip = Clip();
-    if (!clip) return;
+    if (!clip || clip->tracks.empty()) return;
     float t = time_;
     if (clip->length > 0) t = clip->loop ? std::fmod(time_, clip->length) : std::min(time_, clip->length);
     const std::uint32_t epoch = stateEpoch_;
@@ -260,7 +259,7 @@ bool Animator::ConditionsMet(const Candidate& candidate) const {
         if (!p) return false;
         float v = 0.0f;
         if (p->type == ParameterType::Trigger) {
-            v = triggers_.count(c.parameter) ? 1.0f : 0.0f;
+            v = !triggers_.empty() && triggers_.count(c.parameter) ? 1.0f : 0.0f;
         } else {
             const auto it = values_.find(c.parameter);
             v = it != values_.end() ? it->second : p->defaultValue;

@@ -86,7 +86,12 @@ private:
         const AnimationClip* clip = nullptr;
         std::vector<Candidate> candidates;   // in the order they are tried
     };
-    const Resolved& Resolve() const;
+    mutable Resolved resolved_;
+    const Resolved& Resolve() const {
+        if (resolved_.controller == controller.get() && resolved_.state == state_) return resolved_;
+        return ResolveAgain();
+    }
+    const Resolved& ResolveAgain() const;
     bool ConditionsMet(const Candidate& candidate) const;
 
     const AnimatorStateData* state_ = nullptr;
@@ -103,7 +108,6 @@ private:
     };
     std::vector<Listener> listeners_;
     mutable std::set<std::string> warned_;
-    mutable Resolved resolved_;
 };
 
 }  // namespace eng
