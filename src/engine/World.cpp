@@ -109,6 +109,8 @@ void World::DestroyComponent(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->MarkDead();
     hasDead_ = true;
+    componentDied_ = true;
+    deadInHandlerLists_ |= c->listedHandlers_;
     if (!c->gameObject_->dead_) loneComponentDied_ = true;
 }
 
@@ -122,6 +124,7 @@ void World::DestroyObject(GameObject* object) {
     for (Component* c : comps) DestroyComponent(c);
     object->MarkDead();
     hasDead_ = true;
+    deadObjects_.push_back(object);
 }
 
 void World::RunStarts() {
@@ -238,12 +241,18 @@ void World::FreeDead() {
     if (!hasDead_) return;
     hasDead_ = false;
     auto isDead = [](Component* c) { return c->dead_; };
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
-    for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_})
-        list->users.erase(std::remove_if(list->users.begin(), list->users.end(), isDead), list->users.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
-    pendingCreation_.erase(std::remove_if(pendingCreation_.begin(), pendingCreation_.end(), isDead),
-                           pendingCreation_.end());
+    if (componentDied_) {
+        componentDied_ = false;
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+        // Only the lists a dead component was still in hold one.
+        for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_})
+            if (deadInHandlerLists_ & list->handler)
+                list->users.erase(std::remove_if(list->users.begin(), list->users.end(), isDead), list->users.end());
+        deadInHandlerLists_ = 0;
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
+        pendingCreation_.erase(std::remove_if(pendingCreation_.begin(), pendingCreation_.end(), isDead),
+                               pendingCreation_.end());
+    }
     // Components removed alone.
     if (loneComponentDied_) {
         loneComponentDied_ = false;
@@ -256,14 +265,15 @@ void World::FreeDead() {
             go->ForgetLookups();
         }
     }
+    if (deadObjects_.empty()) return;
     // Dead objects: detach from the hierarchy, then free.
-    for (auto& go : objects_)
-        if (go->dead_) {
-            go->transform.Detach();
-            for (Transform* child : go->transform.children_) child->parent_ = nullptr;
-            go->transform.children_.clear();
-            ++GameObject::HierarchyStamp();
-        }
+    for (GameObject* go : deadObjects_) {
+        go->transform.Detach();
+        for (Transform* child : go->transform.children_) child->parent_ = nullptr;
+        go->transform.children_.clear();
+        ++GameObject::HierarchyStamp();
+    }
+    deadObjects_.clear();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& go) { return go->dead_; }),
                    objects_.end());
 }
@@ -289,6 +299,7 @@ void World::Clear() {
     }
     pendingCreation_.clear();
     pendingStart_.clear();
+    deadObjects_.clear();
     batchDepth_ = 0;
     currentSceneId = 0;
 }

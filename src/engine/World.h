@@ -86,6 +86,9 @@ private:
     std::uint64_t activations_ = 0;          // counts calls that may make a component ready
     std::uint64_t waitingCheckedAt_ = ~0ull; // activations_ when the waiting ones were last checked
     bool hasDead_ = false;
+    bool componentDied_ = false;
+    std::uint8_t deadInHandlerLists_ = 0;   // the handler lists a component destroyed this frame was in
+    std::vector<GameObject*> deadObjects_;  // destroyed this frame
     bool loneComponentDied_ = false;   // a component was destroyed while its object lives on
     int batchDepth_ = 0;
 };
