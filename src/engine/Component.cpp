@@ -19,8 +19,6 @@ void Component::SetEnabled(bool enabled) {
         world.Deactivate(this);
 }
 
-bool Component::isActiveAndEnabled() const { return !dead_ && enabled_ && gameObject_->activeInHierarchy(); }
-
 RoutineHandle Component::StartCoroutine(Routine routine) { return Engine::Get().scheduler().StartRoutine(this, std::move(routine)); }
 
 void Component::StopCoroutine(RoutineHandle handle) { Engine::Get().scheduler().StopRoutine(handle); }

@@ -21,7 +21,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return !dead_ && enabled_ && gameObject_->activeInHierarchy(); }
 
     template <class T>
     T* GetComponent() const { return gameObject_->GetComponent<T>(); }
@@ -77,6 +77,7 @@ private:
     std::uint64_t creationOrder_ = 0;   // place among all components ever attached
     static constexpr std::uint8_t kUpdateHandler = 1, kLateHandler = 2, kFixedHandler = 4;
     std::uint8_t unusedHandlers_ = 0;
+    std::uint8_t listedHandlers_ = 0;   // the frame handler lists this component is in
 };
 
 }  // namespace eng

@@ -52,6 +52,7 @@ void World::Activate(Component* c) {
     }
     if (c->enabled_ && !c->enableCalled_) {
         c->enableCalled_ = true;
+        if (c->started_) JoinFrameHandlers(c);
         c->OnEnable();
         if (c->dead_) return;
     }
@@ -108,6 +109,8 @@ void World::DestroyComponent(Component* c) {
     if (c->awoken_) c->OnDestroy();
     c->MarkDead();
     hasDead_ = true;
+    componentDied_ = true;
+    deadInHandlerLists_ |= c->listedHandlers_;
     if (!c->gameObject_->dead_) loneComponentDied_ = true;
 }
 
@@ -121,6 +124,7 @@ void World::DestroyObject(GameObject* object) {
     for (Component* c : comps) DestroyComponent(c);
     object->MarkDead();
     hasDead_ = true;
+    deadObjects_.push_back(object);
 }
 
 void World::RunStarts() {
@@ -147,13 +151,31 @@ void World::RunStarts() {
 }
 
 void World::JoinFrameHandlers(Component* c) {
-    auto earlier = [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; };
-    for (auto* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) {
-        // Mostly the newest: the place is searched from the back.
-        auto at = list->end();
-        while (at != list->begin() && earlier(c, *(at - 1))) --at;
-        list->insert(at, c);
+    if (auto known = unusedByType_.find(&typeid(*c)); known != unusedByType_.end()) c->unusedHandlers_ |= known->second;
+    for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
+}
+
+void World::Join(HandlerList& list, Component* c) {
+    if ((c->listedHandlers_ | c->unusedHandlers_) & list.handler) return;
+    c->listedHandlers_ |= list.handler;
+    if (!list.running) {
+        Place(list.users, 0, c);
+        return;
     }
+    // While the handler runs: a component ahead of the cursor still gets its call in this pass,
+    // as it would have, had it never left; one behind the cursor waits for the next pass.
+    if (c->creationOrder_ > list.users[list.cursor]->creationOrder_)
+        Place(list.users, list.cursor + 1, c);
+    else
+        list.joinedBehind.push_back(c);
+}
+
+void World::Place(std::vector<Component*>& users, std::size_t from, Component* c) {
+    // Mostly the newest: the place is searched from the back.
+    auto at = users.end();
+    const auto first = users.begin() + static_cast<std::ptrdiff_t>(from);
+    while (at != first && c->creationOrder_ < (*(at - 1))->creationOrder_) --at;
+    users.insert(at, c);
 }
 
 bool World::Live(const Component* c) {
@@ -170,26 +192,40 @@ void World::ForEachLiveBehaviour(F&& f) {
 }
 
 template <class F>
-void World::RunHandler(std::vector<Component*>& users, std::uint8_t handler, F&& f) {
-    // Components join when they start, never while a handler runs; the ones found unused are
-    // squeezed out behind the cursor, keeping the order.
-    const std::size_t n = users.size();
+void World::RunHandler(HandlerList& list, F&& f) {
+    auto learnType = [this](Component* c, std::uint8_t handler) { unusedByType_[&typeid(*c)] |= handler; };
+    // The entries met are squeezed forward behind the cursor, keeping the order; those switched
+    // off or found not to use the handler leave. Entries joining ahead of the cursor are
+    // inserted there and met in this pass.
+    std::vector<Component*>& users = list.users;
+    const std::uint8_t handler = list.handler;
+    list.running = true;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        list.cursor = i;
         Component* c = users[i];
-        if (!(c->unusedHandlers_ & handler) && Live(c)) f(c);
-        if (!(c->unusedHandlers_ & handler)) users[kept++] = c;
+        if (c->unusedHandlers_ & handler) {
+            c->listedHandlers_ &= static_cast<std::uint8_t>(~handler);
+            continue;
+        }
+        if (Live(c)) {
+            f(c);
+            if (c->unusedHandlers_ & handler) learnType(c, handler);
+        }
+        if (!(c->unusedHandlers_ & handler) && c->enableCalled_)
+            users[kept++] = c;
+        else
+            c->listedHandlers_ &= static_cast<std::uint8_t>(~handler);
     }
-    users.erase(users.begin() + static_cast<std::ptrdiff_t>(kept), users.begin() + static_cast<std::ptrdiff_t>(n));
+    users.resize(kept);
+    list.running = false;
+    for (Component* c : list.joinedBehind) Place(users, 0, c);
+    list.joinedBehind.clear();
 }
 
-void World::RunUpdates() { RunHandler(updaters_, Component::kUpdateHandler, [](Component* c) { c->Update(); }); }
-void World::RunLateUpdates() {
-    RunHandler(lateUpdaters_, Component::kLateHandler, [](Component* c) { c->LateUpdate(); });
-}
-void World::RunFixedUpdates() {
-    RunHandler(fixedUpdaters_, Component::kFixedHandler, [](Component* c) { c->FixedUpdate(); });
-}
+void World::RunUpdates() { RunHandler(updaters_, [](Component* c) { c->Update(); }); }
+void World::RunLateUpdates() { RunHandler(lateUpdaters_, [](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdates() { RunHandler(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); }); }
 
 void World::BroadcastPause(bool paused) {
     ForEachLiveBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });
@@ -205,11 +241,18 @@ void World::FreeDead() {
     if (!hasDead_) return;
     hasDead_ = false;
     auto isDead = [](Component* c) { return c->dead_; };
-    for (auto* list : {&behaviours_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
-        list->erase(std::remove_if(list->begin(), list->end(), isDead), list->end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
-    pendingCreation_.erase(std::remove_if(pendingCreation_.begin(), pendingCreation_.end(), isDead),
-                           pendingCreation_.end());
+    if (componentDied_) {
+        componentDied_ = false;
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+        // Only the lists a dead component was still in hold one.
+        for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_})
+            if (deadInHandlerLists_ & list->handler)
+                list->users.erase(std::remove_if(list->users.begin(), list->users.end(), isDead), list->users.end());
+        deadInHandlerLists_ = 0;
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
+        pendingCreation_.erase(std::remove_if(pendingCreation_.begin(), pendingCreation_.end(), isDead),
+                               pendingCreation_.end());
+    }
     // Components removed alone.
     if (loneComponentDied_) {
         loneComponentDied_ = false;
@@ -222,14 +265,15 @@ void World::FreeDead() {
             go->ForgetLookups();
         }
     }
+    if (deadObjects_.empty()) return;
     // Dead objects: detach from the hierarchy, then free.
-    for (auto& go : objects_)
-        if (go->dead_) {
-            go->transform.Detach();
-            for (Transform* child : go->transform.children_) child->parent_ = nullptr;
-            go->transform.children_.clear();
-            ++GameObject::HierarchyStamp();
-        }
+    for (GameObject* go : deadObjects_) {
+        go->transform.Detach();
+        for (Transform* child : go->transform.children_) child->parent_ = nullptr;
+        go->transform.children_.clear();
+        ++GameObject::HierarchyStamp();
+    }
+    deadObjects_.clear();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& go) { return go->dead_; }),
                    objects_.end());
 }
@@ -249,11 +293,13 @@ void World::Clear() {
     FreeDead();
     objects_.clear();
     behaviours_.clear();
-    updaters_.clear();
-    lateUpdaters_.clear();
-    fixedUpdaters_.clear();
+    for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) {
+        list->users.clear();
+        list->joinedBehind.clear();
+    }
     pendingCreation_.clear();
     pendingStart_.clear();
+    deadObjects_.clear();
     batchDepth_ = 0;
     currentSceneId = 0;
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -50,25 +52,43 @@ public:
     std::size_t behaviourCount() const { return behaviours_.size(); }
 
 private:
+    // The components one frame handler runs on, in creation order: every started component
+    // that is enabled on an active object and not known to leave the handler unused (and some
+    // that were switched off since the last pass, which leave the list when the pass meets
+    // them). A component joins when it starts and again each time it is switched back on.
+    struct HandlerList {
+        explicit HandlerList(std::uint8_t h) : handler(h) {}
+        std::uint8_t handler;
+        std::vector<Component*> users;
+        bool running = false;
+        std::size_t cursor = 0;               // the entry being run while running
+        std::vector<Component*> joinedBehind; // joined behind the cursor: placed when the pass ends
+    };
     template <class F>
     void ForEachLiveBehaviour(F&& f);
-    // One frame handler over the components that may still use it; those that turn out not to
-    // override it leave the list as they are met.
     template <class F>
-    void RunHandler(std::vector<Component*>& users, std::uint8_t handler, F&& f);
+    void RunHandler(HandlerList& list, F&& f);
     static bool Live(const Component* c);
+    static void Join(HandlerList& list, Component* c);
+    static void Place(std::vector<Component*>& users, std::size_t from, Component* c);
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;       // creation order
-    // Per frame handler, in creation order: the started components not yet known to leave it
-    // unused (a component joins when it starts).
-    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+    HandlerList updaters_{Component::kUpdateHandler};
+    HandlerList lateUpdaters_{Component::kLateHandler};
+    HandlerList fixedUpdaters_{Component::kFixedHandler};
     void JoinFrameHandlers(Component* c);
+    // Per component type, the frame handlers it was seen not to override: its other instances
+    // never join those lists.
+    std::unordered_map<const std::type_info*, std::uint8_t> unusedByType_;
     std::uint64_t attached_ = 0;
     std::vector<Component*> pendingCreation_;  // held back by a batch
     std::vector<Component*> pendingStart_;
     std::uint64_t activations_ = 0;          // counts calls that may make a component ready
     std::uint64_t waitingCheckedAt_ = ~0ull; // activations_ when the waiting ones were last checked
     bool hasDead_ = false;
+    bool componentDied_ = false;
+    std::uint8_t deadInHandlerLists_ = 0;   // the handler lists a component destroyed this frame was in
+    std::vector<GameObject*> deadObjects_;  // destroyed this frame
     bool loneComponentDied_ = false;   // a component was destroyed while its object lives on
     int batchDepth_ = 0;
 };

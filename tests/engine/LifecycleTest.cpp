@@ -193,6 +193,54 @@ TEST_F(LifecycleTest, FrameHandlersKeepCreationOrderAcrossSkippedAndLateComponen
                                                  "s.Update", "t.LateUpdate", "s.LateUpdate"}));
 }
 
+namespace {
+
+// Shows the objects it is given in its next Update.
+class Shower : public Component {
+public:
+    std::vector<GameObject*> toShow;
+    void Update() override {
+        journal.push_back("shower.Update");
+        for (GameObject* go : toShow) go->SetActive(true);
+        toShow.clear();
+    }
+};
+
+}  // namespace
+
+// Components hidden after they started leave the frame handlers; shown again by a handler of the
+// same pass, one later in creation order still gets its call in that pass, an earlier one waits
+// for the next frame, and neither runs twice.
+TEST_F(LifecycleTest, ComponentShownDuringAPassRunsThereOnlyWhenItsTurnIsStillToCome) {
+    GameObject *early = nullptr, *late = nullptr, *blinking = nullptr;
+    Shower* shower = nullptr;
+    runner.BuildScene([&] {
+        early = GameObject::Create("early");
+        early->AddComponent<Tracer>("e");
+        shower = GameObject::Create("shower")->AddComponent<Shower>();
+        blinking = GameObject::Create("blinking");
+        blinking->AddComponent<Tracer>("b");
+        late = GameObject::Create("late");
+        late->AddComponent<Tracer>("l");
+    });
+    runner.Step(2);
+    early->SetActive(false);
+    late->SetActive(false);
+    runner.Step(2);
+    journal.clear();
+    // The blinking one goes off and on again before its turn: it stays where it was.
+    blinking->SetActive(false);
+    shower->toShow = {early, late, blinking};
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.OnDisable", "shower.Update", "e.OnEnable", "l.OnEnable",
+                                                 "b.OnEnable", "b.Update", "l.Update", "e.LateUpdate", "b.LateUpdate",
+                                                 "l.LateUpdate"}));
+    journal.clear();
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"e.Update", "shower.Update", "b.Update", "l.Update", "e.LateUpdate",
+                                                 "b.LateUpdate", "l.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, TemplateInstantiatedUnderParentRunsCreationAfterWholeTreeExists) {
     GameObject* parent = nullptr;
     runner.BuildScene([&] { parent = GameObject::Create("parent"); });

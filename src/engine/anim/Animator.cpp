@@ -75,8 +75,26 @@ int Animator::GetInteger(const std::string& name) const { return static_cast<int
 
 // ---- Animator: states ----
 
-const AnimationClip* Animator::Clip() const {
-    return state_ && controller && !state_->clip.empty() ? controller->FindClip(state_->clip) : nullptr;
+const AnimationClip* Animator::Clip() const { return Resolve().clip; }
+
+const Animator::Resolved& Animator::ResolveAgain() const {
+    resolved_ = Resolved{};
+    resolved_.controller = controller.get();
+    resolved_.state = state_;
+    if (!state_ || !controller) return resolved_;
+    if (!state_->clip.empty()) resolved_.clip = controller->FindClip(state_->clip);
+    // Transitions from any state first, then those from this one, each in the controller's order.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& t : controller->transitions) {
+            const bool any = t.from == "Any";
+            if (pass == 0 ? !any : (any || t.from != state_->name)) continue;
+            if (any && t.to == state_->name) continue;
+            if (t.conditions.empty() && !t.hasExitTime) continue;
+            Candidate candidate{&t, controller->FindState(t.to), {}};
+            for (const auto& c : t.conditions) candidate.parameters.push_back(controller->FindParameter(c.parameter));
+            resolved_.candidates.push_back(std::move(candidate));
+        }
+    return resolved_;
 }
 
 const std::string& Animator::currentStateName() const {
@@ -134,7 +152,7 @@ void Animator::Advance(float dt) {
 
 void Animator::Sample() {
     const AnimationClip* clip = Clip();
-    if (!clip) return;
+    if (!clip || clip->tracks.empty()) return;
     float t = time_;
     if (clip->length > 0) t = clip->loop ? std::fmod(time_, clip->length) : std::min(time_, clip->length);
     const std::uint32_t epoch = stateEpoch_;
@@ -233,12 +251,19 @@ void Animator::FireEndEvents() {
 
 // ---- Animator: transitions ----
 
-bool Animator::ConditionsMet(const AnimatorTransition& t) const {
-    for (const auto& c : t.conditions) {
-        const AnimatorParameter* p = controller->FindParameter(c.parameter);
+bool Animator::ConditionsMet(const Candidate& candidate) const {
+    const auto& conditions = candidate.transition->conditions;
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const TransitionCondition& c = conditions[i];
+        const AnimatorParameter* p = candidate.parameters[i];
         if (!p) return false;
-        const bool isTrigger = p->type == ParameterType::Trigger;
-        const float v = isTrigger ? (triggers_.count(c.parameter) ? 1.0f : 0.0f) : GetFloat(c.parameter);
+        float v = 0.0f;
+        if (p->type == ParameterType::Trigger) {
+            v = !triggers_.empty() && triggers_.count(c.parameter) ? 1.0f : 0.0f;
+        } else {
+            const auto it = values_.find(c.parameter);
+            v = it != values_.end() ? it->second : p->defaultValue;
+        }
         switch (c.mode) {
             case ConditionMode::If: if (v == 0) return false; break;
             case ConditionMode::IfNot: if (v != 0) return false; break;
@@ -252,23 +277,19 @@ bool Animator::ConditionsMet(const AnimatorTransition& t) const {
 }
 
 bool Animator::TryTransitions() {
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : controller->transitions) {
-            const bool any = t.from == "Any";
-            if (pass == 0 ? !any : (any || t.from != state_->name)) continue;
-            if (any && t.to == state_->name) continue;
-            if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
-            if (t.conditions.empty() && !t.hasExitTime) continue;
-            if (!ConditionsMet(t)) continue;
-            const AnimatorStateData* next = controller->FindState(t.to);
-            if (!next) continue;
-            for (const auto& c : t.conditions) triggers_.erase(c.parameter);
-            const std::uint32_t epoch = stateEpoch_;
-            FireEndEvents();
-            if (!isActiveAndEnabled() || epoch != stateEpoch_) return true;
-            EnterState(next, 0.0f);
-            return true;
-        }
+    const Resolved& resolved = Resolve();
+    for (const Candidate& candidate : resolved.candidates) {
+        const AnimatorTransition& t = *candidate.transition;
+        if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+        if (!ConditionsMet(candidate)) continue;
+        const AnimatorStateData* next = candidate.next;
+        if (!next) continue;
+        for (const auto& c : t.conditions) triggers_.erase(c.parameter);
+        const std::uint32_t epoch = stateEpoch_;
+        FireEndEvents();
+        if (!isActiveAndEnabled() || epoch != stateEpoch_) return true;
+        EnterState(next, 0.0f);
+        return true;
     }
     return false;
 }

@@ -71,9 +71,28 @@ private:
     void FireEndEvents();
     void Dispatch(const AnimationEvent& e);
     bool TryTransitions();
-    bool ConditionsMet(const AnimatorTransition& t) const;
     bool KnowsParameter(const std::string& name, ParameterType type) const;
     const AnimationClip* Clip() const;
+    // The current state's clip and the transitions that may leave it, looked up by name once per
+    // state entered (the controller's data does not change while animators use it).
+    struct Candidate {
+        const AnimatorTransition* transition;
+        const AnimatorStateData* next;
+        std::vector<const AnimatorParameter*> parameters;   // per condition; null: unknown
+    };
+    struct Resolved {
+        const AnimatorController* controller = nullptr;
+        const AnimatorStateData* state = nullptr;
+        const AnimationClip* clip = nullptr;
+        std::vector<Candidate> candidates;   // in the order they are tried
+    };
+    mutable Resolved resolved_;
+    const Resolved& Resolve() const {
+        if (resolved_.controller == controller.get() && resolved_.state == state_) return resolved_;
+        return ResolveAgain();
+    }
+    const Resolved& ResolveAgain() const;
+    bool ConditionsMet(const Candidate& candidate) const;
 
     const AnimatorStateData* state_ = nullptr;
     float time_ = 0;          // seconds in the state
