@@ -86,7 +86,7 @@ public:
             return;
         }
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && ComponentUsable(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get()); t && ComponentUsable(c.get())) out.push_back(t);
     }
     // This object first, then its descendants depth first; inactive ones only when asked.
     template <class T>
@@ -134,6 +134,15 @@ private:
         void* found;
         bool several;
     };
+    // A component as a T, or null. A final component class has no subclasses: comparing the
+    // exact type answers as the cast would, at a fraction of its cost.
+    template <class T, class C>
+    static T* CastTo(C* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T>
     const CachedLookup& Lookup() const {
         const std::type_info* type = &typeid(T);
@@ -141,7 +150,7 @@ private:
             if (e.type == type) return e;
         CachedLookup e{type, nullptr, false};
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && ComponentUsable(c.get())) {
+            if (auto* t = CastTo<T>(c.get()); t && ComponentUsable(c.get())) {
                 if (e.found) {
                     e.several = true;
                     break;

@@ -71,11 +71,14 @@ void World::Deactivate(Component* c) {
 void World::ActivateTree(GameObject* root) {
     if (root->dead_ || !root->activeInHierarchy()) return;
     // Components first, then children; copies because handlers may change the lists.
-    std::vector<Component*> comps;
-    for (auto& c : root->components_) comps.push_back(c.get());
-    for (Component* c : comps) Activate(c);
-    std::vector<Transform*> children = root->transform.children();
-    for (Transform* t : children) {
+    {
+        Scratch<Component> comps(componentScratch_);
+        for (auto& c : root->components_) comps.items.push_back(c.get());
+        for (Component* c : comps.items) Activate(c);
+    }
+    Scratch<Transform> children(transformScratch_);
+    children.items.assign(root->transform.children().begin(), root->transform.children().end());
+    for (Transform* t : children.items) {
         GameObject* child = t->gameObject();
         if (child->activeSelf_) ActivateTree(child);
     }
@@ -87,14 +90,17 @@ void World::QueueTreeForBatch(GameObject* root) {
 }
 
 void World::DeactivateTree(GameObject* root) {
-    std::vector<Component*> comps;
-    for (auto& c : root->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
-        ++c->routineEpoch_;
-        Deactivate(c);
+    {
+        Scratch<Component> comps(componentScratch_);
+        for (auto& c : root->components_) comps.items.push_back(c.get());
+        for (Component* c : comps.items) {
+            ++c->routineEpoch_;
+            Deactivate(c);
+        }
     }
-    std::vector<Transform*> children = root->transform.children();
-    for (Transform* t : children) {
+    Scratch<Transform> children(transformScratch_);
+    children.items.assign(root->transform.children().begin(), root->transform.children().end());
+    for (Transform* t : children.items) {
         GameObject* child = t->gameObject();
         if (child->activeSelf_) DeactivateTree(child);
     }
@@ -117,11 +123,14 @@ void World::DestroyComponent(Component* c) {
 void World::DestroyObject(GameObject* object) {
     if (object->dead_) return;
     object->dead_ = true;
-    std::vector<Transform*> children = object->transform.children();
-    for (Transform* t : children) DestroyObject(t->gameObject());
-    std::vector<Component*> comps;
-    for (auto& c : object->components_) comps.push_back(c.get());
-    for (Component* c : comps) DestroyComponent(c);
+    {
+        Scratch<Transform> children(transformScratch_);
+        children.items.assign(object->transform.children().begin(), object->transform.children().end());
+        for (Transform* t : children.items) DestroyObject(t->gameObject());
+    }
+    Scratch<Component> comps(componentScratch_);
+    for (auto& c : object->components_) comps.items.push_back(c.get());
+    for (Component* c : comps.items) DestroyComponent(c);
     object->MarkDead();
     hasDead_ = true;
     deadObjects_.push_back(object);
@@ -133,19 +142,19 @@ void World::RunStarts() {
     if (pendingStart_.empty() || activations_ == waitingCheckedAt_) return;
     const std::uint64_t checkedAt = activations_;
     // Components queued while these run get their Start in the same pass.
-    std::vector<Component*> notReady;
+    Scratch<Component> notReady(componentScratch_);
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (c->dead_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            notReady.push_back(c);
+            notReady.items.push_back(c);
             continue;
         }
         c->started_ = true;
         JoinFrameHandlers(c);
         c->Start();
     }
-    pendingStart_.swap(notReady);
+    pendingStart_.swap(notReady.items);
     for (Component* c : pendingStart_) c->startQueued_ = true;
     waitingCheckedAt_ = checkedAt;
 }

@@ -71,6 +71,29 @@ private:
     static bool Live(const Component* c);
     static void Join(HandlerList& list, Component* c);
     static void Place(std::vector<Component*>& users, std::size_t from, Component* c);
+    // A snapshot list borrowed from a pool, so walking a tree (handlers may change it on the way)
+    // reuses buffers instead of allocating at every object.
+    template <class T>
+    class Scratch {
+    public:
+        explicit Scratch(std::vector<std::vector<T*>>& pool) : pool_(pool) {
+            if (pool_.empty()) return;
+            items = std::move(pool_.back());
+            pool_.pop_back();
+        }
+        ~Scratch() {
+            items.clear();
+            pool_.push_back(std::move(items));
+        }
+        Scratch(const Scratch&) = delete;
+        Scratch& operator=(const Scratch&) = delete;
+        std::vector<T*> items;
+
+    private:
+        std::vector<std::vector<T*>>& pool_;
+    };
+    std::vector<std::vector<Component*>> componentScratch_;
+    std::vector<std::vector<Transform*>> transformScratch_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;       // creation order
     HandlerList updaters_{Component::kUpdateHandler};
