@@ -37,11 +37,13 @@ BENCHMARK(BM_ComputerSeatTurn)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeMatch(benchmark::State& state) {
     eng::Log().set_level(spdlog::level::err);
-    unsigned seed = 1;
+    // The same twenty matches over and over, so runs with different iteration counts compare.
+    constexpr unsigned kSeeds = 20;
+    unsigned played = 0;
     double rounds = 0, frames = 0, matches = 0;
     for (auto _ : state) {
         ScriptedMatchOptions options;
-        options.seed = seed++;
+        options.seed = 1 + played++ % kSeeds;
         options.opponentLevel = 2;
         const ScriptedMatchResult r = PlayScriptedMatch(options);
         rounds += r.rounds;
