@@ -133,9 +133,10 @@ private:
     static LabelSettings SettingsOf(const Text& label);
     static std::array<float, 3> SettingsOf(const LayoutElement& element);
     static std::array<int, 2> SettingsOf(const ContentSizeFitter& fitter);
-    std::vector<std::pair<const Text*, LabelSettings>> labels_;
+    // False when the part was already noted in this pass.
     bool FirstSight(const void* part);
     std::vector<const void*> seen_;   // every part noted in this pass, sorted
+    std::vector<std::pair<const Text*, LabelSettings>> labels_;
     std::vector<std::pair<const LayoutGroup*, LayoutGroup::Settings>> groups_;
     std::vector<std::pair<const LayoutElement*, std::array<float, 3>>> elements_;
     std::vector<std::pair<const ContentSizeFitter*, std::array<int, 2>>> fitters_;

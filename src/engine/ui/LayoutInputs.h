@@ -11,7 +11,6 @@
 
 namespace eng {
 
-class Component;
 class GameObject;
 
 class LayoutInputs {
