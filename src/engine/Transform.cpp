@@ -145,11 +145,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat worldRot = rotation();
     const glm::vec3 worldScale = lossyScale();
     const bool wasActive = owner_->activeInHierarchy();
-    Detach();
+    const bool hadParent = parent_ != nullptr;
+    Detach();   // counts the move for layout when there was a parent
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     ++GameObject::HierarchyStamp();
-    LayoutInputs::ChangedUnder(*owner_);
+    if (!hadParent) LayoutInputs::ChangedUnder(*owner_);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

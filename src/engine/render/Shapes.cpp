@@ -1,8 +1,5 @@
 #include "engine/render/Shapes.h"
 
-#include <string>
-#include <unordered_map>
-
 #include "engine/render/Triangulate.h"
 
 #include <glm/gtc/constants.hpp>
@@ -10,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace eng {
 
@@ -90,10 +89,6 @@ void AddPatternTriangle(DrawList& list, const ClipPoint (&corners)[3], const glm
         }
     }
 }
-
-}  // namespace
-
-namespace {
 
 // Triangulations of the larger outlines met so far, by their exact points: the same lands are
 // built for every match (and a land's base and highlight share one outline). Bounded: it
