@@ -20,12 +20,14 @@ void BestFitText::Fit() {
     if (!label) return;
     // The rect cannot have changed while the layout inputs stand.
     const std::uint64_t now = eng::LayoutInputs::Version();
+    const std::uint64_t metrics = eng::Text::MeasurerVersion();
     if (now == fittedAt_ && label->text == fittedText_) return;
     const eng::RectTransform* rt = label->rectTransform();
     if (!rt) return;
     fittedAt_ = now;
     const glm::vec2 size = rt->size();
-    if (label->text == fittedText_ && size == fittedSize_) return;
+    if (label->text == fittedText_ && size == fittedSize_ && metrics == fittedMetrics_) return;
+    fittedMetrics_ = metrics;
     fittedText_ = label->text;
     fittedSize_ = size;
     label->fontSize = maxSize;

@@ -1,7 +1,7 @@
 #pragma once
-// Keeps a label's text inside its rect: whenever the text or the rect's size changes, the
-// label takes the largest font size from maxSize down to minSize at which the text fits
-// (long German or Russian captions shrink, short ones keep the designed size).
+// Keeps a label's text inside its rect: whenever the text, the rect's size or the text metrics
+// change, the label takes the largest font size from maxSize down to minSize at which the text
+// fits (long German or Russian captions shrink, short ones keep the designed size).
 #include "engine/Component.h"
 
 #include <glm/glm.hpp>
@@ -33,7 +33,8 @@ public:
 private:
     std::string fittedText_;
     glm::vec2 fittedSize_{-1.0f};
-    std::uint64_t fittedAt_ = 0;   // the layout inputs' version of the last look at the rect
+    std::uint64_t fittedAt_ = 0;        // the layout inputs' version of the last look at the rect
+    std::uint64_t fittedMetrics_ = 0;   // the text measurer's version of the last fit
 };
 
 }  // namespace scenes

@@ -333,7 +333,7 @@ Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x
     face->sprite = PictureNamed(all ? "card_all" : "card_troops");
     card->sImagen = Picture(&go->transform, "Band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-34, 6}}, "", seat);
     card->sImagen1 = Picture(&go->transform, "Foot", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-34, 6}}, "", seat);
-    card->txtNum = Label(&go->transform, "Value", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-10, 34}}, all ? kTextAll : "",
+    card->txtNum = Label(&go->transform, "Value", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-40, 34}}, all ? kTextAll : "",
                          Style(all ? 26 : 30, TextAnchor::MiddleCenter, colors::kDarkText));
     if (!all) card->txtNum->text = "+" + std::to_string(value);
     // The image that follows the finger: a lighter copy of the card.

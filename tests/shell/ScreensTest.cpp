@@ -117,6 +117,26 @@ TEST_P(ScreensFitTest, EveryLabelOfMenuAndPanelsFitsAndReadsARealTextInEveryLang
     }
 }
 
+// A label fitted with the estimate (no font yet) is fitted again once the real font measures it:
+// wide letters the estimate takes for half the font size each must shrink then.
+TEST_F(ScreensTest, LabelsFitAgainWhenTheRealFontArrives) {
+    LaunchToMenu();
+    eng::GameObject* go = eng::GameObject::Create("Wide", &Find("Menu")->transform);
+    go->AddComponent<eng::RectTransform>()->SetSizeDelta({100, 34});
+    auto* label = go->AddComponent<eng::Text>();
+    label->text = "WWWWWW";
+    label->fontSize = 26;
+    label->wrap = false;
+    go->AddComponent<scenes::BestFitText>(26, 8);
+    runner->Step(2);
+    ASSERT_EQ(label->fontSize, 26);   // the estimate: six letters of half the size fit in 100
+    eng::FrameCapture fonts(1280, 720);
+    ASSERT_TRUE(fonts.Valid());
+    runner->Step();
+    EXPECT_LT(label->fontSize, 26);
+    EXPECT_TRUE(scenes::BestFitText::Fits(*label)) << label->fontSize;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreensFitTest,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2340, 1080}, ScreenSize{1024, 768}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {

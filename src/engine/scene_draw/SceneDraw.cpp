@@ -112,7 +112,9 @@ void SceneDraw::CollectWorldFigures(DrawContext& context) {
 }
 
 void SceneDraw::UseFontsForMeasuring(FontLibrary* fonts) {
-    LayoutInputs::Changed();   // labels measure differently from now on
+    // Labels measure differently from now on.
+    ++Text::MeasurerVersion();
+    LayoutInputs::Changed();
     if (!fonts) {
         Text::Measurer() = nullptr;
         return;

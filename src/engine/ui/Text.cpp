@@ -37,6 +37,11 @@ std::function<glm::vec2(const Text&, float)>& Text::Measurer() {
     return measurer;
 }
 
+std::uint64_t& Text::MeasurerVersion() {
+    static std::uint64_t version = 0;
+    return version;
+}
+
 glm::vec2 Text::PreferredSize(float maxWidth) const {
     const auto& measure = Measurer();
     return measure ? measure(*this, maxWidth) : EstimateSize(*this, maxWidth);

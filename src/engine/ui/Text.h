@@ -6,6 +6,7 @@
 #include "engine/render/Text.h"   // GlyphQuad
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     // How texts are measured: the drawing code installs the real font metrics;
     // until then an estimate (half the font size per character).
     static std::function<glm::vec2(const Text&, float maxWidth)>& Measurer();
+    // Counts the changes of how texts are measured (bump it after setting the measurer), so what
+    // was fitted to the old metrics can be fitted again.
+    static std::uint64_t& MeasurerVersion();
 
     // The laid-out glyphs, kept while the text and its options stay the same.
     TextBlock& layoutCache() { return layout_; }
