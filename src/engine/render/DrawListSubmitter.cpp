@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "engine/render/DrawListSubmitter.h"
 
 #include "engine/Log.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 
 namespace eng {
 
@@ -35,6 +38,39 @@ ScreenVertex ClipToScreen(const glm::vec4& clip, const glm::vec4& color, const g
     const float invW = 1.0f / clip.w;
     return MakeScreenVertex((clip.x * invW + 1.0f) * 0.5f * viewport.x, (1.0f - clip.y * invW) * 0.5f * viewport.y,
                             color, uv);
+}
+
+// Whether an item leaves the picture as it was: blending a corner that is wholly transparent
+// keeps what lies below, so an item transparent at every corner changes no pixel.
+bool IsInvisible(std::span<const Vertex> vertices) {
+    return std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return ToByte(v.color.a) == 0; });
+}
+
+// Whether a screen item paints the whole output in solid colour, hiding everything drawn before
+// it (a fade at its darkest, a full-screen backdrop): untextured, opaque at every corner, and two
+// triangles that split an upright rectangle covering the output along a diagonal.
+bool PaintsWholeOutput(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, glm::vec2 output) {
+    if (vertices.size() != 4 || indices.size() != 6) return false;
+    glm::vec2 low(vertices[0].position), high(vertices[0].position);
+    for (const Vertex& v : vertices) {
+        if (ToByte(v.color.a) != 255) return false;
+        low = glm::min(low, glm::vec2(v.position));
+        high = glm::max(high, glm::vec2(v.position));
+    }
+    if (low.x > 0.0f || low.y > 0.0f || high.x < output.x || high.y < output.y) return false;
+    for (const Vertex& v : vertices)
+        if ((v.position.x != low.x && v.position.x != high.x) || (v.position.y != low.y && v.position.y != high.y))
+            return false;
+    // The triangles share exactly two corners, and those lie on a diagonal.
+    std::uint32_t shared[3];
+    int sharedCount = 0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 3; b < 6; ++b)
+            if (indices[a] == indices[b] && sharedCount < 3) shared[sharedCount++] = indices[a];
+    if (sharedCount != 2 || shared[0] >= 4 || shared[1] >= 4) return false;
+    const glm::vec3& p = vertices[shared[0]].position;
+    const glm::vec3& q = vertices[shared[1]].position;
+    return p.x != q.x && p.y != q.y;
 }
 
 // Whether SDL's software renderer would take two triangles in a row as one picture copy and get
@@ -136,13 +172,19 @@ void DrawListSubmitter::Submit(SDL_Renderer* renderer, const DrawList& list, con
 
     SortItems(list);
     const auto items = list.Items();
-    for (std::uint32_t index : order_) {
+    const glm::vec2 output(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    std::size_t first = 0;
+    if (const auto cover = LastCover(list, output)) {
+        first = *cover;
+        if (ClearInstead(renderer, list, items[order_[first]])) ++first;
+    }
+    for (std::uint32_t index : std::span(order_).subspan(first)) {
         const DrawList::Item& item = items[index];
-        if (item.indexCount == 0) continue;
+        if (item.indexCount == 0 || IsInvisible(list.Vertices().subspan(item.firstVertex, item.vertexCount))) continue;
         if (item.order.space == DrawSpace::World) {
             AppendWorldItem(list, item, camera);
         } else {
-            AppendScreenItem(list, item, {static_cast<float>(outputWidth), static_cast<float>(outputHeight)});
+            AppendScreenItem(list, item, output);
         }
     }
     KeepTurnedRectanglesAsTriangles();
@@ -163,6 +205,32 @@ SDL_Texture* DrawListSubmitter::WhiteTexelFor(SDL_Renderer* renderer) {
     SDL_UpdateTexture(whiteTexel_, nullptr, &white, sizeof white);
     SDL_SetTextureBlendMode(whiteTexel_, SDL_BLENDMODE_BLEND);
     return whiteTexel_;
+}
+
+// A cover of one colour is a clear: the rasteriser then has no triangles to fill (and the first
+// frame, often a fade at its darkest, needs no shader at all).
+bool DrawListSubmitter::ClearInstead(SDL_Renderer* renderer, const DrawList& list, const DrawList::Item& item) {
+    if (item.order.space != DrawSpace::Screen || item.texture || item.vertexCount == 0) return false;
+    const auto vertices = list.Vertices().subspan(item.firstVertex, item.vertexCount);
+    const ScreenVertex colour = MakeScreenVertex(0.0f, 0.0f, vertices[0].color, {});
+    for (const Vertex& v : vertices) {
+        const ScreenVertex c = MakeScreenVertex(0.0f, 0.0f, v.color, {});
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != 255) return false;
+    }
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
+    return SDL_RenderClear(renderer) == 0;
+}
+
+std::optional<std::size_t> DrawListSubmitter::LastCover(const DrawList& list, glm::vec2 output) const {
+    const auto items = list.Items();
+    for (std::size_t k = order_.size(); k-- > 0;) {
+        const DrawList::Item& item = items[order_[k]];
+        if (item.order.space != DrawSpace::Screen || item.texture) continue;
+        if (PaintsWholeOutput(list.Vertices().subspan(item.firstVertex, item.vertexCount),
+                              list.Indices().subspan(item.firstIndex, item.indexCount), output))
+            return k;
+    }
+    return std::nullopt;
 }
 
 void DrawListSubmitter::SortItems(const DrawList& list) {

@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,7 +36,8 @@ struct GeometryBatch {
 // one call. Keeps its buffers between frames. On a GPU renderer, untextured geometry is drawn
 // with one white texel, so every call goes through the textured pipeline: the driver builds
 // fewer shader variants (the software GL rasteriser compiles each one on first use, which the
-// first frame waits for) and switches programs less.
+// first frame waits for) and switches programs less. Items that would not change a pixel are left
+// out: those transparent at every corner, and everything under a solid full-screen cover.
 class DrawListSubmitter {
 public:
     void Submit(SDL_Renderer* renderer, const DrawList& list, const Camera& camera);
@@ -54,6 +56,12 @@ public:
 private:
     struct Projected;
     void SortItems(const DrawList& list);
+    // Where in the sorted order the last screen item is that paints the whole output in solid
+    // colour (painting starts there: what comes before it would not show); none if no item does.
+    std::optional<std::size_t> LastCover(const DrawList& list, glm::vec2 output) const;
+    // Clears the output to `item`'s colour when that cover is of one colour; false (nothing done)
+    // otherwise.
+    static bool ClearInstead(SDL_Renderer* renderer, const DrawList& list, const DrawList::Item& item);
     void AppendWorldItem(const DrawList& list, const DrawList::Item& item, const Camera& camera);
     void AppendScreenItem(const DrawList& list, const DrawList::Item& item, glm::vec2 output);
     void AppendClippedTriangle(const Vertex* corners[3], glm::vec2 output);

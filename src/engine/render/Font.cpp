@@ -7,7 +7,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace eng {
 
@@ -28,13 +27,13 @@ int PageSizeFor(int width, int height) {
 // The part of a glyph picture that has ink: [x0, x1) x [y0, y1); empty when x0 >= x1.
 SDL_Rect InkBounds(SDL_Surface* glyph) {
     int x0 = glyph->w, y0 = glyph->h, x1 = 0, y1 = 0;
+    const SDL_PixelFormat& format = *glyph->format;
+    if (format.BytesPerPixel != 4 || format.Amask == 0) return SDL_Rect{0, 0, glyph->w, glyph->h};   // all of it
     SDL_LockSurface(glyph);
     for (int y = 0; y < glyph->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyph->pixels) + y * glyph->pitch);
         for (int x = 0; x < glyph->w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(row[x], glyph->format, &r, &g, &b, &a);
-            if (a == 0) continue;
+            if ((row[x] & format.Amask) == 0) continue;
             x0 = std::min(x0, x);
             x1 = std::max(x1, x + 1);
             y0 = std::min(y0, y);
@@ -91,16 +90,8 @@ const Texture* GlyphAtlas::Reserve(int width, int height, int& x, int& y) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-    {
-        // Transparent everywhere, so the padding around each glyph filters to nothing; a strip
-        // at a time keeps the temporary small.
-        constexpr int kStrip = 32;
-        const std::vector<Uint32> clear(static_cast<std::size_t>(size) * kStrip, 0u);
-        for (int top = 0; top < size; top += kStrip) {
-            const SDL_Rect strip{0, top, size, std::min(kStrip, size - top)};
-            SDL_UpdateTexture(handle, &strip, clear.data(), size * 4);
-        }
-    }
+    // Left as it comes: each glyph goes up with its transparent padding, and nothing samples
+    // outside a glyph's padded box (so the page's untouched memory is never written either).
     auto page = std::make_unique<Page>();
     page->size = size;
     page->texture = std::make_unique<Texture>(handle, size, size);
@@ -157,19 +148,24 @@ GlyphInfo Font::RenderGlyph(char32_t codepoint) {
 
     int x = 0, y = 0;
     const Texture* page = atlas_.Reserve(ink.w + 2 * kGlyphPadding, ink.h + 2 * kGlyphPadding, x, y);
-    SDL_Surface* inked = page ? SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
-    if (inked) {
-        SDL_Rect target{x + kGlyphPadding, y + kGlyphPadding, ink.w, ink.h};
+    // The ink in the middle of a transparent border (SDL clears a new surface), uploaded together.
+    SDL_Surface* padded = page ? SDL_CreateRGBSurfaceWithFormat(0, ink.w + 2 * kGlyphPadding, ink.h + 2 * kGlyphPadding,
+                                                                32, SDL_PIXELFORMAT_RGBA32)
+                               : nullptr;
+    if (padded) {
         SDL_Rect source = ink;
+        SDL_Rect inside{kGlyphPadding, kGlyphPadding, ink.w, ink.h};
         SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(rendered, &source, inked, nullptr);
-        SDL_UpdateTexture(page->Handle(), &target, inked->pixels, inked->pitch);
-        SDL_FreeSurface(inked);
+        SDL_BlitSurface(rendered, &source, padded, &inside);
+        const SDL_Rect box{x, y, padded->w, padded->h};
+        SDL_UpdateTexture(page->Handle(), &box, padded->pixels, padded->pitch);
+        SDL_FreeSurface(padded);
         ++drawnGlyphs_;
         const glm::vec2 pageSize(static_cast<float>(page->Width()));
+        const glm::vec2 inkCorner(static_cast<float>(x + kGlyphPadding), static_cast<float>(y + kGlyphPadding));
         info.page = page;
-        info.uvMin = glm::vec2(static_cast<float>(target.x), static_cast<float>(target.y)) / pageSize;
-        info.uvMax = glm::vec2(static_cast<float>(target.x + ink.w), static_cast<float>(target.y + ink.h)) / pageSize;
+        info.uvMin = inkCorner / pageSize;
+        info.uvMax = (inkCorner + glm::vec2(static_cast<float>(ink.w), static_cast<float>(ink.h))) / pageSize;
     }
     SDL_FreeSurface(rendered);
     return info;

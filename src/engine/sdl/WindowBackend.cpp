@@ -31,8 +31,6 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::Open(const std::string& title, int width, int height, const std::function<void()>& videoReady) {
-    // Fontconfig reads its whole configuration to find the font: alongside the window's creation.
-    auto fontPath = std::async(std::launch::async, [] { return FontLibrary::FindDefaultFont(); });
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -40,6 +38,10 @@ bool WindowBackend::Open(const std::string& title, int width, int height, const 
         LogError(std::string("no display: ") + SDL_GetError());
         return false;
     }
+    // Fontconfig reads its whole configuration to find the font: alongside the window's creation.
+    // Not before the video starts: X reads its input-method tables a character at a time, which
+    // costs a third more once the process has a second thread.
+    auto fontPath = std::async(std::launch::async, [] { return FontLibrary::FindDefaultFont(); });
     if (videoReady) videoReady();
     impl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -298,7 +298,11 @@ struct ServiceClient::Impl {
     void Enqueue(std::function<void()> job) {
         {
             std::lock_guard lock(mutex);
+            if (stopping) return;
             jobs.push_back(std::move(job));
+            // The worker starts with the first request: a process with a second thread pays for
+            // locking in every stdio call, and the window's start-up reads big files with them.
+            if (!worker.joinable()) worker = std::thread([this] { Run(); });
         }
         wake.notify_one();
     }
@@ -448,13 +452,12 @@ std::unique_ptr<OnlineServices> MakeServiceClient(const std::string& baseUrl) {
 
 ServiceClient::ServiceClient(std::string baseUrl) : impl_(std::make_shared<Impl>()) {
     impl_->baseUrl = std::move(baseUrl);
-    impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
 }
 
 ServiceClient::~ServiceClient() {
     impl_->Stop();
     impl_->wake.notify_one();
-    impl_->worker.join();
+    if (impl_->worker.joinable()) impl_->worker.join();   // Stop() holds the lock: no worker starts after it
 }
 
 void ServiceClient::SetSessionTokenForTests(const std::string& token) {
