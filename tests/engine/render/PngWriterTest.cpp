@@ -1,6 +1,8 @@
 // PNG files written from RGBA pixels: exact round trips, the picture as the game loads and draws
 // it, and clear failures for bad input.
 #include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/render/ImageOnDemand.h"
 #include "engine/render/Offscreen.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Shapes.h"
@@ -173,6 +175,24 @@ namespace {
 
 // A big tinted picture reaching far beyond the screen (the closed transition curtain) covers
 // every pixel it should: no column of the scene shows through.
+// SDL2_image is loaded once per process, so the missing library is tried in a fresh child: no
+// picture is written or read, each failure is one log line naming the reason, nothing crashes.
+TEST(ImageLibrary, WithoutSdl2ImagePicturesFailWithTheReason) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            eng::UseImageLibraryForTests("libSDL2_image-no-such-build.so.0");
+            eng::LogCapture log;
+            const std::vector<std::uint32_t> pixels = Gradient(4, 4);
+            const bool saved = eng::SavePngRGBA(TempPath("png_without_library.png"), 4, 4, pixels.data());
+            const bool read = eng::ReadPictureRGBA((eng::AssetsDir() / "pictures/pattern_land.png").string()).has_value();
+            const bool told = log.ErrorCount() == 2 && log.Count("SDL2_image is not available") == 2 &&
+                              !eng::ImageLibraryError().empty();
+            std::_Exit(!saved && !read && told ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ScreenSpriteTest, BigSpriteReachingOffScreenLeavesNoGap) {
     struct Case {
         glm::vec2 min, max;
