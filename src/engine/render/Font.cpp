@@ -46,9 +46,11 @@ SDL_Rect InkBounds(SDL_Surface* glyph) {
 
 }  // namespace
 
-struct Font::Impl {
+// The opened font file and the size it is set to now.
+struct Font::Face {
     TTF_Font* font = nullptr;
-    ~Impl() {
+    int size = 0;
+    ~Face() {
         if (font) TTF_CloseFont(font);
     }
 };
@@ -100,14 +102,22 @@ const Texture* GlyphAtlas::Reserve(int width, int height, int& x, int& y) {
     return pages_.back()->texture.get();
 }
 
-Font::Font(GlyphAtlas& atlas, std::unique_ptr<Impl> impl, int pixelSize)
-    : atlas_(atlas), impl_(std::move(impl)), pixelSize_(pixelSize) {
-    ascent_ = static_cast<float>(TTF_FontAscent(impl_->font));
-    descent_ = static_cast<float>(TTF_FontDescent(impl_->font));
-    lineSkip_ = static_cast<float>(TTF_FontLineSkip(impl_->font));
+Font::Font(GlyphAtlas& atlas, std::shared_ptr<Face> face, int pixelSize)
+    : atlas_(atlas), face_(std::move(face)), pixelSize_(pixelSize) {
+    UseSize();
+    ascent_ = static_cast<float>(TTF_FontAscent(face_->font));
+    descent_ = static_cast<float>(TTF_FontDescent(face_->font));
+    lineSkip_ = static_cast<float>(TTF_FontLineSkip(face_->font));
 }
 
 Font::~Font() = default;
+
+void Font::UseSize() {
+    if (face_->size == pixelSize_) return;
+    if (TTF_SetFontSize(face_->font, pixelSize_) != 0)
+        LogError("Font could not be set to size " + std::to_string(pixelSize_) + ": " + TTF_GetError());
+    face_->size = pixelSize_;   // tried: one line per change, not per call
+}
 
 const GlyphInfo& Font::Glyph(char32_t codepoint) {
     if (auto found = glyphs_.find(codepoint); found != glyphs_.end()) return found->second;
@@ -118,23 +128,29 @@ float Font::Advance(char32_t codepoint) {
     if (auto found = glyphs_.find(codepoint); found != glyphs_.end()) return found->second.advance;
     if (auto found = advances_.find(codepoint); found != advances_.end()) return found->second;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    const float value = TTF_GlyphMetrics32(impl_->font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0
+    UseSize();
+    const float value = TTF_GlyphMetrics32(face_->font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0
                             ? static_cast<float>(advance)
                             : 0.0f;
     return advances_.emplace(codepoint, value).first->second;
 }
 
-float Font::Kerning(char32_t previous, char32_t codepoint) const {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(impl_->font, previous, codepoint));
+float Font::Kerning(char32_t previous, char32_t codepoint) {
+    const std::pair pair(previous, codepoint);
+    if (auto found = kernings_.find(pair); found != kernings_.end()) return found->second;
+    UseSize();
+    const auto value = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face_->font, previous, codepoint));
+    return kernings_.emplace(pair, value).first->second;
 }
 
 GlyphInfo Font::RenderGlyph(char32_t codepoint) {
     GlyphInfo info;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(impl_->font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+    UseSize();
+    if (TTF_GlyphMetrics32(face_->font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
         info.advance = static_cast<float>(advance);
     }
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(impl_->font, codepoint, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face_->font, codepoint, SDL_Color{255, 255, 255, 255});
     if (!rendered) return info;
     const SDL_Rect ink = InkBounds(rendered);
     if (ink.w <= 0 || ink.h <= 0) {
@@ -182,17 +198,21 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer, std::string fontPath) : rendere
         return;
     }
     ttfStarted_ = true;
-    TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
-    if (!probe) {
+    auto face = std::make_shared<Font::Face>();
+    constexpr int kFirstSize = 16;
+    face->font = TTF_OpenFont(fontPath.c_str(), kFirstSize);
+    if (!face->font) {
         LogError("Font could not be opened, text will not be drawn: " + fontPath + " (" + TTF_GetError() + ")");
         return;
     }
-    TTF_CloseFont(probe);
+    face->size = kFirstSize;
+    face_ = std::move(face);
     path_ = std::move(fontPath);
 }
 
 FontLibrary::~FontLibrary() {
     sizes_.clear();
+    face_.reset();
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -200,14 +220,7 @@ Font* FontLibrary::AtSize(int pixelSize) {
     if (!Available()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kLargestPixelSize);
     if (auto found = sizes_.find(pixelSize); found != sizes_.end()) return found->second.get();
-    auto impl = std::make_unique<Font::Impl>();
-    impl->font = TTF_OpenFont(path_.c_str(), pixelSize);
-    if (!impl->font) {
-        LogError("Font could not be opened at size " + std::to_string(pixelSize) + ": " + TTF_GetError());
-        sizes_[pixelSize] = nullptr;
-        return nullptr;
-    }
-    auto font = std::unique_ptr<Font>(new Font(atlas_, std::move(impl), pixelSize));
+    auto font = std::unique_ptr<Font>(new Font(atlas_, face_, pixelSize));
     return (sizes_[pixelSize] = std::move(font)).get();
 }
 

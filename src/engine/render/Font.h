@@ -44,7 +44,9 @@ private:
 
 // One face at one pixel size. A character's picture goes into the library's atlas the first
 // time it is drawn; measuring a text needs only the advances, which never touch the atlas, so
-// sizes that are only tried (a label shrinking to fit) cost no atlas space.
+// sizes that are only tried (a label shrinking to fit) cost no atlas space. Every size shares the
+// library's one opened face, set to its size when it asks the face something; what it learnt
+// (advances, kerning, drawn glyphs) it keeps, so sizes seldom take turns on the face.
 class Font {
 public:
     ~Font();
@@ -58,18 +60,20 @@ public:
     const GlyphInfo& Glyph(char32_t codepoint);
     // How far the pen moves after the character, without drawing it into the atlas.
     float Advance(char32_t codepoint);
-    float Kerning(char32_t previous, char32_t codepoint) const;
+    float Kerning(char32_t previous, char32_t codepoint);
     // Characters of this size drawn into the atlas so far.
     std::size_t DrawnGlyphCount() const { return drawnGlyphs_; }
 
 private:
     friend class FontLibrary;
-    struct Impl;
-    Font(GlyphAtlas& atlas, std::unique_ptr<Impl> impl, int pixelSize);
+    struct Face;
+    Font(GlyphAtlas& atlas, std::shared_ptr<Face> face, int pixelSize);
     GlyphInfo RenderGlyph(char32_t codepoint);
+    // Sets the shared face to this size (when another size used it last).
+    void UseSize();
 
     GlyphAtlas& atlas_;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Face> face_;
     int pixelSize_;
     float ascent_ = 0.0f;
     float descent_ = 0.0f;
@@ -77,11 +81,13 @@ private:
     std::size_t drawnGlyphs_ = 0;
     std::map<char32_t, GlyphInfo> glyphs_;
     std::map<char32_t, float> advances_;
+    std::map<std::pair<char32_t, char32_t>, float> kernings_;
 };
 
-// The game's font file opened at the sizes asked for. The file is the configured path, or else
-// DejaVu Sans found through fontconfig (Latin and Cyrillic). Without a usable font: one log
-// line, and every size comes back as none, so text is simply not drawn.
+// The game's font file at the sizes asked for. The file is the configured path, or else DejaVu
+// Sans found through fontconfig (Latin and Cyrillic). It is opened once: a face per size cost a
+// couple of hundred kilobytes each (tables and caches). Without a usable font: one log line, and
+// every size comes back as none, so text is simply not drawn.
 class FontLibrary {
 public:
     explicit FontLibrary(SDL_Renderer* renderer, std::string fontPath = "");
@@ -103,6 +109,7 @@ private:
     SDL_Renderer* renderer_;
     std::string path_;
     bool ttfStarted_ = false;
+    std::shared_ptr<Font::Face> face_;              // the opened file, shared by every size
     GlyphAtlas atlas_;                             // outlives the fonts that point into it
     std::map<int, std::unique_ptr<Font>> sizes_;
 };

@@ -168,3 +168,33 @@ TEST_F(TextLayoutFixture, SizesShareTheAtlasAndGlyphsOnALaterPageStillDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every size shares one opened face: sizes taking turns on it measure and draw exactly as each
+// does alone in a library of its own.
+TEST_F(TextLayoutFixture, SizesTakingTurnsOnTheSharedFaceMatchSizesAlone) {
+    const char* text = "AVAST Wavy T.";
+    const int sizes[] = {18, 47, 18, 30, 47};
+    std::vector<eng::TextLayout> turns;
+    for (int size : sizes) turns.push_back(eng::LayoutText(fonts, text, {.fontSize = size}));
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        eng::FontLibrary alone{target.Renderer()};
+        const eng::TextLayout expected = eng::LayoutText(alone, text, {.fontSize = sizes[i]});
+        ASSERT_EQ(turns[i].quads.size(), expected.quads.size()) << sizes[i];
+        EXPECT_EQ(turns[i].size, expected.size) << sizes[i];
+        for (std::size_t q = 0; q < expected.quads.size(); ++q)
+            for (int c = 0; c < 4; ++c) EXPECT_EQ(turns[i].quads[q].corners[c], expected.quads[q].corners[c]) << sizes[i];
+        eng::Font* font = fonts.AtSize(sizes[i]);
+        eng::Font* own = alone.AtSize(sizes[i]);
+        EXPECT_EQ(font->Ascent(), own->Ascent());
+        EXPECT_EQ(font->LineSkip(), own->LineSkip());
+        EXPECT_EQ(font->Kerning('A', 'V'), own->Kerning('A', 'V'));
+        EXPECT_EQ(font->Glyph('W').size, own->Glyph('W').size);
+    }
+    // The face really changes size between them.
+    EXPECT_GT(turns[1].size.x, 2.4f * turns[0].size.x);
+    EXPECT_NE(fonts.AtSize(18)->Kerning('A', 'V'), fonts.AtSize(47)->Kerning('A', 'V'));
+}
+
+}  // namespace
