@@ -58,7 +58,13 @@ Mix_Chunk* DecodeChunk(const std::filesystem::path& file) {
 
 }  // namespace
 
-MixerAudioDevice::MixerAudioDevice() {
+MixerAudioDevice::MixerAudioDevice(bool startOpening) {
+    if (startOpening) StartOpening();
+}
+
+void MixerAudioDevice::StartOpening() {
+    if (openingStarted_) return;
+    openingStarted_ = true;
     opener_ = SDL_CreateThread(
         [](void* self) {
             auto& device = *static_cast<MixerAudioDevice*>(self);
@@ -80,6 +86,7 @@ void MixerAudioDevice::JoinOpener() {
 
 void MixerAudioDevice::FinishOpening() {
     if (fallbackTried_) return;
+    StartOpening();
     JoinOpener();
     fallbackTried_ = true;
     if (open_) return;
@@ -95,7 +102,7 @@ void MixerAudioDevice::FinishOpening() {
 }
 
 bool MixerAudioDevice::OpenedWithoutWaiting() {
-    if (opener_ && !openerDone_.load(std::memory_order_acquire)) return false;
+    if (!openingStarted_ || (opener_ && !openerDone_.load(std::memory_order_acquire))) return false;
     FinishOpening();
     return true;
 }

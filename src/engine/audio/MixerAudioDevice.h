@@ -27,7 +27,11 @@ struct MixerClip;
 
 class MixerAudioDevice final : public AudioDevice {
 public:
-    MixerAudioDevice();
+    // The device opens on a thread of its own, started now or, when `startOpening` is false, by
+    // StartOpening(): the window starts it after its first frame, whose drawing set-up it would
+    // otherwise slow (both map libraries). A call that needs the device before then opens it on
+    // the spot.
+    explicit MixerAudioDevice(bool startOpening = true);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
@@ -47,6 +51,8 @@ public:
     float MusicVolume() const override { return musicVolume_; }
     bool IsMusicPlaying() const override;
 
+    // Starts opening the device on its thread (once).
+    void StartOpening();
     bool IsOpen();
     // SDL is running on its silent "dummy" driver (asked for, or fallen back to).
     bool UsesDummyDriver();
@@ -55,7 +61,8 @@ public:
 
 private:
     bool OpenMixer();
-    // Waits for the worker thread's open, then falls back to the dummy driver when it failed.
+    // Waits for the worker thread's open (starting it first if it has not started), then falls
+    // back to the dummy driver when it failed.
     void FinishOpening();
     // True once the mixer is ready without waiting for it (per-frame work skips until then).
     bool OpenedWithoutWaiting();
@@ -70,6 +77,7 @@ private:
     bool StreamVoice(VoiceId id, const AudioClip& clip, const VoiceSettings& settings);
     void StopStreamedVoice();
 
+    bool openingStarted_ = false;
     SDL_Thread* opener_ = nullptr;   // an SDL thread, so SDL frees what it kept for it on exit
     std::atomic<bool> openerDone_{false};
     std::string openError_;

@@ -202,7 +202,10 @@ int RunWindowLoop(const std::string& title, int width, int height, const std::fu
     Engine& engine = Engine::Get();
     auto backend = std::make_unique<WindowBackend>();
     std::unique_ptr<MixerAudioDevice> audio;
-    if (!backend->Open(title, width, height, [&audio] { audio = std::make_unique<MixerAudioDevice>(); })) return 1;
+    // Sound starts opening once the first frame is up: mapping its libraries alongside the
+    // renderer's set-up would hold the first frame back.
+    if (!backend->Open(title, width, height, [&audio] { audio = std::make_unique<MixerAudioDevice>(false); })) return 1;
+    MixerAudioDevice* audioToOpen = audio.get();
     const WindowBackend& window = *backend;
     engine.SetBackend(std::move(backend));
     engine.SetAudioDevice(std::move(audio));
@@ -214,6 +217,10 @@ int RunWindowLoop(const std::string& title, int width, int height, const std::fu
         const auto delta = static_cast<Micros>(static_cast<double>(now - last) * 1e6 / frequency);
         last = now;
         engine.Frame(delta);
+        if (audioToOpen && window.presentedFrames() > 0) {
+            audioToOpen->StartOpening();
+            audioToOpen = nullptr;
+        }
         if (maxFrames > 0 && window.presentedFrames() >= maxFrames) break;
         if (engine.paused) {
             SDL_Delay(50);   // in the background: no busy loop

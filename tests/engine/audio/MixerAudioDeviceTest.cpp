@@ -152,6 +152,27 @@ TEST(MixerFallback, UnknownDriverFallsBackToDummyWithOneWarning) {
     EXPECT_EQ(log.ErrorCount(), 1);
 }
 
+// The window opens sound only after its first frame; per-frame updates do not open it early,
+// and a sound asked for before then opens the device on the spot and plays.
+TEST(MixerOpening, DeferredDeviceOpensWhenStartedOrWhenFirstNeeded) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    audio_test::TempFolder folder;
+    audio_test::WriteToneWav(folder.Path() / "tone.wav", 22050, 22050);
+    {
+        MixerAudioDevice device(false);
+        device.Update(kSecond);   // nothing started: no waiting, nothing opened
+        device.StartOpening();
+        EXPECT_TRUE(device.IsOpen());
+    }
+    {
+        MixerAudioDevice device(false);
+        const AudioClip clip = device.LoadClip(folder.Path(), "tone");
+        const eng::VoiceId voice = device.PlayVoice(clip, {.volume = 1.0f, .pitch = 1.0f, .loop = true});
+        EXPECT_TRUE(device.IsVoicePlaying(voice));
+        EXPECT_TRUE(device.IsOpen());
+    }
+}
+
 // SDL2_mixer is loaded once per process, so the missing library is tried in a fresh child.
 TEST(MixerLibrary, WithoutSdl2MixerTheDeviceIsSilentWithOneWarning) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
