@@ -80,6 +80,8 @@ protected:
         runner.reset();
         runner = std::make_unique<eng::HeadlessRunner>(1280, 720, 60, 777);
         eng::ReopenPrefsForTests();
+        // Only the shell's scenes, whatever an earlier test in this process registered.
+        eng::SceneManager::ClearRegistry();
         eng::SceneManager::Register(scenes::kSplashScene, [] { scenes::BuildSplashScene(); });
         eng::SceneManager::Register(scenes::kMenuScene, [] { scenes::BuildMenuScene(); });
         runner->LoadScene(scenes::kSplashScene);
