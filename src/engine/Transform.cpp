@@ -68,19 +68,34 @@ bool Transform::WorldMatrixStillHolds(std::uint64_t parentStamp) const {
            SameBits(cache_.scale, localScale);
 }
 
-const glm::mat4& Transform::WorldMatrix() const {
-    const glm::mat4* parentMatrix = parent_ ? &parent_->WorldMatrix() : nullptr;
-    const std::uint64_t parentStamp = parent_ ? parent_->cache_.stamp : 0;
-    if (WorldMatrixStillHolds(parentStamp)) return cache_.matrix;
+void Transform::RecomputeWorldMatrix(const Transform* above) const {
     const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                         glm::scale(glm::mat4(1.0f), localScale);
-    cache_.matrix = parentMatrix ? *parentMatrix * m : m;
+    cache_.matrix = above ? above->cache_.matrix * m : m;
     cache_.position = localPosition;
     cache_.rotation = localRotation;
     cache_.scale = localScale;
     cache_.parent = parent_;
-    cache_.parentStamp = parentStamp;
+    cache_.parentStamp = above ? above->cache_.stamp : 0;
     cache_.stamp = NextWorldStamp();
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+    // From the root down, each level is checked against what its matrix was computed from
+    // and recomputed where that changed, so a parent is always up to date before its child.
+    // A loop over the chain rather than a recursion: most levels hold, and their check is short.
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    const Transform* top = this;
+    for (; top && depth < kMaxDepth; top = top->parent_) chain[depth++] = top;
+    if (top) top->WorldMatrix();   // a deeper hierarchy: the part above the chain first
+    const Transform* above = top;
+    for (int i = depth - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        if (!t->WorldMatrixStillHolds(above ? above->cache_.stamp : 0)) t->RecomputeWorldMatrix(above);
+        above = t;
+    }
     return cache_.matrix;
 }
 

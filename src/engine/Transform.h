@@ -75,6 +75,8 @@ private:
     const glm::mat4& WorldMatrix() const;
     const glm::mat4& InverseWorldMatrix() const;
     bool WorldMatrixStillHolds(std::uint64_t parentStamp) const;
+    // Recomputes the remembered world matrix from the local values and the parent's (`above`, up to date).
+    void RecomputeWorldMatrix(const Transform* above) const;
 
     // What the remembered world matrix was computed from.
     struct WorldCache {

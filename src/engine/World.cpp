@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/LayoutInputs.h"
 
 #include <algorithm>
 
@@ -275,12 +276,26 @@ void World::FreeDead() {
         }
     }
     if (deadObjects_.empty()) return;
-    // Dead objects: detach from the hierarchy, then free.
-    for (GameObject* go : deadObjects_) {
-        go->transform.Detach();
-        for (Transform* child : go->transform.children_) child->parent_ = nullptr;
-        go->transform.children_.clear();
+    // Dead objects: detach from the hierarchy, then free. A living parent loses all its dead
+    // children in one sweep, so many siblings destroyed together cost one pass over the list.
+    {
+        Scratch<Transform> livingParents(transformScratch_);
+        for (GameObject* go : deadObjects_) {
+            Transform& t = go->transform;
+            if (Transform* parent = t.parent_) {
+                if (!parent->owner_->dead_) livingParents.items.push_back(parent);
+                t.parent_ = nullptr;
+                LayoutInputs::ChangedUnder(*go);
+            }
+            for (Transform* child : t.children_) child->parent_ = nullptr;
+            t.children_.clear();
+        }
         ++GameObject::HierarchyStamp();
+        auto& parents = livingParents.items;
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (Transform* parent : parents)
+            std::erase_if(parent->children_, [](const Transform* child) { return child->owner_->dead_; });
     }
     deadObjects_.clear();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& go) { return go->dead_; }),

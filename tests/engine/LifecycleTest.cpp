@@ -340,6 +340,48 @@ TEST(TransformTest, WorldPositionThroughParentsAndReparenting) {
     EXPECT_NEAR(glm::length(f - e), 0.0f, 1e-4f);
 }
 
+TEST(TransformTest, WorldPositionOfADeepHierarchyFollowsAChangeHighUp) {
+    HeadlessRunner runner;
+    std::vector<GameObject*> chain;
+    runner.BuildScene([&] {
+        Transform* parent = nullptr;
+        for (int i = 0; i < 50; ++i) {
+            chain.push_back(GameObject::Create("level" + std::to_string(i), parent));
+            parent = &chain.back()->transform;
+        }
+    });
+    for (GameObject* go : chain) go->transform.localPosition = {1, 0, 0};
+    Transform& leaf = chain.back()->transform;
+    EXPECT_NEAR(leaf.position().x, 50.0f, 1e-4f);
+    chain[2]->transform.localPosition = {2, 0, 0};   // above the levels checked in one loop
+    EXPECT_NEAR(leaf.position().x, 51.0f, 1e-4f);
+    chain[40]->transform.localScale = {2, 2, 2};
+    EXPECT_NEAR(leaf.position().x, 51.0f + 9.0f, 1e-4f);
+    chain[0]->transform.localPosition = {0, 3, 0};
+    EXPECT_NEAR(leaf.position().x, 59.0f, 1e-4f);
+    EXPECT_NEAR(leaf.position().y, 3.0f, 1e-4f);
+}
+
+TEST_F(LifecycleTest, DestroyedSiblingsLeaveTheOthersInTheirOrder) {
+    GameObject* parent = nullptr;
+    std::vector<GameObject*> kids;
+    runner.BuildScene([&] {
+        parent = GameObject::Create("parent");
+        for (int i = 0; i < 6; ++i) {
+            kids.push_back(GameObject::Create("kid" + std::to_string(i), &parent->transform));
+            GameObject::Create("grandchild", &kids.back()->transform);
+        }
+    });
+    Destroy(kids[1]);
+    Destroy(kids[4]);
+    Destroy(kids[0]);
+    runner.Step();
+    std::vector<std::string> names;
+    for (const Transform* t : parent->transform.children()) names.push_back(t->gameObject()->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"kid2", "kid3", "kid5"}));
+    EXPECT_EQ(kids[2]->transform.GetChild(0)->parent(), &kids[2]->transform);
+}
+
 TEST_F(LifecycleTest, WaitingComponentsStartOnceActivatedOrMovedUnderAnActiveParent) {
     GameObject* hidden = nullptr;
     GameObject* offParent = nullptr;

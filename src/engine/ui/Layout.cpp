@@ -4,6 +4,7 @@
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace eng {
@@ -236,12 +237,37 @@ std::array<int, 2> LayoutRecord::SettingsOf(const ContentSizeFitter& fitter) {
     return {static_cast<int>(fitter.horizontalFit), static_cast<int>(fitter.verticalFit)};
 }
 
+namespace {
+std::size_t SlotOf(const void* part, std::size_t mask) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(part);
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+}
+}  // namespace
+
 bool LayoutRecord::FirstSight(const void* part) {
     // A part read again in the same pass (a group measured by its fitter, then arranged) is kept once.
-    const auto at = std::lower_bound(seen_.begin(), seen_.end(), part);
-    if (at != seen_.end() && *at == part) return false;
-    seen_.insert(at, part);
-    return true;
+    if (2 * (seenCount_ + 1) > seen_.size()) GrowSeen();
+    const std::size_t mask = seen_.size() - 1;
+    for (std::size_t i = SlotOf(part, mask);; i = (i + 1) & mask) {
+        if (seen_[i] == part) return false;
+        if (!seen_[i]) {
+            seen_[i] = part;
+            ++seenCount_;
+            return true;
+        }
+    }
+}
+
+void LayoutRecord::GrowSeen() {
+    std::vector<const void*> old(std::max<std::size_t>(64, seen_.size() * 2), nullptr);
+    old.swap(seen_);
+    const std::size_t mask = seen_.size() - 1;
+    for (const void* part : old) {
+        if (!part) continue;
+        std::size_t i = SlotOf(part, mask);
+        while (seen_[i]) i = (i + 1) & mask;
+        seen_[i] = part;
+    }
 }
 
 void LayoutRecord::Saw(const Text& label) {
@@ -259,7 +285,8 @@ void LayoutRecord::Saw(const ContentSizeFitter& fitter) {
 void LayoutRecord::SawSafeArea() { safeRect_ = SafeArea::ScreenSafeArea(); }
 
 void LayoutRecord::Clear() {
-    seen_.clear();
+    std::fill(seen_.begin(), seen_.end(), nullptr);
+    seenCount_ = 0;
     labels_.clear();
     groups_.clear();
     elements_.clear();

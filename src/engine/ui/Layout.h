@@ -135,7 +135,11 @@ private:
     static std::array<int, 2> SettingsOf(const ContentSizeFitter& fitter);
     // False when the part was already noted in this pass.
     bool FirstSight(const void* part);
-    std::vector<const void*> seen_;   // every part noted in this pass, sorted
+    // Every part noted in this pass: an open-addressing table of pointers (null: a free slot),
+    // its size a power of two kept at least twice the count.
+    std::vector<const void*> seen_;
+    std::size_t seenCount_ = 0;
+    void GrowSeen();
     std::vector<std::pair<const Text*, LabelSettings>> labels_;
     std::vector<std::pair<const LayoutGroup*, LayoutGroup::Settings>> groups_;
     std::vector<std::pair<const LayoutElement*, std::array<float, 3>>> elements_;

@@ -6,18 +6,6 @@
 
 namespace eng {
 
-std::uint64_t LayoutInputs::Version() {
-    // The screen size is a public field of the engine: its changes are noticed here.
-    static int seenWidth = 0, seenHeight = 0;
-    const Engine& e = Engine::Get();
-    if (e.screenWidth != seenWidth || e.screenHeight != seenHeight) {
-        seenWidth = e.screenWidth;
-        seenHeight = e.screenHeight;
-        Changed();
-    }
-    return Own();
-}
-
 void LayoutInputs::ChangedOn(const GameObject& object) {
     if (object.everHadRect()) Changed();
 }

@@ -7,6 +7,8 @@
 // and a canvas skips its layout pass while it (and what its last pass measured) stands.
 // Changes made by a layout pass itself count too, so the pass after one that moved
 // something runs again and settles exactly as before.
+#include "engine/Engine.h"
+
 #include <cstdint>
 
 namespace eng {
@@ -15,7 +17,17 @@ class GameObject;
 
 class LayoutInputs {
 public:
-    static std::uint64_t Version();
+    // Inline: rects ask for it at every look.
+    static std::uint64_t Version() {
+        // The screen size is a public field of the engine: its changes are noticed here.
+        const Engine& e = Engine::Get();
+        ScreenSize& seen = SeenScreen();
+        if (e.screenWidth != seen.width || e.screenHeight != seen.height) {
+            seen = {e.screenWidth, e.screenHeight};
+            Changed();
+        }
+        return Own();
+    }
     static void Changed() { ++Own(); }
     // For changes whose relevance depends on the object: only objects with a rect count.
     static void ChangedOn(const GameObject& object);
@@ -23,6 +35,13 @@ public:
     static void ChangedUnder(const GameObject& object);
 
 private:
+    struct ScreenSize {
+        int width = 0, height = 0;
+    };
+    static ScreenSize& SeenScreen() {
+        static ScreenSize seen;
+        return seen;
+    }
     static std::uint64_t& Own() {
         static std::uint64_t count = 0;
         return count;

@@ -19,8 +19,9 @@ Bounds BoundsIn(const RectTransform& of, const RectTransform& space) {
     glm::vec3 c[4];
     of.GetWorldCorners(c);
     glm::vec2 lo(1e30f), hi(-1e30f);
+    const glm::mat4 toSpace = space.transform().worldToLocalMatrix();   // what InverseTransformPoint uses
     for (auto& p : c) {
-        const glm::vec3 l = space.transform().InverseTransformPoint(p);
+        const glm::vec3 l(toSpace * glm::vec4(p, 1.0f));
         lo = glm::min(lo, glm::vec2(l));
         hi = glm::max(hi, glm::vec2(l));
     }

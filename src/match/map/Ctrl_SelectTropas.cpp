@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 Ctrl_SelectTropas* Ctrl_SelectTropas::Instance = nullptr;
@@ -138,8 +139,7 @@ void Ctrl_SelectTropas::SnapTo(eng::RectTransform* target, bool insta) {
     if (insta) {
         hNums->GetComponent<eng::RectTransform>()->SetAnchoredPosition(goal);
         eng::Canvas::ForceUpdateCanvases();
-        iSelected = CalcularJuegoCentro();
-        ShowCellsInView();
+        iSelected = ShowCellsAndFindCentre();
         return;
     }
     Glide(goal);
@@ -165,18 +165,29 @@ eng::Sequence Ctrl_SelectTropas::Glide(glm::vec2 goal) {
     --glidesRunning_;
 }
 
-float Ctrl_SelectTropas::ObtDistanciaCentro(const eng::GameObject* goAct) const {
-    auto* cell = goAct ? goAct->GetComponent<eng::RectTransform>() : nullptr;
+std::optional<float> Ctrl_SelectTropas::MarkerCentreX() const {
     auto* marker = goMarcador ? goMarcador->GetComponent<eng::RectTransform>() : nullptr;
-    if (!cell || !marker) return 0.0f;
-    return std::fabs(cell->worldRect().center().x - marker->worldRect().center().x);
+    if (!marker) return std::nullopt;
+    return marker->worldRect().center().x;
+}
+
+float Ctrl_SelectTropas::DistanceToMarker(const eng::GameObject* goAct, std::optional<float> markerX) const {
+    auto* cell = goAct ? goAct->GetComponent<eng::RectTransform>() : nullptr;
+    if (!cell || !markerX) return 0.0f;
+    return std::fabs(cell->worldRect().center().x - *markerX);
+}
+
+float Ctrl_SelectTropas::ObtDistanciaCentro(const eng::GameObject* goAct) const {
+    return DistanceToMarker(goAct, MarkerCentreX());
 }
 
 int Ctrl_SelectTropas::CalcularJuegoCentro() const {
+    // The marker stands still during a scan: its centre is taken once.
+    const std::optional<float> markerX = MarkerCentreX();
     float best = 2147483648.0f;
     int result = -1;
     for (std::size_t i = 0; i < lNums.size(); ++i) {
-        const float d = ObtDistanciaCentro(lNums[i]->gameObject());
+        const float d = DistanceToMarker(lNums[i]->gameObject(), markerX);
         if (d < best) {
             best = d;
             result = static_cast<int>(i);
@@ -197,23 +208,42 @@ void Ctrl_SelectTropas::ArreglarNumsRapidos(int iNumeroMax) {
 
 // ---- Ticks and drags ----
 
-void Ctrl_SelectTropas::ShowCellsInView() {
+void Ctrl_SelectTropas::ShowIfInView(eng::Text& label, float x, const eng::Rect& shown) {
+    const bool inside = x >= shown.x && x <= shown.xMax();
+    if ((label.color.a > 0.5f) != inside) label.color.a = inside ? 1.0f : 0.0f;
+}
+
+int Ctrl_SelectTropas::ShowCellsAndFindCentre() {
     auto* view = scroll ? scroll->GetComponent<eng::RectTransform>() : nullptr;
-    if (!view || !hNums) return;
+    if (!view || !hNums) return CalcularJuegoCentro();
     const eng::Rect shown = view->worldRect();
+    const std::optional<float> markerX = MarkerCentreX();
+    // The numbered cells are children of the strip in their own order, among the blank ones:
+    // each cell's centre is taken once and serves both questions.
+    float best = 2147483648.0f;
+    int result = -1;
+    std::size_t next = 0;   // the entry of lNums looked for among the children
     for (eng::Transform* child : hNums->transform().children()) {
         auto* cell = child->gameObject()->GetComponent<eng::RectTransform>();
         auto* label = child->gameObject()->GetComponent<eng::Text>();
-        if (!cell || !label) continue;
-        const float x = cell->worldRect().center().x;
-        const bool inside = x >= shown.x && x <= shown.xMax();
-        if ((label->color.a > 0.5f) != inside) label->color.a = inside ? 1.0f : 0.0f;
+        const bool numbered = next < lNums.size() && &lNums[next]->transform() == child;
+        std::optional<float> x;
+        if (cell && (label || numbered)) x = cell->worldRect().center().x;
+        if (label && x) ShowIfInView(*label, *x, shown);
+        if (!numbered) continue;
+        const float d = x && markerX ? std::fabs(*x - *markerX) : 0.0f;
+        if (d < best) {
+            best = d;
+            result = static_cast<int>(next);
+        }
+        ++next;
     }
+    // A numbered cell that is not (or no longer) among the children: ask each cell on its own.
+    return next == lNums.size() ? result : CalcularJuegoCentro();
 }
 
 void Ctrl_SelectTropas::Scrolled() {
-    ShowCellsInView();
-    const int c = CalcularJuegoCentro();
+    const int c = ShowCellsAndFindCentre();
     if (c != iSelectedPrevio) {
         if (Ctrl_Map::Instance && AudioManager::Instance)
             AudioManager::Instance->PlaySound(Ctrl_Map::Instance->ac_scroll, 1.0f, true);

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/input/PointerEvents.h"
 
+#include <optional>
 #include <vector>
 
 class Ctrl_MovTropas;
@@ -20,6 +21,7 @@ class Animator;
 class ContentSizeFitter;
 class HorizontalLayoutGroup;
 class RectTransform;
+struct Rect;
 class ScrollRect;
 class Text;
 }
@@ -89,8 +91,14 @@ private:
     eng::Routine ReSnapCo();
     glm::vec2 GoalFor(const eng::RectTransform* target) const;
     int SuggestedIndex() const;
-    // The strip has no clipping of its own: cells outside its view are hidden.
-    void ShowCellsInView();
+    // The strip has no clipping of its own: cells outside its view are hidden. The same walk
+    // over the cells returns what CalcularJuegoCentro would (each cell's centre taken once).
+    int ShowCellsAndFindCentre();
+    static void ShowIfInView(eng::Text& label, float x, const eng::Rect& shown);
+    // Screen x of the marker's centre; none without a marker.
+    std::optional<float> MarkerCentreX() const;
+    // ObtDistanciaCentro with the marker's centre already known.
+    float DistanceToMarker(const eng::GameObject* goAct, std::optional<float> markerX) const;
     bool closing_ = false;
     int glidesRunning_ = 0;
     int openings_ = 0;
