@@ -1,10 +1,12 @@
 #pragma once
 // A static multicast event for the game's publish/subscribe: listeners subscribe
 // under an owner (usually `this`), are called in subscription order and leave by
-// owner. Safe against (un)subscribing from inside a call.
+// owner. Safe against (un)subscribing from inside a call: listeners are kept in a deque,
+// which does not move them when one subscribes, and leave only once no call is running, so
+// a listener is called where it is stored (no copy of it per call).
 #include <algorithm>
+#include <deque>
 #include <functional>
-#include <vector>
 
 namespace eng {
 
@@ -29,7 +31,7 @@ public:
         const std::size_t n = listeners_.size();
         for (std::size_t i = 0; i < n; ++i) {
             if (!listeners_[i].live) continue;
-            Listener call = listeners_[i].listener;  // a listener may unsubscribe itself
+            Listener& call = listeners_[i].listener;   // stays put while calls run
             call(args...);
         }
         if (--depth_ == 0) Compact();
@@ -49,7 +51,7 @@ private:
         listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return !e.live; }),
                          listeners_.end());
     }
-    std::vector<Entry> listeners_;
+    std::deque<Entry> listeners_;
     int depth_ = 0;
 };
 

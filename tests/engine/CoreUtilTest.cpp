@@ -57,3 +57,21 @@ TEST(EventTest, CallsInSubscriptionOrderAndUnsubscribesByOwner) {
     e.Unsubscribe(&ownerA);
     EXPECT_FALSE(e.HasListeners());
 }
+
+TEST(EventTest, ListenersSubscribingFromInsideACallAreCalledFromTheNextCall) {
+    Event<int> e;
+    std::vector<int> calls;
+    int owner = 0;
+    // The first listener adds many more while it runs (its own captures must stay readable).
+    const std::vector<int> tags = {7, 8, 9};
+    e.Subscribe(&owner, [&, tags](int v) {
+        for (int k = 0; k < 200; ++k) e.Subscribe(&owner, [&calls](int) { calls.push_back(0); });
+        calls.push_back(v + tags[2]);
+    });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{10}));
+    calls.clear();
+    e.Invoke(1);
+    EXPECT_EQ(calls.size(), 201u);
+    EXPECT_EQ(calls[0], 10);
+}
