@@ -6,9 +6,8 @@
 #define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
 
+#include "engine/LibraryOnDemand.h"
 #include "engine/Log.h"
-
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <mutex>
@@ -30,33 +29,26 @@ struct CurlApi {
     bool loaded = false;
 };
 
-template <class F>
-void Bind(void* library, const char* name, F& slot) {
-    slot = reinterpret_cast<F>(dlsym(library, name));
-}
-
 const CurlApi& Api() {
     static CurlApi api;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* library = nullptr;
-        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"})
-            if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-        if (!library) {
+        eng::LibraryOnDemand library({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
+        if (!library.Opened()) {
             eng::LogError("libcurl could not be loaded; no picture downloads and no online service");
             return;
         }
-        Bind(library, "curl_global_init", api.globalInit);
-        Bind(library, "curl_global_cleanup", api.globalCleanup);
-        Bind(library, "curl_easy_init", api.easyInit);
-        Bind(library, "curl_easy_cleanup", api.easyCleanup);
-        Bind(library, "curl_easy_reset", api.easyReset);
-        Bind(library, "curl_easy_setopt", api.easySetopt);
-        Bind(library, "curl_easy_perform", api.easyPerform);
-        Bind(library, "curl_easy_getinfo", api.easyGetinfo);
-        Bind(library, "curl_easy_strerror", api.easyStrerror);
-        Bind(library, "curl_slist_append", api.slistAppend);
-        Bind(library, "curl_slist_free_all", api.slistFreeAll);
+        library.Bind("curl_global_init", api.globalInit);
+        library.Bind("curl_global_cleanup", api.globalCleanup);
+        library.Bind("curl_easy_init", api.easyInit);
+        library.Bind("curl_easy_cleanup", api.easyCleanup);
+        library.Bind("curl_easy_reset", api.easyReset);
+        library.Bind("curl_easy_setopt", api.easySetopt);
+        library.Bind("curl_easy_perform", api.easyPerform);
+        library.Bind("curl_easy_getinfo", api.easyGetinfo);
+        library.Bind("curl_easy_strerror", api.easyStrerror);
+        library.Bind("curl_slist_append", api.slistAppend);
+        library.Bind("curl_slist_free_all", api.slistFreeAll);
         api.loaded = api.globalInit && api.easyInit && api.easyCleanup && api.easySetopt && api.easyPerform &&
                      api.easyStrerror;
         if (!api.loaded) eng::LogError("libcurl lacks calls the game needs; no picture downloads and no online service");

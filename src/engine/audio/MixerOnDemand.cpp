@@ -3,10 +3,10 @@
 // library itself would on a device that never opened.
 #include "engine/audio/MixerOnDemand.h"
 
+#include "engine/LibraryOnDemand.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <dlfcn.h>
 
 #include <mutex>
 
@@ -34,51 +34,29 @@ struct MixerApi {
     std::string error;
 };
 
-template <class F>
-bool Bind(void* library, const char* name, F& slot, std::string& missing) {
-    slot = reinterpret_cast<F>(dlsym(library, name));
-    if (!slot && missing.empty()) missing = name;
-    return slot != nullptr;
-}
-
 const char* testLibrary = nullptr;   // UseMixerLibraryForTests
 
 void Load(MixerApi& api) {
-    void* library = nullptr;
-    if (testLibrary) {
-        library = dlopen(testLibrary, RTLD_NOW | RTLD_LOCAL);
-    } else {
-        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-            if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-    }
-    if (!library) {
-        const char* reason = dlerror();
-        api.error = reason ? reason : "libSDL2_mixer-2.0.so.0 not found";
-        return;
-    }
-    std::string missing;
-    Bind(library, "Mix_OpenAudioDevice", api.openAudioDevice, missing);
-    Bind(library, "Mix_QuerySpec", api.querySpec, missing);
-    Bind(library, "Mix_AllocateChannels", api.allocateChannels, missing);
-    Bind(library, "Mix_CloseAudio", api.closeAudio, missing);
-    Bind(library, "Mix_LoadWAV_RW", api.loadWavRw, missing);
-    Bind(library, "Mix_LoadMUS", api.loadMus, missing);
-    Bind(library, "Mix_FreeChunk", api.freeChunk, missing);
-    Bind(library, "Mix_FreeMusic", api.freeMusic, missing);
-    Bind(library, "Mix_GroupAvailable", api.groupAvailable, missing);
-    Bind(library, "Mix_PlayChannel", api.playChannel, missing);
-    Bind(library, "Mix_PlayMusic", api.playMusic, missing);
-    Bind(library, "Mix_Volume", api.volume, missing);
-    Bind(library, "Mix_VolumeMusic", api.volumeMusic, missing);
-    Bind(library, "Mix_HaltChannel", api.haltChannel, missing);
-    Bind(library, "Mix_HaltMusic", api.haltMusic, missing);
-    Bind(library, "Mix_Playing", api.playing, missing);
-    Bind(library, "Mix_PlayingMusic", api.playingMusic, missing);
-    if (!missing.empty()) {
-        api.error = "the installed SDL2_mixer lacks " + missing;
-        return;   // the library stays mapped: nothing of it is called
-    }
-    api.loaded = true;
+    eng::LibraryOnDemand library({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, testLibrary);
+    library.Bind("Mix_OpenAudioDevice", api.openAudioDevice);
+    library.Bind("Mix_QuerySpec", api.querySpec);
+    library.Bind("Mix_AllocateChannels", api.allocateChannels);
+    library.Bind("Mix_CloseAudio", api.closeAudio);
+    library.Bind("Mix_LoadWAV_RW", api.loadWavRw);
+    library.Bind("Mix_LoadMUS", api.loadMus);
+    library.Bind("Mix_FreeChunk", api.freeChunk);
+    library.Bind("Mix_FreeMusic", api.freeMusic);
+    library.Bind("Mix_GroupAvailable", api.groupAvailable);
+    library.Bind("Mix_PlayChannel", api.playChannel);
+    library.Bind("Mix_PlayMusic", api.playMusic);
+    library.Bind("Mix_Volume", api.volume);
+    library.Bind("Mix_VolumeMusic", api.volumeMusic);
+    library.Bind("Mix_HaltChannel", api.haltChannel);
+    library.Bind("Mix_HaltMusic", api.haltMusic);
+    library.Bind("Mix_Playing", api.playing);
+    library.Bind("Mix_PlayingMusic", api.playingMusic);
+    api.error = library.Problem();   // lacking a function it stays mapped, and nothing of it is called
+    api.loaded = api.error.empty();
 }
 
 const MixerApi& Api() {

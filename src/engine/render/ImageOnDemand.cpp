@@ -2,10 +2,10 @@
 // first of them. Without the library every call fails as a broken picture would.
 #include "engine/render/ImageOnDemand.h"
 
+#include "engine/LibraryOnDemand.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
-
-#include <dlfcn.h>
 
 #include <mutex>
 
@@ -19,36 +19,15 @@ struct ImageApi {
     std::string error;
 };
 
-template <class F>
-void Bind(void* library, const char* name, F& slot, std::string& missing) {
-    slot = reinterpret_cast<F>(dlsym(library, name));
-    if (!slot && missing.empty()) missing = name;
-}
-
 const char* testLibrary = nullptr;   // UseImageLibraryForTests
 
 void Load(ImageApi& api) {
-    void* library = nullptr;
-    if (testLibrary) {
-        library = dlopen(testLibrary, RTLD_NOW | RTLD_LOCAL);
-    } else {
-        for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image.so"})
-            if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
-    }
-    if (!library) {
-        const char* reason = dlerror();
-        api.error = reason ? reason : "libSDL2_image-2.0.so.0 not found";
-        return;
-    }
-    std::string missing;
-    Bind(library, "IMG_LoadTyped_RW", api.loadTypedRw, missing);
-    Bind(library, "IMG_SavePNG", api.savePng, missing);
-    Bind(library, "IMG_SaveJPG_RW", api.saveJpgRw, missing);
-    if (!missing.empty()) {
-        api.error = "the installed SDL2_image lacks " + missing;
-        return;   // the library stays mapped: nothing of it is called
-    }
-    api.loaded = true;
+    eng::LibraryOnDemand library({"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, testLibrary);
+    library.Bind("IMG_LoadTyped_RW", api.loadTypedRw);
+    library.Bind("IMG_SavePNG", api.savePng);
+    library.Bind("IMG_SaveJPG_RW", api.saveJpgRw);
+    api.error = library.Problem();   // lacking a function it stays mapped, and nothing of it is called
+    api.loaded = api.error.empty();
 }
 
 const ImageApi& Api() {
