@@ -32,7 +32,7 @@ Rect RectTransform::ParentRect() const {
     return ScreenRect();
 }
 
-const Canvas* RectTransform::RootCanvasHere() const {
+const Canvas* RectTransform::LookUpRootCanvasHere() const {
     const GameObject* self = gameObject();
     if (self->componentsStamp() != seenOwnStamp_) {
         seenOwnStamp_ = self->componentsStamp();

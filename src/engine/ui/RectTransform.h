@@ -75,7 +75,12 @@ private:
     mutable LayoutParts parts_;
     static Rect ScreenRect();
     // The canvas on this object when it is a root canvas (its rect is the canvas size).
-    const Canvas* RootCanvasHere() const;
+    // Inline: asked at every rect look, and most objects have no canvas.
+    const Canvas* RootCanvasHere() const {
+        if (!seenCanvas_ && gameObject()->componentsStamp() == seenOwnStamp_) return nullptr;
+        return LookUpRootCanvasHere();
+    }
+    const Canvas* LookUpRootCanvasHere() const;
     // The same values as rect() and AnchorReference() for a known parent rect and root canvas.
     Rect RectFor(const Rect& parent, const Canvas* rootCanvas) const;
     glm::vec2 AnchorReferenceWithin(const Rect& parent) const;
