@@ -82,10 +82,8 @@ glm::vec2 Canvas::CanvasSize() const {
     return glm::vec2(static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)) / scaleFactor();
 }
 
-bool Canvas::isRootCanvas() const {
-    // The answer depends only on the parents and their components: it holds under one version.
+bool Canvas::LookUpRoot() const {
     const std::uint64_t now = LayoutInputs::Version();
-    if (rootKnownAt_ == now) return root_;
     root_ = true;
     for (const Transform* t = transform().parent(); t && root_; t = t->parent())
         if (t->gameObject()->GetComponent<Canvas>()) root_ = false;

@@ -5,6 +5,7 @@
 // order (higher on top), then in the order they were enabled.
 #include "engine/Component.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LayoutInputs.h"
 
 #include <vector>
 
@@ -33,8 +34,12 @@ public:
 
     float scaleFactor() const;
     glm::vec2 CanvasSize() const;   // in canvas units
-    // True when no canvas is above this one.
-    bool isRootCanvas() const;
+    // True when no canvas is above this one. Inline: the answer depends only on the parents and
+    // their components, so it holds under one layout inputs' version and is mostly remembered.
+    bool isRootCanvas() const {
+        if (rootKnownAt_ == LayoutInputs::Version()) return root_;
+        return LookUpRoot();
+    }
     // Places the root on the screen, then runs layouts and safe areas below it.
     void UpdateLayout();
     // Whether a layout pass could change anything since the last one.
@@ -61,6 +66,7 @@ private:
     bool scaleWithScreenSize_ = true;
     float scaleFactorOverride_ = 1.0f;
     void PlaceRoot();
+    bool LookUpRoot() const;
     mutable ScaleInputs scaleInputs_;
     mutable float scale_ = 1.0f;
     mutable bool scaleKnown_ = false;

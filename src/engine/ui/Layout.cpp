@@ -180,12 +180,12 @@ void GridLayoutGroup::Arrange() {
 glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt) { return PreferredSize(rt, rt.ParentRect()); }
 
 glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& parentRect) {
-    const glm::vec2 own = rt.RectWithin(parentRect).size();
     auto* le = rt.GetComponent<LayoutElement>();
     if (le && !le->enabled()) le = nullptr;
     if (le) NoteRead(*le);
     // A layout element stating both sizes settles the question without measuring anything.
     if (le && le->preferredWidth >= 0 && le->preferredHeight >= 0) return {le->preferredWidth, le->preferredHeight};
+    const glm::vec2 own = rt.RectWithin(parentRect).size();
     glm::vec2 s = own;
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) {
         NoteRead(*group);

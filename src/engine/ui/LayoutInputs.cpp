@@ -19,6 +19,15 @@ bool RectInTree(const GameObject& object) {
 }
 }  // namespace
 
+void LayoutInputs::ChangedRectValues(const GameObject& object) {
+    ++Own();
+    for (const Transform* child : object.transform.children())
+        if (child->gameObject()->everHadRect()) {
+            ++Shapes();
+            return;
+        }
+}
+
 void LayoutInputs::ChangedUnder(const GameObject& object) {
     if (RectInTree(object)) Changed();
 }

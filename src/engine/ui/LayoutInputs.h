@@ -28,7 +28,19 @@ public:
         }
         return Own();
     }
-    static void Changed() { ++Own(); }
+    static void Changed() {
+        ++Own();
+        ++Shapes();
+    }
+    // What a rect's size depends on besides its own values: every change counts here except
+    // the own values of a rect no other rect sits in (one cell of a list resized or re-anchored
+    // leaves the rects of its parent and neighbours as they were).
+    static std::uint64_t ShapesVersion() {
+        Version();   // notices a new screen size
+        return Shapes();
+    }
+    // A rect's own values (anchors, pivot, size) changed.
+    static void ChangedRectValues(const GameObject& object);
     // For changes whose relevance depends on the object: only objects with a rect count.
     static void ChangedOn(const GameObject& object);
     // For a move in the hierarchy: counts when the object or one below it has a rect.
@@ -43,6 +55,10 @@ private:
         return seen;
     }
     static std::uint64_t& Own() {
+        static std::uint64_t count = 0;
+        return count;
+    }
+    static std::uint64_t& Shapes() {
         static std::uint64_t count = 0;
         return count;
     }

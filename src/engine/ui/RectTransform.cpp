@@ -32,7 +32,7 @@ Rect RectTransform::ParentRect() const {
     return ScreenRect();
 }
 
-const Canvas* RectTransform::RootCanvasHere() const {
+const Canvas* RectTransform::LookUpRootCanvasHere() const {
     const GameObject* self = gameObject();
     if (self->componentsStamp() != seenOwnStamp_) {
         seenOwnStamp_ = self->componentsStamp();
@@ -51,18 +51,24 @@ const RectTransform::LayoutParts& RectTransform::layoutParts() const {
 }
 
 Rect RectTransform::rect() const {
-    const std::uint64_t now = LayoutInputs::Version();
-    if (knownRectAt_ != now) {
+    const std::uint64_t shapes = LayoutInputs::ShapesVersion();
+    if (knownRectAt_ != shapes || knownValuesAt_ != valueChanges_) {
         knownRect_ = RectWithin(ParentRect());
-        knownRectAt_ = now;
+        knownRectAt_ = shapes;
+        knownValuesAt_ = valueChanges_;
     }
     return knownRect_;
+}
+
+void RectTransform::ValuesChanged() {
+    ++valueChanges_;
+    LayoutInputs::ChangedRectValues(*gameObject());
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
-    LayoutInputs::Changed();
+    ValuesChanged();
 }
 
 Rect RectTransform::RectWithin(const Rect& parent) const { return RectFor(parent, RootCanvasHere()); }
@@ -158,7 +164,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     const glm::vec2 keep = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
-    LayoutInputs::Changed();
+    ValuesChanged();
     lastReference_ = AnchorReference();
     SetAnchoredPosition(keep);
 }
@@ -167,7 +173,7 @@ void RectTransform::SetPivot(glm::vec2 v) {
     if (v == pivot_) return Sync();
     const glm::vec2 keep = anchoredPosition();
     pivot_ = v;
-    LayoutInputs::Changed();
+    ValuesChanged();
     lastReference_ = AnchorReference();
     SetAnchoredPosition(keep);
 }
@@ -182,7 +188,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position) {
     // Whatever the element's earlier position and sync state, the three steps end here.
-    if (min != anchorMin_ || max != anchorMax_ || size != sizeDelta_) LayoutInputs::Changed();
+    if (min != anchorMin_ || max != anchorMax_ || size != sizeDelta_) ValuesChanged();
     anchorMin_ = min;
     anchorMax_ = max;
     sizeDelta_ = size;

@@ -75,7 +75,12 @@ private:
     mutable LayoutParts parts_;
     static Rect ScreenRect();
     // The canvas on this object when it is a root canvas (its rect is the canvas size).
-    const Canvas* RootCanvasHere() const;
+    // Inline: asked at every rect look, and most objects have no canvas.
+    const Canvas* RootCanvasHere() const {
+        if (!seenCanvas_ && gameObject()->componentsStamp() == seenOwnStamp_) return nullptr;
+        return LookUpRootCanvasHere();
+    }
+    const Canvas* LookUpRootCanvasHere() const;
     // The same values as rect() and AnchorReference() for a known parent rect and root canvas.
     Rect RectFor(const Rect& parent, const Canvas* rootCanvas) const;
     glm::vec2 AnchorReferenceWithin(const Rect& parent) const;
@@ -87,8 +92,12 @@ private:
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
+    // Counts for layout, and for the rects of others only when one sits in this one.
+    void ValuesChanged();
     mutable Rect knownRect_;
-    mutable std::uint64_t knownRectAt_ = 0;   // the layout inputs' version it holds for; 0: none
+    mutable std::uint64_t knownRectAt_ = 0;     // the shapes version it holds for; 0: none
+    std::uint64_t valueChanges_ = 1;            // changes of this rect's own values
+    mutable std::uint64_t knownValuesAt_ = 0;   // valueChanges_ when knownRect_ was worked out
     mutable bool synced_ = false;
     mutable std::uint64_t chainSyncedAt_ = 0;   // the version at which this rect and all above it were synced
     mutable glm::vec2 lastReference_{0.0f};

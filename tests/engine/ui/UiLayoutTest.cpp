@@ -83,6 +83,31 @@ TEST_F(UiLayoutTest, AnchoredPositionSurvivesAParentResizeAndStretchFollowsIt) {
     EXPECT_EQ(frt->size(), glm::vec2(380, 280));
 }
 
+TEST_F(UiLayoutTest, RememberedSizesFollowOwnChangesAndChangesAbove) {
+    auto* holder = Element("holder", 640, 360, 200, 100);
+    auto* leaf = Element("leaf", 0, 0, 30, 30, holder);
+    auto* lrt = leaf->GetComponent<RectTransform>();
+    auto* hrt = holder->GetComponent<RectTransform>();
+    EXPECT_EQ(lrt->size(), glm::vec2(30, 30));
+    EXPECT_EQ(hrt->size(), glm::vec2(200, 100));
+    // A rect with nothing inside it changes: its own size follows, the one around it stays.
+    lrt->SetSizeDelta({40, 10});
+    EXPECT_EQ(lrt->size(), glm::vec2(40, 10));
+    lrt->SetAnchors({0, 0}, {1, 0});
+    EXPECT_EQ(lrt->size(), glm::vec2(240, 10));
+    EXPECT_EQ(hrt->size(), glm::vec2(200, 100));
+    // The former leaf now holds a stretched rect, asked once before the leaf changes again.
+    auto* inner = Element("inner", 0, 0, 0, 0, leaf);
+    auto* irt = inner->GetComponent<RectTransform>();
+    irt->SetAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(irt->size(), glm::vec2(240, 10));
+    lrt->SetSizeDelta({0, 50});
+    EXPECT_EQ(irt->size(), glm::vec2(200, 50));
+    lrt->SetPivot({0, 0});
+    hrt->SetSizeDelta({300, 100});
+    EXPECT_EQ(irt->size(), glm::vec2(300, 50));
+}
+
 TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
     canvas->SetReferenceResolution({640, 360});
     canvas->SetMatchWidthOrHeight(0);
