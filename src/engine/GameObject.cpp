@@ -56,7 +56,7 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
-    if (!everHadRect_ && dynamic_cast<RectTransform*>(c)) everHadRect_ = true;
+    if (!everHadRect_ && typeid(*c) == typeid(RectTransform)) everHadRect_ = true;   // a final class
     components_.push_back(std::move(component));
     ForgetLookups();
     if (dead_) {
@@ -83,6 +83,7 @@ const GameObject::CachedLookup& GameObject::RememberLookup(const CachedLookup& l
     // An object asked for many kinds of component starts over rather than growing without end.
     constexpr std::size_t kMaxRemembered = 24;
     if (lookups_.size() >= kMaxRemembered) lookups_.clear();
+    if (lookups_.empty()) lookups_.reserve(8);   // one allocation for the first few kinds asked
     lookups_.push_back(lookup);
     return lookups_.back();
 }

@@ -91,6 +91,9 @@ public:
     // This object first, then its descendants depth first; inactive ones only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
+        // Most answers sit on the object itself: the walk below starts only when it has none.
+        if (!dead_ && (includeInactive || activeInHierarchy()))
+            if (T* own = GetComponent<T>()) return own;
         T* found = nullptr;
         VisitTree(includeInactive, [&](const GameObject& g) {
             if (!found) found = g.GetComponent<T>();
@@ -136,12 +139,21 @@ private:
     };
     // A component as a T, or null. A final component class has no subclasses: comparing the
     // exact type answers as the cast would, at a fraction of its cost.
+    // For any other class, the component's own class is remembered once it proved not to be a T
+    // (class relations never change), so scanning an object's components skips the failing casts.
     template <class T, class C>
     static T* CastTo(C* c) {
-        if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>)
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>) {
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
-            return dynamic_cast<T*>(c);
+        } else {
+            thread_local std::vector<const std::type_info*> notT;
+            const std::type_info* type = &typeid(*c);
+            for (const std::type_info* known : notT)
+                if (known == type) return nullptr;
+            T* t = dynamic_cast<T*>(c);
+            if (!t) notT.push_back(type);
+            return t;
+        }
     }
     template <class T>
     const CachedLookup& Lookup() const {

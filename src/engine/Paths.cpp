@@ -79,11 +79,15 @@ ScopedDataDir::~ScopedDataDir() {
 }
 
 fs::path ExecutableDir() {
-    char* raw = SDL_GetBasePath();
-    if (raw == nullptr) return {};
-    fs::path path(raw);
-    SDL_free(raw);
-    return path;
+    // The running program does not move: its folder is looked up once (asset paths ask for it often).
+    static const fs::path known = [] {
+        char* raw = SDL_GetBasePath();
+        if (raw == nullptr) return fs::path();
+        fs::path path(raw);
+        SDL_free(raw);
+        return path;
+    }();
+    return known;
 }
 
 fs::path AssetsDir() {

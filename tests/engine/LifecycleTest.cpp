@@ -282,6 +282,38 @@ TEST_F(LifecycleTest, LookupsInChildrenSkipInactiveUnlessAsked) {
     EXPECT_EQ(shown->GetComponentInParent<Tracer>(), shown->GetComponent<Tracer>());
 }
 
+// Lookups by a base class: a class found not to be one is skipped quickly next time, and
+// never hides a class that is one.
+class Shape : public Component {};
+class Circle : public Shape {};
+class Ring : public Circle {};
+class Label : public Component {};
+
+TEST_F(LifecycleTest, LookupsByABaseClassFindEveryKindOfIt) {
+    GameObject* plain = nullptr;
+    GameObject* round = nullptr;
+    GameObject* ringed = nullptr;
+    runner.BuildScene([&] {
+        plain = GameObject::Create("plain");
+        plain->AddComponent<Label>();
+        round = GameObject::Create("round");
+        round->AddComponent<Label>();
+        round->AddComponent<Circle>();
+        ringed = GameObject::Create("ringed");
+        ringed->AddComponent<Ring>();
+    });
+    for (int pass = 0; pass < 2; ++pass) {   // the second pass asks with every answer known
+        EXPECT_EQ(plain->GetComponent<Shape>(), nullptr);
+        EXPECT_NE(round->GetComponent<Shape>(), nullptr);
+        EXPECT_EQ(round->GetComponent<Shape>(), round->GetComponent<Circle>());
+        EXPECT_NE(ringed->GetComponent<Circle>(), nullptr);
+        EXPECT_EQ(ringed->GetComponent<Label>(), nullptr);
+        EXPECT_EQ(round->GetComponents<Shape>().size(), 1u);
+    }
+    auto* added = plain->AddComponent<Ring>();
+    EXPECT_EQ(plain->GetComponent<Shape>(), added);
+}
+
 TEST_F(LifecycleTest, PersistentObjectSurvivesSceneLoads) {
     SceneManager::Register("one", [] {
         GameObject* keep = GameObject::Create("keeper");
