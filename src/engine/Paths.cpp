@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdlib.h>
 #include <optional>
 #include <string>
@@ -90,9 +91,8 @@ fs::path ExecutableDir() {
     return known;
 }
 
-fs::path AssetsDir() {
-    if (const char* env = std::getenv("OSTRANE_ASSETS"); env != nullptr && IsFolder(env))
-        return fs::path(env);
+namespace {
+fs::path AssetsBesideProgram() {
     const fs::path exeDir = ExecutableDir();
     if (!exeDir.empty()) {
         if (IsFolder(exeDir / "assets")) return exeDir / "assets";
@@ -103,6 +103,19 @@ fs::path AssetsDir() {
     if (IsFolder(OSTRANE_SOURCE_ASSETS)) return fs::path(OSTRANE_SOURCE_ASSETS);
 #endif
     return {};
+}
+}  // namespace
+
+fs::path AssetsDir() {
+    if (const char* env = std::getenv("OSTRANE_ASSETS"); env != nullptr && IsFolder(env))
+        return fs::path(env);
+    // The folder found beside the program (or in the source tree) stays where it is: it is looked
+    // for until found, then remembered (asset paths ask for it many times a match).
+    static std::mutex guard;   // asked from worker threads too
+    static fs::path found;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (found.empty()) found = AssetsBesideProgram();
+    return found;
 }
 
 }  // namespace eng

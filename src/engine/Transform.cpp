@@ -118,7 +118,32 @@ void Transform::SetPosition(const glm::vec3& world) {
     localPosition = parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(world, 1.0f)) : world;
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const {
+    // As the world matrix: from the root down, each level's remembered rotation is checked
+    // against its local rotation and its parent's, and worked out again where either changed.
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    const Transform* top = this;
+    for (; top && depth < kMaxDepth; top = top->parent_) chain[depth++] = top;
+    if (top) top->rotation();   // a deeper hierarchy: the part above the chain first
+    const Transform* above = top;
+    for (int i = depth - 1; i >= 0; --i) {
+        const Transform* t = chain[i];
+        RotationCache& known = t->rotationCache_;
+        const std::uint64_t parentStamp = above ? above->rotationCache_.stamp : 0;
+        if (known.stamp == 0 || known.parent != t->parent_ || known.parentStamp != parentStamp ||
+            !SameBits(known.local, t->localRotation)) {
+            known.world = above ? above->rotationCache_.world * t->localRotation : t->localRotation;
+            known.local = t->localRotation;
+            known.parent = t->parent_;
+            known.parentStamp = parentStamp;
+            known.stamp = NextWorldStamp();
+        }
+        above = t;
+    }
+    return rotationCache_.world;
+}
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;

@@ -91,6 +91,15 @@ private:
         glm::mat4 inverse{1.0f};
     };
     mutable WorldCache cache_;
+    // The world rotation, remembered the same way (rotations are asked on their own, per frame).
+    struct RotationCache {
+        glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat world{1.0f, 0.0f, 0.0f, 0.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;   // unique per computation; 0 before the first
+    };
+    mutable RotationCache rotationCache_;
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

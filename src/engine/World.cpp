@@ -117,6 +117,7 @@ void World::DestroyComponent(Component* c) {
     c->MarkDead();
     hasDead_ = true;
     componentDied_ = true;
+    firstDeadOrder_ = std::min(firstDeadOrder_, c->creationOrder_);
     deadInHandlerLists_ |= c->listedHandlers_;
     if (!c->gameObject_->dead_) loneComponentDied_ = true;
 }
@@ -253,7 +254,11 @@ void World::FreeDead() {
     auto isDead = [](Component* c) { return c->dead_; };
     if (componentDied_) {
         componentDied_ = false;
-        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), isDead), behaviours_.end());
+        // The list is in creation order: the dead are looked for from the earliest of them on.
+        const auto firstDead = std::lower_bound(behaviours_.begin(), behaviours_.end(), firstDeadOrder_,
+                                                [](const Component* c, std::uint64_t order) { return c->creationOrder_ < order; });
+        behaviours_.erase(std::remove_if(firstDead, behaviours_.end(), isDead), behaviours_.end());
+        firstDeadOrder_ = ~0ull;
         // Only the lists a dead component was still in hold one.
         for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_})
             if (deadInHandlerLists_ & list->handler)

@@ -110,6 +110,7 @@ private:
     std::uint64_t waitingCheckedAt_ = ~0ull; // activations_ when the waiting ones were last checked
     bool hasDead_ = false;
     bool componentDied_ = false;
+    std::uint64_t firstDeadOrder_ = ~0ull;   // the earliest creation order of a component destroyed this frame
     std::uint8_t deadInHandlerLists_ = 0;   // the handler lists a component destroyed this frame was in
     std::vector<GameObject*> deadObjects_;  // destroyed this frame
     bool loneComponentDied_ = false;   // a component was destroyed while its object lives on

@@ -9,6 +9,7 @@
 #include <sodium.h>
 
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 namespace platform {
@@ -68,12 +69,35 @@ EncryptedPrefs::~EncryptedPrefs() { ForgetKeys(); }
 void EncryptedPrefs::ForgetKeys() {
     sodium_memzero(valueKey_.data(), valueKey_.size());
     sodium_memzero(nameKey_.data(), nameKey_.size());
+    sodium_memzero(derivedFrom_.data(), derivedFrom_.size());
     ready_ = false;
 }
 
+std::array<unsigned char, EncryptedPrefs::kKeyBytes> EncryptedPrefs::Fingerprint(std::string_view password,
+                                                                               std::string_view salt) const {
+    // Keyed with the derived name key, so what is kept tells nothing about the password by itself.
+    std::array<unsigned char, kKeyBytes> out{};
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nameKey_.data(), nameKey_.size(), out.size());
+    const std::uint64_t passwordBytes = password.size();
+    crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&passwordBytes), sizeof passwordBytes);
+    crypto_generichash_update(&state, Bytes(password), password.size());
+    crypto_generichash_update(&state, Bytes(salt), salt.size());
+    crypto_generichash_final(&state, out.data(), out.size());
+    return out;
+}
+
 bool EncryptedPrefs::Init(std::string_view password, std::string_view salt) {
-    ForgetKeys();
     warnedUnreadable_ = warnedDropped_ = false;
+    // The same pair again (the game manager of each new scene asks): the keys in hand are
+    // the ones a new derivation would give, so the costly derivation is not repeated.
+    if (ready_) {
+        auto again = Fingerprint(password, salt);
+        const bool same = sodium_memcmp(again.data(), derivedFrom_.data(), again.size()) == 0;
+        sodium_memzero(again.data(), again.size());
+        if (same) return true;
+    }
+    ForgetKeys();
     if (sodium_init() < 0) {
         eng::LogError("Encrypted preferences off: libsodium could not start");
         return false;
@@ -94,6 +118,7 @@ bool EncryptedPrefs::Init(std::string_view password, std::string_view salt) {
     std::copy_n(derived.begin(), kKeyBytes, valueKey_.begin());
     std::copy_n(derived.begin() + kKeyBytes, kKeyBytes, nameKey_.begin());
     sodium_memzero(derived.data(), derived.size());
+    derivedFrom_ = Fingerprint(password, salt);
     ready_ = true;
     return true;
 }

@@ -42,6 +42,9 @@ private:
     static constexpr size_t kKeyBytes = 32;
     std::array<unsigned char, kKeyBytes> valueKey_{};
     std::array<unsigned char, kKeyBytes> nameKey_{};
+    // A keyed hash of the password and salt the keys were derived from.
+    std::array<unsigned char, kKeyBytes> derivedFrom_{};
+    std::array<unsigned char, kKeyBytes> Fingerprint(std::string_view password, std::string_view salt) const;
     bool ready_ = false;
     mutable bool warnedUnreadable_ = false;
     mutable bool warnedDropped_ = false;

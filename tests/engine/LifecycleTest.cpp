@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -392,6 +393,36 @@ TEST(TransformTest, WorldPositionOfADeepHierarchyFollowsAChangeHighUp) {
     chain[0]->transform.localPosition = {0, 3, 0};
     EXPECT_NEAR(leaf.position().x, 59.0f, 1e-4f);
     EXPECT_NEAR(leaf.position().y, 3.0f, 1e-4f);
+}
+
+TEST(TransformTest, WorldRotationFollowsChangesAnywhereAboveAndANewParent) {
+    HeadlessRunner runner;
+    std::vector<GameObject*> chain;
+    GameObject* other = nullptr;
+    runner.BuildScene([&] {
+        Transform* parent = nullptr;
+        for (int i = 0; i < 40; ++i) {
+            chain.push_back(GameObject::Create("level" + std::to_string(i), parent));
+            parent = &chain.back()->transform;
+        }
+        other = GameObject::Create("other");
+    });
+    for (GameObject* go : chain) go->transform.SetLocalEulerAngles({0, 0, 2});
+    Transform& leaf = chain.back()->transform;
+    auto turnOf = [](const Transform& t) { return (t.rotation() * glm::vec3(1, 0, 0)); };
+    auto expectTurn = [&](float degrees) {
+        const glm::vec3 x = turnOf(leaf);
+        EXPECT_NEAR(x.x, std::cos(glm::radians(degrees)), 1e-4f) << degrees;
+        EXPECT_NEAR(x.y, std::sin(glm::radians(degrees)), 1e-4f) << degrees;
+    };
+    expectTurn(80);
+    chain[1]->transform.SetLocalEulerAngles({0, 0, 12});   // above the levels checked in one loop
+    expectTurn(90);
+    chain[35]->transform.localRotation = glm::quat(1, 0, 0, 0);
+    expectTurn(88);
+    other->transform.SetLocalEulerAngles({0, 0, -30});
+    chain[20]->transform.SetParent(&other->transform, false);   // levels 20..39 now under "other"
+    expectTurn(-30 + 19 * 2);   // twenty levels of 2 degrees, one of them straightened
 }
 
 TEST_F(LifecycleTest, DestroyedSiblingsLeaveTheOthersInTheirOrder) {

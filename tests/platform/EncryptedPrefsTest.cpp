@@ -86,6 +86,24 @@ TEST_F(EncryptedPrefsTest, AnotherPairReadsDefaults) {
     }
 }
 
+TEST_F(EncryptedPrefsTest, InitAgainWithTheSamePairKeepsReadingAndAnotherPairDoesNot) {
+    store_.SetString("nombre", "Zebediah");
+    const std::string slot = store_.StoredKeyName("nombre");
+    ASSERT_TRUE(store_.Init(kPassword, kSalt));
+    EXPECT_EQ(store_.GetString("nombre", "Player"), "Zebediah");
+    EXPECT_EQ(store_.StoredKeyName("nombre"), slot);
+    // Pairs that share a joined text with the first must still count as other pairs.
+    const struct { const char* password; const char* salt; } others[] = {
+        {"testword", "sgrain"}, {"testwordsg", "rain"}, {kPassword, "grair"}};
+    for (const auto& other : others) {
+        ASSERT_TRUE(store_.Init(other.password, other.salt));
+        EXPECT_EQ(store_.GetString("nombre", "Player"), "Player") << other.password << "/" << other.salt;
+        EXPECT_NE(store_.StoredKeyName("nombre"), slot);
+        ASSERT_TRUE(store_.Init(kPassword, kSalt));
+        EXPECT_EQ(store_.GetString("nombre", "Player"), "Zebediah");
+    }
+}
+
 TEST_F(EncryptedPrefsTest, MovedOrAlteredValuesReadAsDefault) {
     store_.SetInt("tuto_hecho", 1);
     store_.SetInt("winOrLose", 1);
