@@ -60,6 +60,26 @@ std::uint64_t NextWorldStamp() {
     return ++counter;
 }
 
+// Calls visit(t, above) on the given transform and on each one above it, from the root down, so
+// that `above` (t's parent, or null at the root) is always visited first: how remembered world
+// values are checked and brought up to date. A loop rather than a recursion, as most levels
+// hold and their check is short; a hierarchy deeper than the loop holds has the part above it
+// brought up to date first by `upper`.
+template <class Visit, class Upper>
+void FromRootDown(const Transform* self, Visit&& visit, Upper&& upper) {
+    constexpr int kMaxDepth = 32;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    const Transform* top = self;
+    for (; top && depth < kMaxDepth; top = top->parent()) chain[depth++] = top;
+    if (top) upper(top);
+    const Transform* above = top;
+    for (int i = depth - 1; i >= 0; --i) {
+        visit(chain[i], above);
+        above = chain[i];
+    }
+}
+
 }  // namespace
 
 bool Transform::WorldMatrixStillHolds(std::uint64_t parentStamp) const {
@@ -81,21 +101,12 @@ void Transform::RecomputeWorldMatrix(const Transform* above) const {
 }
 
 const glm::mat4& Transform::WorldMatrix() const {
-    // From the root down, each level is checked against what its matrix was computed from
-    // and recomputed where that changed, so a parent is always up to date before its child.
-    // A loop over the chain rather than a recursion: most levels hold, and their check is short.
-    constexpr int kMaxDepth = 32;
-    const Transform* chain[kMaxDepth];
-    int depth = 0;
-    const Transform* top = this;
-    for (; top && depth < kMaxDepth; top = top->parent_) chain[depth++] = top;
-    if (top) top->WorldMatrix();   // a deeper hierarchy: the part above the chain first
-    const Transform* above = top;
-    for (int i = depth - 1; i >= 0; --i) {
-        const Transform* t = chain[i];
-        if (!t->WorldMatrixStillHolds(above ? above->cache_.stamp : 0)) t->RecomputeWorldMatrix(above);
-        above = t;
-    }
+    FromRootDown(
+        this,
+        [](const Transform* t, const Transform* above) {
+            if (!t->WorldMatrixStillHolds(above ? above->cache_.stamp : 0)) t->RecomputeWorldMatrix(above);
+        },
+        [](const Transform* upper) { upper->WorldMatrix(); });
     return cache_.matrix;
 }
 
@@ -119,29 +130,22 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    // As the world matrix: from the root down, each level's remembered rotation is checked
-    // against its local rotation and its parent's, and worked out again where either changed.
-    constexpr int kMaxDepth = 32;
-    const Transform* chain[kMaxDepth];
-    int depth = 0;
-    const Transform* top = this;
-    for (; top && depth < kMaxDepth; top = top->parent_) chain[depth++] = top;
-    if (top) top->rotation();   // a deeper hierarchy: the part above the chain first
-    const Transform* above = top;
-    for (int i = depth - 1; i >= 0; --i) {
-        const Transform* t = chain[i];
-        RotationCache& known = t->rotationCache_;
-        const std::uint64_t parentStamp = above ? above->rotationCache_.stamp : 0;
-        if (known.stamp == 0 || known.parent != t->parent_ || known.parentStamp != parentStamp ||
-            !SameBits(known.local, t->localRotation)) {
+    // Remembered as the world matrix is, against each level's local rotation and its parent's.
+    FromRootDown(
+        this,
+        [](const Transform* t, const Transform* above) {
+            RotationCache& known = t->rotationCache_;
+            const std::uint64_t parentStamp = above ? above->rotationCache_.stamp : 0;
+            if (known.stamp != 0 && known.parent == t->parent_ && known.parentStamp == parentStamp &&
+                SameBits(known.local, t->localRotation))
+                return;
             known.world = above ? above->rotationCache_.world * t->localRotation : t->localRotation;
             known.local = t->localRotation;
             known.parent = t->parent_;
             known.parentStamp = parentStamp;
             known.stamp = NextWorldStamp();
-        }
-        above = t;
-    }
+        },
+        [](const Transform* upper) { upper->rotation(); });
     return rotationCache_.world;
 }
 

@@ -2,9 +2,9 @@
 // Position, rotation and scale of an object, relative to its parent. Rotations are
 // quaternions; Euler angles are degrees applied z, then x, then y (the engine's
 // convention); the world is left-handed with y up and z forward. The world matrix
-// is remembered together with the local values it came from and its parent's
-// matrix, and checked against them on each use, so the public local fields can be
-// written directly (tweens, animation tracks) and repeated world queries stay cheap.
+// (and the world rotation) is remembered together with the local values it came from
+// and its parent's, and checked against them on each use, so the public local fields
+// can be written directly (tweens, animation tracks) and repeated world queries stay cheap.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -226,6 +226,7 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     matchviews::InstallInput();
     matchviews::BuildMapCamera(*map, *ctrlMap, &root->transform);
     matchviews::BuildSea(*map, &mapObject->transform);
+    matchviews::AddNumberFits(mapObject);
 
     eng::GameObject* hud = eng::GameObject::Create("HUD", &root->transform);
     auto* ui = hud->AddComponent<Ctrl_UIGame>();

@@ -163,7 +163,9 @@ eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec
     return line;
 }
 
-// Keeps a number inside its disc: long numbers get smaller digits and a wider disc.
+// Keeps a number inside its disc: long numbers get smaller digits and a wider disc. The numbers
+// of a scene are many and change seldom, so they are not each called every frame: the scene's
+// one NumberFits component checks all those that would have been (started, switched on).
 class NumberFit : public eng::Component {
 public:
     void Setup(eng::TextMesh* text, float characterSize, eng::SpriteRenderer* disc, float discSize) {
@@ -172,12 +174,24 @@ public:
         disc_ = disc;
         discSize_ = discSize;
     }
-    void LateUpdate() override {
+    void Start() override {
+        started_ = true;
+        Checked().push_back(this);
+    }
+    void OnEnable() override {
+        if (started_) Checked().push_back(this);
+    }
+    void OnDisable() override { std::erase(Checked(), this); }
+    void Check() {
         if (!text_ || text_->text.size() == digits_) return;
         digits_ = text_->text.size();
         const float shrink = digits_ <= 2 ? 1.0f : digits_ == 3 ? 0.78f : 0.62f;
         text_->characterSize = size_ * shrink;
         if (disc_) disc_->size = {discSize_ * (digits_ <= 2 ? 1.0f : 1.22f), discSize_};
+    }
+    static std::vector<NumberFit*>& Checked() {
+        static std::vector<NumberFit*> fits;
+        return fits;
     }
 
 private:
@@ -185,6 +199,15 @@ private:
     eng::SpriteRenderer* disc_ = nullptr;
     float size_ = 0.01f, discSize_ = 1.0f;
     std::size_t digits_ = 0;
+    bool started_ = false;
+};
+
+// Checks every number fit of the scene once a frame, after the frame's handlers.
+class NumberFits : public eng::Component {
+public:
+    void LateUpdate() override {
+        for (NumberFit* fit : NumberFit::Checked()) fit->Check();
+    }
 };
 
 // A short squeeze, on the trigger "click" (an arrow tapped for editing).
@@ -360,6 +383,8 @@ eng::Template NumberCellTemplate() {
 }
 
 }  // namespace
+
+void AddNumberFits(eng::GameObject* go) { go->AddComponent<NumberFits>(); }
 
 void BuildSelector(eng::Transform* canvas, Ctrl_Map& ctrlMap) {
     namespace kit = scenes::ui;

@@ -33,6 +33,8 @@ void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* paren
 // The sea under the map: its taps clear the selection.
 void BuildSea(const MapData& map, eng::Transform* parent);
 void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view);
+// The one component per scene that keeps the numbers of the badges and order arrows inside their discs.
+void AddNumberFits(eng::GameObject* go);
 // One line per pair of linked views that share a border, shown while both lands have one owner.
 void BuildBorders(const MapData& map, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent);
 eng::Template OrderArrowTemplate();

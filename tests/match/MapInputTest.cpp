@@ -7,6 +7,8 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Physics.h"
 #include "engine/scene/SceneCamera.h"
+#include "engine/scene/TextMesh.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Layout.h"
@@ -113,6 +115,28 @@ TEST_F(MapInput, SuggestionSharesTroopsAmongOpenNeutralNeighbours) {
         CloseFully();
         EXPECT_FALSE(map->SelectorBusy());
     }
+}
+
+TEST_F(MapInput, LongNumbersShrinkInsideTheirBadgeAndGrowBackWhenShort) {
+    Ctrl_CNumDetector* badge = V(0)->numDetector;
+    ASSERT_NE(badge, nullptr);
+    ASSERT_FALSE(badge->lTxts.empty());
+    eng::TextMesh* number = badge->lTxts.front();
+    f.runner().Step();
+    const float normal = number->characterSize;
+    const glm::vec2 disc = badge->srFondo->size;
+    badge->SetNum(1234);
+    f.runner().Step();
+    EXPECT_LT(number->characterSize, normal * 0.7f);
+    EXPECT_GT(badge->srFondo->size.x, disc.x);
+    // Hidden and shown again, the badge still follows its number.
+    badge->gameObject()->SetActive(false);
+    f.runner().Step();
+    badge->gameObject()->SetActive(true);
+    badge->SetNum(7);
+    f.runner().Step();
+    EXPECT_FLOAT_EQ(number->characterSize, normal);
+    EXPECT_EQ(badge->srFondo->size, disc);
 }
 
 TEST_F(MapInput, ReleaseCloserThanTwentyPixelsIsATap) {

@@ -28,7 +28,7 @@ AudioClip RecordingAudioDevice::LoadMusic(const std::filesystem::path& folder, c
 void RecordingAudioDevice::Update(std::int64_t nowMicroseconds) {
     now_ = std::max(now_, nowMicroseconds);
     if (music_.playing && music_.fade.FadedOut(now_)) music_.playing = false;
-    std::erase_if(voices_, [this](const auto& entry) { return !IsVoicePlaying(entry.first); });
+    std::erase_if(voices_, [this](const auto& entry) { return !Playing(entry.second); });
 }
 
 void RecordingAudioDevice::Record(AudioRecord record) {
@@ -71,9 +71,11 @@ void RecordingAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
     if (const auto found = voices_.find(voice); found != voices_.end()) found->second.volume = ClampVolume(volume);
 }
 
+bool RecordingAudioDevice::Playing(const Voice& voice) const { return voice.loop || now_ < voice.endsAt; }
+
 bool RecordingAudioDevice::IsVoicePlaying(VoiceId voice) const {
     const Voice* found = FindVoice(voice);
-    return found && (found->loop || now_ < found->endsAt);
+    return found && Playing(*found);
 }
 
 float RecordingAudioDevice::VoiceVolume(VoiceId voice) const {

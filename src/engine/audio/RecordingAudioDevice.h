@@ -69,6 +69,7 @@ private:
 
     void Record(AudioRecord record);
     const Voice* FindVoice(VoiceId voice) const;
+    bool Playing(const Voice& voice) const;
 
     std::int64_t now_ = 0;
     VoiceId lastVoice_ = 0;
