@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "engine/render/DrawListSubmitter.h"
 
 #include "engine/Log.h"
@@ -176,7 +174,8 @@ void DrawListSubmitter::Submit(SDL_Renderer* renderer, const DrawList& list, con
     std::size_t first = 0;
     if (const auto cover = LastCover(list, output)) {
         first = *cover;
-        if (ClearInstead(renderer, list, items[order_[first]])) ++first;
+        const DrawList::Item& item = items[order_[first]];
+        if (ClearInstead(renderer, list.Vertices().subspan(item.firstVertex, item.vertexCount))) ++first;
     }
     for (std::uint32_t index : std::span(order_).subspan(first)) {
         const DrawList::Item& item = items[index];
@@ -207,15 +206,12 @@ SDL_Texture* DrawListSubmitter::WhiteTexelFor(SDL_Renderer* renderer) {
     return whiteTexel_;
 }
 
-// A cover of one colour is a clear: the rasteriser then has no triangles to fill (and the first
-// frame, often a fade at its darkest, needs no shader at all).
-bool DrawListSubmitter::ClearInstead(SDL_Renderer* renderer, const DrawList& list, const DrawList::Item& item) {
-    if (item.order.space != DrawSpace::Screen || item.texture || item.vertexCount == 0) return false;
-    const auto vertices = list.Vertices().subspan(item.firstVertex, item.vertexCount);
-    const ScreenVertex colour = MakeScreenVertex(0.0f, 0.0f, vertices[0].color, {});
-    for (const Vertex& v : vertices) {
+// A cover of one colour is a clear: the rasteriser then has no triangles to fill for it.
+bool DrawListSubmitter::ClearInstead(SDL_Renderer* renderer, std::span<const Vertex> cover) {
+    const ScreenVertex colour = MakeScreenVertex(0.0f, 0.0f, cover.front().color, {});
+    for (const Vertex& v : cover) {
         const ScreenVertex c = MakeScreenVertex(0.0f, 0.0f, v.color, {});
-        if (c.r != colour.r || c.g != colour.g || c.b != colour.b || c.a != 255) return false;
+        if (c.r != colour.r || c.g != colour.g || c.b != colour.b) return false;
     }
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
     return SDL_RenderClear(renderer) == 0;

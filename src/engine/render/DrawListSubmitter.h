@@ -59,9 +59,9 @@ private:
     // Where in the sorted order the last screen item is that paints the whole output in solid
     // colour (painting starts there: what comes before it would not show); none if no item does.
     std::optional<std::size_t> LastCover(const DrawList& list, glm::vec2 output) const;
-    // Clears the output to `item`'s colour when that cover is of one colour; false (nothing done)
-    // otherwise.
-    static bool ClearInstead(SDL_Renderer* renderer, const DrawList& list, const DrawList::Item& item);
+    // Clears the output to the cover's colour when it is of one colour (its corners are opaque);
+    // false, nothing done, otherwise.
+    static bool ClearInstead(SDL_Renderer* renderer, std::span<const Vertex> cover);
     void AppendWorldItem(const DrawList& list, const DrawList::Item& item, const Camera& camera);
     void AppendScreenItem(const DrawList& list, const DrawList::Item& item, glm::vec2 output);
     void AppendClippedTriangle(const Vertex* corners[3], glm::vec2 output);
