@@ -77,6 +77,8 @@ TEST(CountAnimation, PassesThroughNeutralAndEndsExactly) {
     ASSERT_FALSE(teams.empty());
     EXPECT_NE(std::find(teams.begin(), teams.end(), -1), teams.end());
     EXPECT_EQ(teams.back(), 1);
+    // Each owner is announced once, not again on every frame of the count.
+    EXPECT_EQ(std::adjacent_find(teams.begin(), teams.end()), teams.end());
     EXPECT_EQ(RoundHalfEven(0.5f), 0);
     EXPECT_EQ(RoundHalfEven(1.5f), 2);
     EXPECT_EQ(RoundHalfEven(2.5f), 2);

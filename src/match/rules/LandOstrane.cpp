@@ -86,6 +86,10 @@ void LandOstrane::SetTeam(int team) {
     if (Ctrl_GamePlayLoop::OnTeamChange.HasListeners()) Ctrl_GamePlayLoop::OnTeamChange.Invoke(this);
 }
 
+void LandOstrane::ChangeTeamTo(int team) {
+    if (team != currentTeamId) SetTeam(team);
+}
+
 void LandOstrane::SetupReinforcements(int troops) {
     startUpdate = false;
     hasToUpdate = false;
@@ -151,10 +155,11 @@ void LandOstrane::UpdateLand() {
     const float a = finalTeam == oldTeam ? static_cast<float>(oldTroops) : -static_cast<float>(oldTroops);
     currentUpdateNumFloat = a + p * (static_cast<float>(finalTroops) - a);
     currentTroops = RoundHalfEven(std::fabs(currentUpdateNumFloat));
+    // The count passes the owner on once; the frames after that would only announce it again.
     if (currentTroops == 0)
-        SetTeam(-1);
+        ChangeTeamTo(-1);
     else if (currentUpdateNumFloat > 0.0f && oldTeam != finalTeam)
-        SetTeam(finalTeam);
+        ChangeTeamTo(finalTeam);
     if (lerpVal >= 1.0f) hasToUpdate = false;
     SetTextTroops(currentTroops);
 }

@@ -91,6 +91,8 @@ private:
     // Strongest neighbouring seat, skipping one seat id.
     std::pair<int, int> StrongestSeatSkipping(int skipTeam) const;
     void BuildMarchPoints(Ctrl_MapLand& view);
+    // SetTeam, unless the land already has that owner (its views and borders show it already).
+    void ChangeTeamTo(int team);
 };
 
 // Rounds to the nearest integer, halves to even (0.5 -> 0, 1.5 -> 2, 2.5 -> 2).

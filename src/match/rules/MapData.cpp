@@ -564,15 +564,24 @@ std::vector<int> MapData::NeighbourLands(int landId) const {
 std::vector<std::vector<glm::vec2>> MapData::SharedBorder(int viewA, int viewB) const {
     const std::vector<glm::vec2> a = ViewPolygon(viewA);
     const std::vector<glm::vec2> b = ViewPolygon(viewB);
-    auto key = [](glm::vec2 p) {
-        return std::pair<long long, long long>(std::llround(p.x * 4096.0), std::llround(p.y * 4096.0));
+    using Key = std::pair<long long, long long>;
+    auto keys = [](const std::vector<glm::vec2>& outline) {
+        std::vector<Key> out;
+        out.reserve(outline.size());
+        for (glm::vec2 p : outline) out.emplace_back(std::llround(p.x * 4096.0), std::llround(p.y * 4096.0));
+        return out;
     };
+    const std::vector<Key> keysOfA = keys(a);
+    const std::vector<Key> keysOfB = keys(b);
     // Shared borders run the opposite way round in two counter-clockwise outlines.
-    std::set<std::pair<std::pair<long long, long long>, std::pair<long long, long long>>> edgesOfB;
-    for (std::size_t i = 0; i < b.size(); ++i) edgesOfB.insert({key(b[(i + 1) % b.size()]), key(b[i])});
+    std::vector<std::pair<Key, Key>> edgesOfB;
+    edgesOfB.reserve(b.size());
+    for (std::size_t i = 0; i < b.size(); ++i) edgesOfB.emplace_back(keysOfB[(i + 1) % b.size()], keysOfB[i]);
+    std::sort(edgesOfB.begin(), edgesOfB.end());
     const std::size_t n = a.size();
     std::vector<char> shared(n, 0);
-    for (std::size_t i = 0; i < n; ++i) shared[i] = edgesOfB.count({key(a[i]), key(a[(i + 1) % n])}) ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i)
+        shared[i] = std::binary_search(edgesOfB.begin(), edgesOfB.end(), std::pair<Key, Key>(keysOfA[i], keysOfA[(i + 1) % n])) ? 1 : 0;
 
     std::vector<std::vector<glm::vec2>> result;
     std::size_t start = 0;
