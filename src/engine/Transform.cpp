@@ -44,119 +44,103 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = EulerToQuat(d); }
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 
 namespace {
 
-// Bitwise equality: exact, and a NaN never matches so it is always recomputed.
+// Bitwise equality: exact; writing the same bits again changes nothing.
 template <class V>
 bool SameBits(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 
-std::uint64_t NextWorldStamp() {
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
-
-// Calls visit(t, above) on the given transform and on each one above it, from the root down, so
-// that `above` (t's parent, or null at the root) is always visited first: how remembered world
-// values are checked and brought up to date. A loop rather than a recursion, as most levels
-// hold and their check is short; a hierarchy deeper than the loop holds has the part above it
-// brought up to date first by `upper`.
-template <class Visit, class Upper>
-void FromRootDown(const Transform* self, Visit&& visit, Upper&& upper) {
-    constexpr int kMaxDepth = 32;
-    const Transform* chain[kMaxDepth];
-    int depth = 0;
-    const Transform* top = self;
-    for (; top && depth < kMaxDepth; top = top->parent()) chain[depth++] = top;
-    if (top) upper(top);
-    const Transform* above = top;
-    for (int i = depth - 1; i >= 0; --i) {
-        visit(chain[i], above);
-        above = chain[i];
-    }
-}
-
 }  // namespace
 
-bool Transform::WorldMatrixStillHolds(std::uint64_t parentStamp) const {
-    return cache_.stamp != 0 && cache_.parent == parent_ && cache_.parentStamp == parentStamp &&
-           SameBits(cache_.position, localPosition) && SameBits(cache_.rotation, localRotation) &&
-           SameBits(cache_.scale, localScale);
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (SameBits(localPosition_, p)) return;
+    localPosition_ = p;
+    MarkStale(kMatrixStale);
 }
 
-void Transform::RecomputeWorldMatrix(const Transform* above) const {
-    const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                        glm::scale(glm::mat4(1.0f), localScale);
-    cache_.matrix = above ? above->cache_.matrix * m : m;
-    cache_.position = localPosition;
-    cache_.rotation = localRotation;
-    cache_.scale = localScale;
-    cache_.parent = parent_;
-    cache_.parentStamp = above ? above->cache_.stamp : 0;
-    cache_.stamp = NextWorldStamp();
+void Transform::SetLocalRotation(const glm::quat& q) {
+    if (SameBits(localRotation_, q)) return;
+    localRotation_ = q;
+    MarkStale(kMatrixStale | kRotationStale);
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (SameBits(localScale_, s)) return;
+    localScale_ = s;
+    MarkStale(kMatrixStale);
+}
+
+void Transform::MarkStale(std::uint8_t what) {
+    if ((stale_ & what) == what) return;   // stale here already, so below as well
+    stale_ |= what;
+    for (Transform* child : children_) child->MarkStale(what);
+}
+
+void Transform::LinkTo(Transform* parent) {
+    parent_ = parent;
+    MarkStale(kMatrixStale | kRotationStale);
+}
+
+void Transform::RecomputeWorldMatrix() const {
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                        glm::scale(glm::mat4(1.0f), localScale_);
+    worldMatrix_ = parent_ ? parent_->worldMatrix_ * m : m;
+    stale_ = static_cast<std::uint8_t>((stale_ & ~kMatrixStale) | kInverseStale);
 }
 
 const glm::mat4& Transform::WorldMatrix() const {
-    FromRootDown(
-        this,
-        [](const Transform* t, const Transform* above) {
-            if (!t->WorldMatrixStillHolds(above ? above->cache_.stamp : 0)) t->RecomputeWorldMatrix(above);
-        },
-        [](const Transform* upper) { upper->WorldMatrix(); });
-    return cache_.matrix;
+    if (stale_ & kMatrixStale) {
+        if (parent_) parent_->WorldMatrix();
+        RecomputeWorldMatrix();
+    }
+    return worldMatrix_;
 }
 
 const glm::mat4& Transform::InverseWorldMatrix() const {
     const glm::mat4& m = WorldMatrix();
-    if (cache_.inverseStamp != cache_.stamp) {
-        cache_.inverse = glm::inverse(m);
-        cache_.inverseStamp = cache_.stamp;
+    if (stale_ & kInverseStale) {
+        inverseWorldMatrix_ = glm::inverse(m);
+        stale_ = static_cast<std::uint8_t>(stale_ & ~kInverseStale);
     }
-    return cache_.inverse;
+    return inverseWorldMatrix_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(world, 1.0f)) : world;
+    SetLocalPosition(parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(world, 1.0f)) : world);
+}
+
+void Transform::RecomputeRotation() const {
+    worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    stale_ = static_cast<std::uint8_t>(stale_ & ~kRotationStale);
 }
 
 glm::quat Transform::rotation() const {
-    // Remembered as the world matrix is, against each level's local rotation and its parent's.
-    FromRootDown(
-        this,
-        [](const Transform* t, const Transform* above) {
-            RotationCache& known = t->rotationCache_;
-            const std::uint64_t parentStamp = above ? above->rotationCache_.stamp : 0;
-            if (known.stamp != 0 && known.parent == t->parent_ && known.parentStamp == parentStamp &&
-                SameBits(known.local, t->localRotation))
-                return;
-            known.world = above ? above->rotationCache_.world * t->localRotation : t->localRotation;
-            known.local = t->localRotation;
-            known.parent = t->parent_;
-            known.parentStamp = parentStamp;
-            known.stamp = NextWorldStamp();
-        },
-        [](const Transform* upper) { upper->rotation(); });
-    return rotationCache_.world;
+    if (stale_ & kRotationStale) {
+        if (parent_) parent_->rotation();
+        RecomputeRotation();
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -178,7 +162,7 @@ void Transform::Detach() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    parent_ = nullptr;
+    LinkTo(nullptr);
     ++GameObject::HierarchyStamp();
     LayoutInputs::ChangedUnder(*owner_);
 }
@@ -191,7 +175,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = owner_->activeInHierarchy();
     const bool hadParent = parent_ != nullptr;
     Detach();   // counts the move for layout when there was a parent
-    parent_ = parent;
+    LinkTo(parent);
     if (parent_) parent_->children_.push_back(this);
     ++GameObject::HierarchyStamp();
     if (!hadParent) LayoutInputs::ChangedUnder(*owner_);
@@ -199,8 +183,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                               ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
     }
     owner_->OnParentChanged(wasActive);
 }

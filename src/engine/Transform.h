@@ -2,9 +2,9 @@
 // Position, rotation and scale of an object, relative to its parent. Rotations are
 // quaternions; Euler angles are degrees applied z, then x, then y (the engine's
 // convention); the world is left-handed with y up and z forward. The world matrix
-// (and the world rotation) is remembered together with the local values it came from
-// and its parent's, and checked against them on each use, so the public local fields
-// can be written directly (tweens, animation tracks) and repeated world queries stay cheap.
+// and the world rotation are remembered; a local value that changes (through its
+// setter) or a new parent marks them out of date here and below, so a world query
+// on an unchanged branch is a flag test.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,9 +25,13 @@ public:
     GameObject* gameObject() const { return owner_; }
 
     // Local values.
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalPositionXY(float x, float y) { SetLocalPosition({x, y, localPosition_.z}); }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q);
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s);
 
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -45,7 +49,7 @@ public:
     glm::vec3 up() const;
     glm::vec3 right() const;
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
-    void Translate(const glm::vec3& delta) { localPosition += delta; }
+    void Translate(const glm::vec3& delta) { SetLocalPosition(localPosition_ + delta); }
 
     glm::mat4 localToWorldMatrix() const { return WorldMatrix(); }
     glm::mat4 worldToLocalMatrix() const;
@@ -71,35 +75,25 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
+    // Links to a parent (or none) and marks the world values here and below out of date.
+    void LinkTo(Transform* parent);
     // The world matrix, recomputed only when a local value or a parent changed since the last time.
     const glm::mat4& WorldMatrix() const;
     const glm::mat4& InverseWorldMatrix() const;
-    bool WorldMatrixStillHolds(std::uint64_t parentStamp) const;
-    // Recomputes the remembered world matrix from the local values and the parent's (`above`, up to date).
-    void RecomputeWorldMatrix(const Transform* above) const;
+    // Recomputes the remembered world matrix from the local values and the parent's (up to date).
+    void RecomputeWorldMatrix() const;
+    void RecomputeRotation() const;
+    // What is out of date: kMatrixStale / kRotationStale. A stale transform's descendants are stale too.
+    static constexpr std::uint8_t kMatrixStale = 1, kRotationStale = 2, kInverseStale = 4;
+    void MarkStale(std::uint8_t what);
 
-    // What the remembered world matrix was computed from.
-    struct WorldCache {
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-        const Transform* parent = nullptr;
-        std::uint64_t parentStamp = 0;
-        std::uint64_t stamp = 0;          // unique per computation; 0 before the first
-        std::uint64_t inverseStamp = 0;   // the stamp the inverse belongs to
-        glm::mat4 matrix{1.0f};
-        glm::mat4 inverse{1.0f};
-    };
-    mutable WorldCache cache_;
-    // The world rotation, remembered the same way (rotations are asked on their own, per frame).
-    struct RotationCache {
-        glm::quat local{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::quat world{1.0f, 0.0f, 0.0f, 0.0f};
-        const Transform* parent = nullptr;
-        std::uint64_t parentStamp = 0;
-        std::uint64_t stamp = 0;   // unique per computation; 0 before the first
-    };
-    mutable RotationCache rotationCache_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable std::uint8_t stale_ = kMatrixStale | kRotationStale | kInverseStale;
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::mat4 inverseWorldMatrix_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -20,7 +20,7 @@ void Ctrl_PlayerNetcode::Update() {
     float direction = 0.0f;
     if (eng::Input::GetKey('d')) direction = 1.0f;
     else if (eng::Input::GetKey('a')) direction = -1.0f;
-    transform().localPosition.x += direction * kSpeed * eng::Time::deltaTime();
+    transform().SetLocalPositionXY(transform().localPosition().x + direction * kSpeed * eng::Time::deltaTime(), transform().localPosition().y);
 }
 
 void Ctrl_PlayerNetcode::CambiarNum() { iNum.SetValue(eng::Random::Range(0, 100)); }

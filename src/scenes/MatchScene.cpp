@@ -124,7 +124,7 @@ eng::Template MarchPointTemplate(const MapLand& sample) {
     return [points](eng::Transform* parent) {
         eng::GameObject* group = eng::GameObject::Create("MarchPoints", parent);
         for (const glm::vec2& p : points)
-            eng::GameObject::Create("Point", &group->transform)->transform.localPosition = {p.x, p.y, 0.0f};
+            eng::GameObject::Create("Point", &group->transform)->transform.SetLocalPosition({p.x, p.y, 0.0f});
         return group;
     };
 }

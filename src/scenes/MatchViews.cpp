@@ -57,7 +57,7 @@ const eng::Color kSea(0.17f, 0.38f, 0.56f, 1.0f);
 
 eng::GameObject* Child(const std::string& name, eng::Transform* parent, glm::vec3 local = glm::vec3(0.0f)) {
     eng::GameObject* go = eng::GameObject::Create(name, parent);
-    go->transform.localPosition = local;
+    go->transform.SetLocalPosition(local);
     return go;
 }
 
@@ -106,7 +106,7 @@ public:
         const glm::quat turned = parent->rotation();
         if (turned == parentRotation_) return;
         parentRotation_ = turned;
-        transform().localRotation = glm::inverse(turned) * eng::EulerToQuat({kPitch, 0.0f, 0.0f});
+        transform().SetLocalRotation(glm::inverse(turned) * eng::EulerToQuat({kPitch, 0.0f, 0.0f}));
     }
 
 private:
@@ -134,7 +134,7 @@ void AddDecoration(eng::Transform* view, const MapDecoration& deco, glm::vec2 vi
     const glm::vec2 at = deco.at + viewOffset - viewCentre;
     eng::GameObject* go = Child(deco.kind == 0 ? "Casa" : "Estandarte", view, {at.x, at.y, 0.0f});
     go->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
-    go->transform.localScale = glm::vec3(1.5f * kWorldScale);
+    go->transform.SetLocalScale(glm::vec3(1.5f * kWorldScale));
     auto part = [&](const char* name, std::vector<glm::vec2> outline, const eng::Color& colour) {
         return AddFill(Child(name, &go->transform), outline, colour, kDeco);
     };
@@ -233,7 +233,7 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::Transform* at = &badge.transform();
     // The badge stands up toward the camera; its parts are laid out at the map's full scale.
     at->SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
-    at->localScale = glm::vec3(kWorldScale);
+    at->SetLocalScale(glm::vec3(kWorldScale));
     badge.goNeutral = Child("Neutral", at);
     badge.srFondo = AddSprite(badge.goNeutral, Role::Badge, 0.95f, kBadgeNeutral, kBadge);
     badge.colorFondoIni = kBadgeNeutral;
@@ -582,7 +582,7 @@ eng::Template OrderArrowTemplate() {
         arrow->lr_flecha = shaft->AddComponent<eng::LineRenderer>();
         arrow->lr_flecha->width = 0.16f * kWorldScale;
         arrow->lr_flecha->sortingOrder = kArrow;
-        go->transform.localScale = glm::vec3(kWorldScale);
+        go->transform.SetLocalScale(glm::vec3(kWorldScale));
         eng::GameObject* head = Child("Head", &go->transform);
         arrow->flechaParent = &head->transform;
         // The head looks along the shaft's last stretch (its z axis); the picture points up its
@@ -629,7 +629,7 @@ eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo) {
         const float size = tipo == Ctrl_PoolSoldados::eTipo::soldado ? 0.7f : 0.9f;
         // The figure stands on its march point, its base at the bottom of the picture.
         eng::GameObject* body = Child("Figure", &go->transform);
-        body->transform.localScale = glm::vec3(kWorldScale);
+        body->transform.SetLocalScale(glm::vec3(kWorldScale));
         body->AddComponent<UprightFigure>();
         figure->srFigura = AddSprite(body, role, size, eng::Color::White(), kFigure);
         figure->srFigura->pivot = {0.5f, 0.12f};

@@ -156,7 +156,7 @@ eng::Template NetcodePlayerTemplate() {
         body->SetOutline(square);
         body->materials.main().color = colors::kGreen;
         eng::GameObject* label = eng::GameObject::Create("txtNum", &player->transform);
-        label->transform.localPosition = {0.0f, 0.9f, 0.0f};
+        label->transform.SetLocalPosition({0.0f, 0.9f, 0.0f});
         auto* num = label->AddComponent<eng::TextMesh>("1");
         num->characterSize = 0.012f;
         num->sortingOrder = 1;
@@ -170,7 +170,7 @@ eng::Template NetcodePlayerTemplate() {
 void BuildNetcodeScene() {
     eng::EventSystem::Install();
     eng::GameObject* cameraGo = eng::GameObject::Create("Main Camera");
-    cameraGo->transform.localPosition = {0.0f, 0.0f, -10.0f};
+    cameraGo->transform.SetLocalPosition({0.0f, 0.0f, -10.0f});
     auto* camera = cameraGo->AddComponent<eng::SceneCamera>();
     camera->backgroundColor = colors::kNight;
     BuildNetcodeBench();

@@ -127,7 +127,7 @@ eng::GameObject* BuildCard(eng::Transform* grid, Avatar* avatar) {
     if (avatar->img.empty()) {
         // No portrait picture shipped: a small still of the avatar's figure stands in.
         eng::GameObject* still = Node(&portrait->transform(), "Figure", Box::Center({0, -22}, {10, 10}));
-        still->transform.localScale = glm::vec3(0.36f, 0.36f, 1);
+        still->transform.SetLocalScale(glm::vec3(0.36f, 0.36f, 1));
         still->AddComponent<eng::SkeletonFigure>(AvatarFigureData(avatar->avatar))->SetAnimation(0, "idle", true);
     }
     LabelStyle style;
@@ -149,7 +149,7 @@ std::vector<eng::Ref<Ctrl_AvatarSpine>> BuildFigures(eng::Transform* parent, con
     std::vector<eng::Ref<Ctrl_AvatarSpine>> figures;
     for (const Avatar* avatar : DefaultAvatars()) {
         eng::GameObject* go = Node(&holder->transform, std::string(prefix) + avatar->sNombre, Box::Center({0, 0}, {10, 10}));
-        go->transform.localScale = glm::vec3(scale, scale, 1);
+        go->transform.SetLocalScale(glm::vec3(scale, scale, 1));
         auto* figure = go->AddComponent<eng::SkeletonFigure>(AvatarFigureData(avatar->avatar));
         figure->SetAnimation(0, "idle", true);
         auto* spine = go->AddComponent<Ctrl_AvatarSpine>(avatar->avatar);

@@ -3,11 +3,13 @@
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessRunner.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -354,16 +356,16 @@ TEST(TransformTest, WorldPositionThroughParentsAndReparenting) {
         a = GameObject::Create("a");
         b = GameObject::Create("b", &a->transform);
     });
-    a->transform.localPosition = {10, 0, 0};
+    a->transform.SetLocalPosition({10, 0, 0});
     a->transform.SetLocalEulerAngles({0, 0, 90});
-    a->transform.localScale = {2, 2, 2};
-    b->transform.localPosition = {1, 0, 0};
+    a->transform.SetLocalScale({2, 2, 2});
+    b->transform.SetLocalPosition({1, 0, 0});
     const glm::vec3 p = b->transform.position();
     EXPECT_NEAR(p.x, 10.0f, 1e-5f);
     EXPECT_NEAR(p.y, 2.0f, 1e-5f);
     b->transform.SetParent(nullptr, true);
     EXPECT_NEAR(b->transform.position().y, 2.0f, 1e-5f);
-    EXPECT_NEAR(b->transform.localScale.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(b->transform.localScale().x, 2.0f, 1e-5f);
     const glm::vec3 e = EulerToQuat({30, 45, 60}) * glm::vec3(0, 0, 1);
     const glm::vec3 back = QuatToEuler(EulerToQuat({30, 45, 60}));
     EXPECT_NEAR(back.x, 30, 1e-3);
@@ -383,14 +385,14 @@ TEST(TransformTest, WorldPositionOfADeepHierarchyFollowsAChangeHighUp) {
             parent = &chain.back()->transform;
         }
     });
-    for (GameObject* go : chain) go->transform.localPosition = {1, 0, 0};
+    for (GameObject* go : chain) go->transform.SetLocalPosition({1, 0, 0});
     Transform& leaf = chain.back()->transform;
     EXPECT_NEAR(leaf.position().x, 50.0f, 1e-4f);
-    chain[2]->transform.localPosition = {2, 0, 0};   // above the levels checked in one loop
+    chain[2]->transform.SetLocalPosition({2, 0, 0});   // far above the leaf
     EXPECT_NEAR(leaf.position().x, 51.0f, 1e-4f);
-    chain[40]->transform.localScale = {2, 2, 2};
+    chain[40]->transform.SetLocalScale({2, 2, 2});
     EXPECT_NEAR(leaf.position().x, 51.0f + 9.0f, 1e-4f);
-    chain[0]->transform.localPosition = {0, 3, 0};
+    chain[0]->transform.SetLocalPosition({0, 3, 0});
     EXPECT_NEAR(leaf.position().x, 59.0f, 1e-4f);
     EXPECT_NEAR(leaf.position().y, 3.0f, 1e-4f);
 }
@@ -416,13 +418,76 @@ TEST(TransformTest, WorldRotationFollowsChangesAnywhereAboveAndANewParent) {
         EXPECT_NEAR(x.y, std::sin(glm::radians(degrees)), 1e-4f) << degrees;
     };
     expectTurn(80);
-    chain[1]->transform.SetLocalEulerAngles({0, 0, 12});   // above the levels checked in one loop
+    chain[1]->transform.SetLocalEulerAngles({0, 0, 12});   // far above the leaf
     expectTurn(90);
-    chain[35]->transform.localRotation = glm::quat(1, 0, 0, 0);
+    chain[35]->transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
     expectTurn(88);
     other->transform.SetLocalEulerAngles({0, 0, -30});
     chain[20]->transform.SetParent(&other->transform, false);   // levels 20..39 now under "other"
     expectTurn(-30 + 19 * 2);   // twenty levels of 2 degrees, one of them straightened
+}
+
+namespace {
+
+glm::mat4 WorldFromLocals(const Transform& t) {
+    const glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                        glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? WorldFromLocals(*t.parent()) * m : m;
+}
+
+glm::quat RotationFromLocals(const Transform& t) {
+    return t.parent() ? RotationFromLocals(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
+}  // namespace
+
+TEST(TransformTest, RememberedWorldValuesMatchTheLocalsAfterEveryKindOfChange) {
+    HeadlessRunner runner;
+    std::vector<GameObject*> nodes;
+    runner.BuildScene([&] {
+        // 0 is the root of 1..3, 1 of 4..5, 4 of 6; 7 stands alone.
+        const int parents[] = {-1, 0, 0, 0, 1, 1, 4, -1};
+        for (int p : parents)
+            nodes.push_back(GameObject::Create("n" + std::to_string(nodes.size()),
+                                               p < 0 ? nullptr : &nodes[static_cast<std::size_t>(p)]->transform));
+    });
+    auto expectAllMatch = [&](int step) {
+        for (GameObject* go : nodes) {
+            const Transform& t = go->transform;
+            EXPECT_EQ(t.localToWorldMatrix(), WorldFromLocals(t)) << go->name << " after step " << step;
+            EXPECT_EQ(t.rotation(), RotationFromLocals(t)) << go->name << " after step " << step;
+        }
+    };
+    expectAllMatch(-1);
+    std::uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+    };
+    for (int step = 0; step < 300; ++step) {
+        Transform& t = nodes[static_cast<std::size_t>(next(static_cast<int>(nodes.size())))]->transform;
+        const float v = static_cast<float>(next(7)) - 3.0f;
+        switch (next(7)) {
+            case 0: t.SetLocalPosition({v, v * 0.5f, 1.0f}); break;
+            case 1: t.SetLocalEulerAngles({v * 10.0f, 5.0f, v * 20.0f}); break;
+            case 2: t.SetLocalScale({1.0f + v * 0.1f, 1.0f, 2.0f}); break;
+            case 3: t.SetLocalPosition(t.localPosition()); break;   // the same value again
+            case 4: {
+                // A new parent (not one below it), keeping the world place or not.
+                Transform& p = nodes[static_cast<std::size_t>(next(static_cast<int>(nodes.size())))]->transform;
+                if (!p.IsChildOf(&t)) t.SetParent(&p, next(2) == 0);
+                break;
+            }
+            case 5: t.SetParent(nullptr, next(2) == 0); break;
+            default: t.SetPosition({v, 2.0f, -v}); break;
+        }
+        // Ask only one node now and then, so that parts above stay unasked while others change.
+        if (next(3) == 0)
+            expectAllMatch(step);
+        else
+            EXPECT_EQ(t.localToWorldMatrix(), WorldFromLocals(t)) << "step " << step;
+    }
+    expectAllMatch(300);
 }
 
 TEST_F(LifecycleTest, DestroyedSiblingsLeaveTheOthersInTheirOrder) {

@@ -155,7 +155,7 @@ TEST(Standings, SlotsAfterLayoutThenMovesMedalAndGreyDeadSeat) {
     EXPECT_EQ(bar->lPlayerIcons[1]->iPos, 0);   // two lands
     EXPECT_TRUE(bar->lPlayerIcons[1]->goMedalla->activeSelf());
     EXPECT_FALSE(bar->lPlayerIcons[0]->goMedalla->activeSelf());
-    EXPECT_EQ(bar->lPlayerIcons[1]->transform().localPosition, bar->lPosiciones[0]);
+    EXPECT_EQ(bar->lPlayerIcons[1]->transform().localPosition(), bar->lPosiciones[0]);
     bar->lPlayerIcons[2]->DisablePlayer();
     EXPECT_TRUE(bar->lPlayerIcons[2]->goPlayerDead->activeSelf());
     EXPECT_EQ(bar->lPlayerIcons[2]->txtNumPaises->text, "0");

@@ -95,8 +95,8 @@ protected:
 TEST_F(NetcodeLayerTest, EveryConnectedClientGetsOnePlayerOnEveryPeer) {
     host->spawnPosition = [](ClientId id) { return glm::vec3(2.0f * static_cast<float>(id), -1.0f, 0.0f); };
     Connect();
-    EXPECT_EQ(Player(client, 1)->transform().localPosition, glm::vec3(2.0f, -1.0f, 0.0f));
-    EXPECT_EQ(Player(client, 0)->transform().localPosition, glm::vec3(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(Player(client, 1)->transform().localPosition(), glm::vec3(2.0f, -1.0f, 0.0f));
+    EXPECT_EQ(Player(client, 0)->transform().localPosition(), glm::vec3(0.0f, -1.0f, 0.0f));
     EXPECT_EQ(client->LocalClientId(), 1u);
     EXPECT_EQ(host->ConnectedClientsIds(), (std::vector<ClientId>{0, 1}));
     for (NetworkManager* m : {host, client}) {
@@ -165,15 +165,15 @@ TEST_F(NetcodeLayerTest, CallsCarryTheRealSenderAndReachTheRightPeers) {
 
 TEST_F(NetcodeLayerTest, TheOwnersPositionReachesTheOtherPeers) {
     Connect();
-    Player(client, 1)->transform().localPosition.x = 2.5f;
-    Player(host, 0)->transform().localPosition.x = -1.0f;
+    Player(client, 1)->transform().SetLocalPositionXY(2.5f, Player(client, 1)->transform().localPosition().y);
+    Player(host, 0)->transform().SetLocalPositionXY(-1.0f, Player(host, 0)->transform().localPosition().y);
     runner.Step(3);
-    EXPECT_FLOAT_EQ(Player(host, 1)->transform().localPosition.x, 2.5f);
-    EXPECT_FLOAT_EQ(Player(client, 0)->transform().localPosition.x, -1.0f);
+    EXPECT_FLOAT_EQ(Player(host, 1)->transform().localPosition().x, 2.5f);
+    EXPECT_FLOAT_EQ(Player(client, 0)->transform().localPosition().x, -1.0f);
     // A non-owner's move is not sent and is put right by the owner's next change.
-    Player(host, 1)->transform().localPosition.x = 9.0f;
+    Player(host, 1)->transform().SetLocalPositionXY(9.0f, Player(host, 1)->transform().localPosition().y);
     runner.Step(2);
-    EXPECT_FLOAT_EQ(Player(client, 1)->transform().localPosition.x, 2.5f);
+    EXPECT_FLOAT_EQ(Player(client, 1)->transform().localPosition().x, 2.5f);
 }
 
 TEST_F(NetcodeLayerTest, AClientThatLeavesLosesItsPlayerEverywhere) {

@@ -119,16 +119,16 @@ TEST_F(NetcodeSceneTest, TheOwnerMovesUnderAAndDAndDWinsWhenBothAreHeld) {
     HostStarts();
     Ctrl_PlayerNetcode* mine = Ctrl_PlayerNetcode::myPlayer.Get();
     ASSERT_NE(mine, nullptr);
-    const float x0 = mine->transform().localPosition.x;
+    const float x0 = mine->transform().localPosition().x;
     HoldKey(*runner, 'd', 60);
-    EXPECT_NEAR(mine->transform().localPosition.x - x0, 3.0f, 0.11f);
+    EXPECT_NEAR(mine->transform().localPosition().x - x0, 3.0f, 0.11f);
     eng::InputEvent e;
     e.type = eng::InputEvent::Type::KeyDown;
     e.key = 'a';
     eng::Engine::Get().PostInput(e);
-    const float x1 = mine->transform().localPosition.x;
+    const float x1 = mine->transform().localPosition().x;
     HoldKey(*runner, 'd', 30);
-    EXPECT_GT(mine->transform().localPosition.x, x1 + 1.3f);
+    EXPECT_GT(mine->transform().localPosition().x, x1 + 1.3f);
 }
 
 TEST_F(NetcodeSceneTest, NumbersAndMessagesTravelBothWaysBetweenHostAndMember) {

@@ -168,8 +168,8 @@ void Animator::ApplyTrack(const AnimationTrack& track, float time) {
     const glm::vec4 v = track.Sample(time);
     GameObject* go = target->gameObject();
     switch (track.property) {
-        case TrackProperty::LocalPosition: target->localPosition = glm::vec3(v); break;
-        case TrackProperty::LocalScale: target->localScale = glm::vec3(v); break;
+        case TrackProperty::LocalPosition: target->SetLocalPosition(glm::vec3(v)); break;
+        case TrackProperty::LocalScale: target->SetLocalScale(glm::vec3(v)); break;
         case TrackProperty::LocalEulerAngles: target->SetLocalEulerAngles(glm::vec3(v)); break;
         case TrackProperty::Color:
             if (auto* c = go->GetComponent<ColorTarget>()) c->SetColor(Color(v.r, v.g, v.b, v.a));

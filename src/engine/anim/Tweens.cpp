@@ -21,7 +21,7 @@ public:
     }
 
 protected:
-    void Startup() override { start_ = local_ ? transform_->localPosition : transform_->position(); }
+    void Startup() override { start_ = local_ ? transform_->localPosition() : transform_->position(); }
     void Apply(float eased, float raw) override {
         if (TargetDead()) return;
         glm::vec3 p = start_ + (end_ - start_) * eased;
@@ -29,7 +29,7 @@ protected:
         const float hop = raw * static_cast<float>(count_);
         const float s = raw >= 1.0f ? 0.0f : hop - std::floor(hop);
         p.y += 4.0f * power_ * s * (1.0f - s);
-        if (local_) transform_->localPosition = p;
+        if (local_) transform_->SetLocalPosition(p);
         else transform_->SetPosition(p);
     }
 
@@ -56,13 +56,13 @@ TweenPtr DOMove(Transform& t, const glm::vec3& to, float duration) {
 
 TweenPtr DOLocalMove(Transform& t, const glm::vec3& to, float duration) {
     Transform* p = &t;
-    return Vec3Tween(t, [p] { return p->localPosition; }, [p](const glm::vec3& v) { p->localPosition = v; }, to,
+    return Vec3Tween(t, [p] { return p->localPosition(); }, [p](const glm::vec3& v) { p->SetLocalPosition(v); }, to,
                      duration);
 }
 
 TweenPtr DOScale(Transform& t, const glm::vec3& to, float duration) {
     Transform* p = &t;
-    return Vec3Tween(t, [p] { return p->localScale; }, [p](const glm::vec3& v) { p->localScale = v; }, to, duration);
+    return Vec3Tween(t, [p] { return p->localScale(); }, [p](const glm::vec3& v) { p->SetLocalScale(v); }, to, duration);
 }
 
 TweenPtr DOScale(Transform& t, float to, float duration) { return DOScale(t, glm::vec3(to), duration); }

@@ -97,8 +97,8 @@ void Canvas::PlaceRoot() {
     const float s = scaleFactor();
     Transform& t = transform();
     if (auto* rt = GetComponent<RectTransform>(); rt && rt->pivot() != glm::vec2(0.5f)) rt->SetPivot({0.5f, 0.5f});
-    t.localPosition = {e.screenWidth * 0.5f, e.screenHeight * 0.5f, 0.0f};
-    t.localScale = glm::vec3(s, s, 1.0f);
+    t.SetLocalPosition({e.screenWidth * 0.5f, e.screenHeight * 0.5f, 0.0f});
+    t.SetLocalScale(glm::vec3(s, s, 1.0f));
 }
 
 void Canvas::UpdateLayout() {

@@ -98,8 +98,7 @@ void RectTransform::SyncTo(glm::vec2 reference) const {
     if (!synced_ || lastParent_ != t.parent()) {
         // First look (or a new parent): localPosition as it stands is taken as the anchored position.
         if (!synced_) {
-            t.localPosition.x += reference.x;
-            t.localPosition.y += reference.y;
+            t.SetLocalPositionXY(t.localPosition().x + reference.x, t.localPosition().y + reference.y);
         }
         synced_ = true;
         lastParent_ = t.parent();
@@ -107,8 +106,7 @@ void RectTransform::SyncTo(glm::vec2 reference) const {
         return;
     }
     if (reference != lastReference_) {
-        t.localPosition.x += reference.x - lastReference_.x;
-        t.localPosition.y += reference.y - lastReference_.y;
+        t.SetLocalPositionXY(t.localPosition().x + (reference.x - lastReference_.x), t.localPosition().y + (reference.y - lastReference_.y));
         lastReference_ = reference;
     }
 }
@@ -146,14 +144,13 @@ Rect RectTransform::SyncWithin(const Rect& parent) const {
 
 glm::vec2 RectTransform::anchoredPosition() const {
     Sync();
-    const glm::vec3& p = transform().localPosition;
+    const glm::vec3& p = transform().localPosition();
     return glm::vec2(p.x, p.y) - lastReference_;
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Sync();
-    transform().localPosition.x = lastReference_.x + v.x;
-    transform().localPosition.y = lastReference_.y + v.y;
+    transform().SetLocalPositionXY(lastReference_.x + v.x, lastReference_.y + v.y);
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) { SetAnchors(v, anchorMax_); }
@@ -196,8 +193,7 @@ void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm:
     synced_ = true;
     lastParent_ = t.parent();
     lastReference_ = AnchorReferenceWithin(parent);
-    t.localPosition.x = lastReference_.x + position.x;
-    t.localPosition.y = lastReference_.y + position.y;
+    t.SetLocalPositionXY(lastReference_.x + position.x, lastReference_.y + position.y);
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {

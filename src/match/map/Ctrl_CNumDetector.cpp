@@ -90,7 +90,7 @@ void Ctrl_CNumDetector::AnimacionEscala() {
     if (!goNeutral) return;
     eng::Transform& body = goNeutral->transform;
     eng::DOKill(body);
-    body.localScale = glm::vec3(1.3f);
+    body.SetLocalScale(glm::vec3(1.3f));
     eng::DOScale(body, 1.0f, 0.25f)->SetEase(eng::Ease::OutBack);
 }
 

@@ -88,5 +88,5 @@ void Ctrl_SoldierOstrane::HideSoldier() {
 }
 
 bool Ctrl_SoldierOstrane::CheckClose() const {
-    return transform().localScale.x >= glm::length(moveToTarget - transform().position());
+    return transform().localScale().x >= glm::length(moveToTarget - transform().position());
 }

@@ -54,7 +54,7 @@ void LandOstrane::BuildMarchPoints(Ctrl_MapLand& view) {
     } else {
         group = eng::GameObject::Create("MarchPoints", parent);
         const float offsets[3] = {-0.3f, 0.0f, 0.3f};
-        for (float dy : offsets) eng::GameObject::Create("Point", &group->transform)->transform.localPosition = {0, dy, 0};
+        for (float dy : offsets) eng::GameObject::Create("Point", &group->transform)->transform.SetLocalPosition({0, dy, 0});
     }
     view.soldierPosPointsParent = &group->transform;
     if (view.numDetector) group->transform.SetPosition(view.numDetector->transform().position());

@@ -238,7 +238,7 @@ void Ctrl_UIGame::ShowCapitalChoice() {
     for (eng::GameObject* arrow : {moveRight, moveLeft}) {
         if (!arrow) continue;
         arrow->SetActive(true);
-        arrow->transform.localScale = glm::vec3(0.0f);
+        arrow->transform.SetLocalScale(glm::vec3(0.0f));
         eng::DOScale(arrow->transform, 1.0f, 0.7f)->SetEase(eng::Ease::OutElastic).SetTarget(arrow);
     }
     const Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;

@@ -35,7 +35,7 @@ Ctrl_Map* Map() { return Ctrl_Map::Instance; }
 void Ctrl_UnitDrag::OnEnable() {
     if (!goCartaDrag) return;
     if (!homeRecorded_) {
-        vPosImgInit = goCartaDrag->transform.localPosition;
+        vPosImgInit = goCartaDrag->transform.localPosition();
         homeRecorded_ = true;
     }
     // A jump or a return cut short when the panel was hidden leaves nothing behind.
@@ -47,8 +47,8 @@ void Ctrl_UnitDrag::OnEnable() {
 void Ctrl_UnitDrag::GoHome() {
     if (!goCartaDrag) return;
     eng::DOKill(goCartaDrag->transform);
-    goCartaDrag->transform.localPosition = vPosImgInit;
-    goCartaDrag->transform.localScale = glm::vec3(1.0f);
+    goCartaDrag->transform.SetLocalPosition(vPosImgInit);
+    goCartaDrag->transform.SetLocalScale(glm::vec3(1.0f));
     if (auto* animator = goCartaDrag->GetComponent<eng::Animator>()) animator->SetEnabled(true);
     goCartaDrag->SetActive(false);
 }
@@ -193,11 +193,11 @@ void Ctrl_UnitDrag::Pintar() {
 void Ctrl_UnitDrag::MostrarTutoDrag(bool mostrar) {
     if (!goTutoDrag) return;
     eng::DOKill(goTutoDrag->transform);
-    goTutoDrag->transform.localPosition = glm::vec3(0.0f);
+    goTutoDrag->transform.SetLocalPosition(glm::vec3(0.0f));
     goTutoDrag->SetActive(mostrar);
     const Ctrl_AddDragUnits* panel = Ctrl_AddDragUnits::Instance;
     if (!mostrar || !panel || !panel->goCentro) return;
-    eng::DOLocalMove(goTutoDrag->transform, panel->goCentro->transform.localPosition, 3.0f)
+    eng::DOLocalMove(goTutoDrag->transform, panel->goCentro->transform.localPosition(), 3.0f)
         ->SetLoops(-1, eng::LoopType::Restart)
         .SetTarget(goTutoDrag);
 }

@@ -38,7 +38,7 @@ eng::Sequence Ctrl_ZonaPlayers::IniciarPlayers() {
     if (lHorizontal) lHorizontal->SetEnabled(false);
     co_await eng::Delay(10);
     for (std::size_t i = 0; i < seats.size() && i < lPlayerIcons.size(); ++i)
-        lPosiciones.push_back(lPlayerIcons[i]->transform().localPosition);
+        lPosiciones.push_back(lPlayerIcons[i]->transform().localPosition());
 }
 
 eng::Sequence Ctrl_ZonaPlayers::ActualizarNumPiases() {

@@ -109,7 +109,7 @@ NetworkVariableBase* NetworkObject::VariableAt(std::uint16_t index) const {
 
 void NetworkTransform::LateUpdate() {
     if (!IsSpawned() || !IsOwner()) return;
-    const glm::vec3 at = transform().localPosition;
+    const glm::vec3 at = transform().localPosition();
     if (lastSent_ && *lastSent_ == at) return;
     lastSent_ = at;
     networkManager()->SendPosition(*networkObject(), at);
@@ -314,7 +314,7 @@ void NetworkManager::HandleOnServer(ClientId sender, ByteReader& in, Msg type, s
             if (!object || object->owner_ != sender || !object->GetComponent<NetworkTransform>())
                 return Refuse(sender, "a position of an object it does not own");
             if (!Finite(p)) return Refuse(sender, "a position that is not a number");
-            object->transform().localPosition = p;
+            object->transform().SetLocalPosition(p);
             SendPosition(*object, p);
             return;
         }
@@ -364,7 +364,7 @@ void NetworkManager::HandleOnClient(ByteReader& in, Msg type) {
             glm::vec3 p{};
             if (!in.GetFloat(p.x) || !in.GetFloat(p.y) || !in.GetFloat(p.z) || !Finite(p))
                 return Refuse(kServerClientId, "a bad position");
-            if (object && !object->IsOwner()) object->transform().localPosition = p;
+            if (object && !object->IsOwner()) object->transform().SetLocalPosition(p);
             return;
         }
         default: return Refuse(kServerClientId, "an unknown message");
@@ -386,7 +386,7 @@ void NetworkManager::SpawnFromPacket(ByteReader& in, std::uint64_t objectId) {
         if (go) eng::Destroy(go);
         return Refuse(kServerClientId, "a player template without a networked object");
     }
-    spawned->transform().localPosition = p;
+    spawned->transform().SetLocalPosition(p);
     spawned->manager_ = eng::Ref<NetworkManager>(this);
     spawned->CollectBehaviours();
     // The values must match the template one for one; the count read is only compared, never allocated.
@@ -480,7 +480,7 @@ NetworkObject* NetworkManager::SpawnPlayer(ClientId owner, std::uint64_t objectI
         if (go) eng::Destroy(go);
         return nullptr;
     }
-    if (spawnPosition) object->transform().localPosition = spawnPosition(owner);
+    if (spawnPosition) object->transform().SetLocalPosition(spawnPosition(owner));
     SpawnLocal(*object, objectId, owner, true);
     SendToClients(SpawnPacket(*object), Delivery::Reliable);
     return object;
@@ -512,7 +512,7 @@ void NetworkManager::DespawnLocal(std::uint64_t objectId) {
 
 std::vector<std::uint8_t> NetworkManager::SpawnPacket(const NetworkObject& object) const {
     ByteWriter w;
-    const glm::vec3 p = object.transform().localPosition;
+    const glm::vec3 p = object.transform().localPosition();
     w.Put(static_cast<std::uint8_t>(Msg::Spawn)).Put(object.objectId_).Put(object.owner_).Put(
         static_cast<std::uint8_t>(object.isPlayer_ ? 1 : 0));
     w.PutFloat(p.x).PutFloat(p.y).PutFloat(p.z).Put(static_cast<std::uint16_t>(object.VariableCount()));

@@ -72,11 +72,11 @@ TEST_F(AnimatorTest, TriggerLeadsToTheNextClipWhoseTracksAndEndEventRun) {
     EXPECT_TRUE(animator->IsInState("opening"));
     EXPECT_FALSE(animator->IsTriggerSet("exit"));   // consumed
     runner.Step(15);
-    EXPECT_NEAR(go->transform.localPosition.y, 50.0f, 4.0f);
+    EXPECT_NEAR(go->transform.localPosition().y, 50.0f, 4.0f);
     runner.Step(5);
     EXPECT_FALSE(go->transform.GetChild(0)->gameObject()->activeSelf());
     runner.Step(25);
-    EXPECT_FLOAT_EQ(go->transform.localPosition.y, 100.0f);
+    EXPECT_FLOAT_EQ(go->transform.localPosition().y, 100.0f);
     EXPECT_EQ(journal.back(), "Opened");
 }
 

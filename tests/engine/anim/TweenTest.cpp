@@ -35,11 +35,11 @@ TEST_F(TweenTest, EndsExactlyOnItsLastFrameAndCompletesOnce) {
 TEST_F(TweenTest, DelayReadsTheStartValueWhenTheTweenBegins) {
     DOLocalMove(go->transform, {10, 0, 0}, 1.0f)->SetDelay(0.5f).SetEase(Ease::Linear);
     runner.Step(15);
-    go->transform.localPosition = {4, 0, 0};   // moved during the delay: the tween starts from here
+    go->transform.SetLocalPosition({4, 0, 0});   // moved during the delay: the tween starts from here
     runner.Step(45);                           // 0.5 s into the tween
-    EXPECT_NEAR(go->transform.localPosition.x, 7.0f, 1e-3f);
+    EXPECT_NEAR(go->transform.localPosition().x, 7.0f, 1e-3f);
     runner.Step(30);
-    EXPECT_FLOAT_EQ(go->transform.localPosition.x, 10.0f);
+    EXPECT_FLOAT_EQ(go->transform.localPosition().x, 10.0f);
 }
 
 TEST_F(TweenTest, SequenceAppendsJoinsAndCallsBackInOrder) {
@@ -55,10 +55,10 @@ TEST_F(TweenTest, SequenceAppendsJoinsAndCallsBackInOrder) {
     EXPECT_FLOAT_EQ(seq->duration(), 1.5f);
     runner.Step(30);
     EXPECT_EQ(journal, (std::vector<std::string>{"moved", "scaled", "callback"}));
-    EXPECT_EQ(go->transform.localScale, glm::vec3(2.0f));
-    EXPECT_EQ(go->transform.localPosition, glm::vec3(0.0f));   // the last move waits behind the interval
+    EXPECT_EQ(go->transform.localScale(), glm::vec3(2.0f));
+    EXPECT_EQ(go->transform.localPosition(), glm::vec3(0.0f));   // the last move waits behind the interval
     runner.Step(60);
-    EXPECT_EQ(go->transform.localPosition, glm::vec3(0, 2, 0));
+    EXPECT_EQ(go->transform.localPosition(), glm::vec3(0, 2, 0));
     EXPECT_EQ(journal.back(), "done");
 }
 
@@ -66,9 +66,9 @@ TEST_F(TweenTest, RestartLoopsReplayFromTheStartAndCompleteAfterTheLast) {
     int completions = 0;
     DOLocalMove(go->transform, {1, 0, 0}, 0.5f)->SetEase(Ease::Linear).SetLoops(3).OnComplete([&] { ++completions; });
     runner.Step(45);   // 1.5 loops: halfway through the second play
-    EXPECT_NEAR(go->transform.localPosition.x, 0.5f, 1e-3f);
+    EXPECT_NEAR(go->transform.localPosition().x, 0.5f, 1e-3f);
     runner.Step(45);
-    EXPECT_FLOAT_EQ(go->transform.localPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(go->transform.localPosition().x, 1.0f);
     EXPECT_EQ(completions, 1);
 }
 
@@ -91,17 +91,17 @@ TEST_F(TweenTest, KillByTargetAndDeathWithTheTargetSkipCompletion) {
     // Kill with completion jumps to the end and calls back.
     DOScale(go->transform, 5.0f, 1.0f)->OnComplete([&] { ++completions; });
     DOTween::Kill(go, true);
-    EXPECT_EQ(go->transform.localScale, glm::vec3(5.0f));
+    EXPECT_EQ(go->transform.localScale(), glm::vec3(5.0f));
     EXPECT_EQ(completions, 2);
 }
 
 TEST_F(TweenTest, JumpRisesByItsPowerAndLandsOnTheTarget) {
     float highest = 0;
     DOLocalJump(go->transform, {10, 0, 0}, 150, 1, 0.3f)->SetEase(Ease::Linear).OnUpdate([&] {
-        highest = std::max(highest, go->transform.localPosition.y);
+        highest = std::max(highest, go->transform.localPosition().y);
     });
     runner.Step(18);
-    EXPECT_EQ(go->transform.localPosition, glm::vec3(10, 0, 0));
+    EXPECT_EQ(go->transform.localPosition(), glm::vec3(10, 0, 0));
     EXPECT_NEAR(highest, 150.0f, 2.0f);
 }
 

@@ -15,7 +15,7 @@ std::vector<glm::vec2> Square(float half) { return {{-half, -half}, {half, -half
 
 GameObject* Land(const std::string& name, glm::vec3 at, int layer, float half = 1.0f) {
     auto* go = GameObject::Create(name);
-    go->transform.localPosition = at;
+    go->transform.SetLocalPosition(at);
     go->layer = layer;
     go->AddComponent<PolygonCollider>()->paths = {Square(half)};
     return go;
@@ -69,9 +69,9 @@ TEST_F(RaycastTest, NearestHitWinsAmongTheLayersOfTheMask) {
 
 TEST_F(RaycastTest, RotatedAndScaledCollidersAndBoxesAreHitWhereTheyAre) {
     auto* plate = Land("plate", {10, 0, 0}, 0, 1.0f);
-    plate->transform.localScale = {3, 1, 1};
+    plate->transform.SetLocalScale({3, 1, 1});
     auto* box = GameObject::Create("box");
-    box->transform.localPosition = {0, 0, 20};
+    box->transform.SetLocalPosition({0, 0, 20});
     box->AddComponent<BoxCollider>()->size = {2, 2, 2};
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({{12.5f, 0, -5}, {0, 0, 1}}, hit));   // inside the stretched outline
@@ -94,7 +94,7 @@ TEST_F(RaycastTest, WorldObjectsGetPressesUnlessUiCoversThem) {
     runner.Tap(200, 200);
     EXPECT_EQ(counter->downs, 1);
     EXPECT_EQ(counter->ups, 1);
-    land->transform.localPosition = {2, 1, 0};
+    land->transform.SetLocalPosition({2, 1, 0});
     runner.Tap(200, 100);
     EXPECT_EQ(counter->downs, 1);
     EXPECT_EQ(uiClicks, 1);

@@ -145,7 +145,7 @@ TEST_F(SceneFrame, ParticlesShowTheMaterialPictureTurnedClockwiseByTheirStartRot
     Build([] {
         for (float rotation : {0.0f, glm::half_pi<float>()}) {
             eng::GameObject* go = eng::GameObject::Create("Effect");
-            go->transform.localPosition = {rotation == 0.0f ? -2.5f : 2.5f, 0.0f, 0.0f};
+            go->transform.SetLocalPosition({rotation == 0.0f ? -2.5f : 2.5f, 0.0f, 0.0f});
             auto* system = go->AddComponent<eng::ParticleSystem>();
             system->burstCount = 1;
             system->rateOverTime = 0.0f;

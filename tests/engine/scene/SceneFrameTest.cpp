@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 eng::GameObject* AddSquare(const char* name, glm::vec2 min, glm::vec2 max, float z, const eng::Color& color,
                            int sortingOrder = 0) {
     eng::GameObject* go = eng::GameObject::Create(name);
-    go->transform.localPosition = {0.0f, 0.0f, z};
+    go->transform.SetLocalPosition({0.0f, 0.0f, z});
     const std::vector<glm::vec2> outline{min, {max.x, min.y}, max, {min.x, max.y}};
     auto* mesh = go->AddComponent<eng::MeshRenderer>(eng::PolygonMesh::FromOutline(outline));
     mesh->materials.main().color = color;
@@ -53,19 +53,19 @@ TEST_F(SceneFrame, SmallSceneOfEveryRendererLandsOnTheExpectedPixels) {
             outline->SetSegment(3, true, eng::Color(1, 1, 0));    // left
 
             eng::GameObject* badge = eng::GameObject::Create("Badge");
-            badge->transform.localPosition = {4.0f, -1.5f, 0.0f};
+            badge->transform.SetLocalPosition({4.0f, -1.5f, 0.0f});
             auto* sprite = badge->AddComponent<eng::SpriteRenderer>(eng::Picture{"test four colours"});
             sprite->size = {2.4f, 2.4f};
 
             eng::GameObject* number = eng::GameObject::Create("Number");
-            number->transform.localPosition = {-4.5f, 2.0f, 0.0f};
+            number->transform.SetLocalPosition({-4.5f, 2.0f, 0.0f});
             text = number->AddComponent<eng::TextMesh>("8");
             text->color = eng::Color(1, 1, 0);
             text->fontSize = 64;
             text->characterSize = 0.03f;
 
             eng::GameObject* effect = eng::GameObject::Create("Effect");
-            effect->transform.localPosition = {1.5f, 2.5f, 0.0f};
+            effect->transform.SetLocalPosition({1.5f, 2.5f, 0.0f});
             particles = effect->AddComponent<eng::ParticleSystem>();
             particles->startSpeed = 0.0f;
             particles->startSize = 1.0f;
@@ -149,7 +149,7 @@ TEST_F(SceneFrame, MissingPictureShowsThePlaceholderWithOneLogLine) {
     Build([&] {
         for (float x : {-2.0f, 2.0f}) {
             eng::GameObject* go = eng::GameObject::Create("Missing");
-            go->transform.localPosition = {x, 0.0f, 0.0f};
+            go->transform.SetLocalPosition({x, 0.0f, 0.0f});
             go->AddComponent<eng::SpriteRenderer>(eng::Picture{"no_such_picture"})->size = {3.0f, 3.0f};
         }
     });
@@ -203,10 +203,10 @@ TEST_F(SceneFrame, PictureByNameComesFromThePicturesFolderInColourOrGrey) {
     eng::LogCapture log;
     Build([&] {
         eng::GameObject* left = eng::GameObject::Create("Colour");
-        left->transform.localPosition = {-2.0f, 0.0f, 0.0f};
+        left->transform.SetLocalPosition({-2.0f, 0.0f, 0.0f});
         left->AddComponent<eng::SpriteRenderer>(eng::Picture{"orange"})->size = {3.0f, 3.0f};
         eng::GameObject* right = eng::GameObject::Create("Grey");
-        right->transform.localPosition = {2.0f, 0.0f, 0.0f};
+        right->transform.SetLocalPosition({2.0f, 0.0f, 0.0f});
         auto* grey = right->AddComponent<eng::SpriteRenderer>(eng::Picture{"orange"});
         grey->size = {3.0f, 3.0f};
         grey->greyscale = true;

@@ -41,7 +41,7 @@ protected:
     void Build(const std::function<void()>& content, float pitch = 0.0f, glm::vec3 position = {0.0f, 0.0f, -10.0f}) {
         runner.BuildScene([&] {
             eng::GameObject* go = eng::GameObject::Create("Main Camera");
-            go->transform.localPosition = position;
+            go->transform.SetLocalPosition(position);
             go->transform.SetLocalEulerAngles({pitch, 0.0f, 0.0f});
             camera = go->AddComponent<eng::SceneCamera>();
             camera->backgroundColor = eng::Color::FromRGBA8(0, 0, 51);

@@ -124,7 +124,7 @@ TEST_F(UiLayoutTest, ScreenPointToLocalPointFollowsPivotScaleAndRotation) {
     auto* box = Element("box", 640, 360, 200, 100);
     auto* rt = box->GetComponent<RectTransform>();
     rt->SetPivot({0, 0});
-    box->transform.localScale = {2, 2, 1};
+    box->transform.SetLocalScale({2, 2, 1});
     box->transform.SetLocalEulerAngles({0, 0, 90});
     glm::vec2 local;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, {620, 380}, local));
