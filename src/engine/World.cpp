@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutInputs.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace eng {
 
@@ -215,11 +216,10 @@ void World::RunHandler(HandlerList& list, F&& f) {
     for (std::size_t i = 0; i < users.size(); ++i) {
         list.cursor = i;
         Component* c = users[i];
-        if (c->unusedHandlers_ & handler) {
-            c->listedHandlers_ &= static_cast<std::uint8_t>(~handler);
-            continue;
-        }
-        if (Live(c)) {
+        // A listed component has started, and its OnEnable stands (enableCalled_) exactly while it
+        // is enabled, alive and on an active object: that one flag says whether it is live.
+        assert(c->enableCalled_ == Live(c));
+        if (!(c->unusedHandlers_ & handler) && c->enableCalled_) {
             f(c);
             if (c->unusedHandlers_ & handler) learnType(c, handler);
         }
