@@ -87,8 +87,14 @@ void Transform::LinkTo(Transform* parent) {
 }
 
 void Transform::RecomputeWorldMatrix() const {
-    const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(glm::mat4(1.0f), localScale_);
+    // Translation * rotation * scale, put together directly: the rotation's columns scaled, the
+    // position as the last column (the same numbers the three matrix products give).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 m;
+    m[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    m[3] = glm::vec4(localPosition_, 1.0f);
     worldMatrix_ = parent_ ? parent_->worldMatrix_ * m : m;
     stale_ = static_cast<std::uint8_t>((stale_ & ~kMatrixStale) | kInverseStale);
 }
