@@ -354,3 +354,28 @@ TEST(ScriptedPlayer, TakesNeutralCandidateBeforeCheaperLand) {
     EXPECT_EQ(f.land(2)->currentTeamId, 0);
     EXPECT_EQ(f.land(2)->currentTroops, 1);
 }
+
+TEST(Opponent, NearestLandsAreFoundThroughTheLinksBreadthFirst) {
+    // A tree of links: 0-1-2-3, 0-4-5, 2-6; seat 1 holds 3 and 5, seat 0 the rest.
+    MatchFixture f(MakeFixtureMap({{0, 3}, {0, 3}, {0, 3}, {1, 3}, {0, 3}, {1, 3}, {0, 3}},
+                                  {{0, 1}, {1, 2}, {2, 3}, {0, 4}, {4, 5}, {2, 6}}, 2, {0, 3}));
+    const int owners[] = {0, 0, 0, 1, 0, 1, 0};
+    for (int i = 0; i < 7; ++i) f.land(i)->currentTeamId = owners[i];
+    const Ctrl_IAOstrane& ia = *Ctrl_IAOstrane::Singleton;
+    auto lands = [&](std::initializer_list<int> ids) {
+        std::vector<LandOstrane*> out;
+        for (int i : ids) out.push_back(f.land(i));
+        return out;
+    };
+    for (int round = 0; round < 2; ++round) {   // a second search is not misled by the first one's marks
+        EXPECT_EQ(ia.FindClosestLandWithDifferentTeam(f.land(0)), f.land(5));
+        EXPECT_EQ(ia.FindPathToClosestLandWithDifferentTeam(f.land(0)), lands({0, 4, 5}));
+        EXPECT_EQ(ia.FindPathToClosestLandWithDifferentTeam(f.land(6)), lands({6, 2, 3}));
+        EXPECT_EQ(ia.FindPathToClosestLandWithSameTeam(f.land(3)), lands({3, 2, 1, 0, 4, 5}));
+        EXPECT_EQ(ia.FindPathToClosestLandWithSameTeam(f.land(1)), lands({1, 0}));
+    }
+    for (int i : {3, 5}) f.land(i)->currentTeamId = 0;   // one owner everywhere: nothing to find
+    EXPECT_EQ(ia.FindClosestLandWithDifferentTeam(f.land(0)), nullptr);
+    EXPECT_TRUE(ia.FindPathToClosestLandWithDifferentTeam(f.land(6)).empty());
+    EXPECT_EQ(ia.FindPathToClosestLandWithSameTeam(f.land(2)).size(), 2u);
+}

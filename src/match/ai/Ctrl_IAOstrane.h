@@ -64,5 +64,7 @@ private:
     bool HasOrderTo(const LandOstrane* to) const;
     void SendFromAttackers(const std::vector<LandOstrane*>& attackers, LandOstrane* target, int need, bool onlyDecided);
     bool Decided(float safety) const;
-    std::vector<LandOstrane*> SearchPath(LandOstrane* start, bool sameTeam) const;
+    // Breadth first from start through the links: the first land met that has (sameTeam) or has not
+    // start's owner, or null; `path`, when given, receives the lands from start to it.
+    LandOstrane* SearchNearest(LandOstrane* start, bool sameTeam, std::vector<LandOstrane*>* path) const;
 };

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <cstdint>
 #include <set>
 
 int Ctrl_IAOstrane::SureAttackNeed(const LandOstrane* target) const {
@@ -198,45 +198,50 @@ void Ctrl_IAOstrane::GetMovesIfOnlyAlies(const std::vector<LandOstrane*>& connec
     }
 }
 
-std::vector<LandOstrane*> Ctrl_IAOstrane::SearchPath(LandOstrane* start, bool sameTeam) const {
-    if (!start) return {};
-    std::vector<LandOstrane*> visited{start};
-    std::vector<LandOstrane*> parentOf{nullptr};
-    std::deque<std::size_t> queue{0};
-    auto indexOf = [&visited](const LandOstrane* l) {
-        return static_cast<std::size_t>(std::find(visited.begin(), visited.end(), l) - visited.begin());
-    };
-    while (!queue.empty()) {
-        const std::size_t at = queue.front();
-        queue.pop_front();
-        for (LandOstrane* n : visited[at]->connectedLands) {
-            if (indexOf(n) != visited.size()) continue;
-            visited.push_back(n);
-            parentOf.push_back(visited[at]);
+LandOstrane* Ctrl_IAOstrane::SearchNearest(LandOstrane* start, bool sameTeam, std::vector<LandOstrane*>* path) const {
+    if (!start) return nullptr;
+    // Each search marks the lands it meets with its own number, so "met before" is one compare.
+    static std::uint64_t searches = 0;
+    const std::uint64_t mark = ++searches;
+    constexpr std::size_t kNone = ~std::size_t{0};
+    // The lands in the order met, each with the index of the land it was met from; they are
+    // expanded in that order (a queue).
+    std::vector<std::pair<LandOstrane*, std::size_t>> met;
+    met.reserve(64);
+    met.emplace_back(start, kNone);
+    start->pathSearchMark = mark;
+    for (std::size_t at = 0; at < met.size(); ++at) {
+        for (LandOstrane* n : met[at].first->connectedLands) {
+            if (n->pathSearchMark == mark) continue;
+            n->pathSearchMark = mark;
+            met.emplace_back(n, at);
             const bool match = sameTeam ? n->currentTeamId == start->currentTeamId : n->currentTeamId != start->currentTeamId;
-            if (match) {
-                std::vector<LandOstrane*> path{n};
-                for (LandOstrane* p = parentOf.back(); p; p = parentOf[indexOf(p)]) path.push_back(p);
-                std::reverse(path.begin(), path.end());
-                return path;
+            if (!match) continue;
+            if (path) {
+                path->clear();
+                for (std::size_t i = met.size() - 1; i != kNone; i = met[i].second) path->push_back(met[i].first);
+                std::reverse(path->begin(), path->end());
             }
-            queue.push_back(visited.size() - 1);
+            return n;
         }
     }
-    return {};
+    return nullptr;
 }
 
 LandOstrane* Ctrl_IAOstrane::FindClosestLandWithDifferentTeam(LandOstrane* start) const {
-    const auto path = SearchPath(start, false);
-    return path.empty() ? nullptr : path.back();
+    return SearchNearest(start, false, nullptr);
 }
 
 std::vector<LandOstrane*> Ctrl_IAOstrane::FindPathToClosestLandWithDifferentTeam(LandOstrane* start) const {
-    return SearchPath(start, false);
+    std::vector<LandOstrane*> path;
+    SearchNearest(start, false, &path);
+    return path;
 }
 
 std::vector<LandOstrane*> Ctrl_IAOstrane::FindPathToClosestLandWithSameTeam(LandOstrane* start) const {
-    return SearchPath(start, true);
+    std::vector<LandOstrane*> path;
+    SearchNearest(start, true, &path);
+    return path;
 }
 
 void Ctrl_IAOstrane::SetupArrows() {

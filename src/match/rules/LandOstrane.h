@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "match/rules/TrevaskStructs.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     float invadivilityVal = -1.0f;
     std::vector<Ctrl_MapLand*> landRepresentationList;  // [0] own view, then copies
     bool isCapital = false;
+    // The computer opponent's path search that last met this land (its own numbering).
+    std::uint64_t pathSearchMark = 0;
 
     void Awake() override;
     void Start() override;
