@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -47,18 +48,26 @@ bool Animator::KnowsParameter(const std::string& name, ParameterType type) const
 void Animator::SetTrigger(const std::string& name) {
     if (!isActiveAndEnabled() || !KnowsParameter(name, ParameterType::Trigger)) return;
     triggers_.insert(name);
+    ++parameterChanges_;
 }
 
-void Animator::ResetTrigger(const std::string& name) { triggers_.erase(name); }
+void Animator::ResetTrigger(const std::string& name) {
+    triggers_.erase(name);
+    ++parameterChanges_;
+}
 
 void Animator::SetBool(const std::string& name, bool value) {
-    if (KnowsParameter(name, ParameterType::Bool)) values_[name] = value ? 1.0f : 0.0f;
+    if (!KnowsParameter(name, ParameterType::Bool)) return;
+    values_[name] = value ? 1.0f : 0.0f;
+    ++parameterChanges_;
 }
 
 bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0.0f; }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    if (KnowsParameter(name, ParameterType::Float)) values_[name] = value;
+    if (!KnowsParameter(name, ParameterType::Float)) return;
+    values_[name] = value;
+    ++parameterChanges_;
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -68,7 +77,9 @@ float Animator::GetFloat(const std::string& name) const {
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
-    if (KnowsParameter(name, ParameterType::Int)) values_[name] = static_cast<float>(value);
+    if (!KnowsParameter(name, ParameterType::Int)) return;
+    values_[name] = static_cast<float>(value);
+    ++parameterChanges_;
 }
 
 int Animator::GetInteger(const std::string& name) const { return static_cast<int>(std::lround(GetFloat(name))); }
@@ -132,20 +143,46 @@ void Animator::OnEnable() {
     if (entry) EnterState(entry, 0.0f);
 }
 
-void Animator::OnDisable() { triggers_.clear(); }
+void Animator::OnDisable() {
+    triggers_.clear();
+    ++parameterChanges_;
+}
 
 void Animator::Update() { Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void Animator::Advance(float dt) {
     if (!state_ || !controller) return;
     const std::uint32_t epoch = stateEpoch_;
-    time_ += dt * speed * state_->speed;
+    const float step = dt * speed * state_->speed;
+    time_ += step;
+    if (StillAtRest(step)) {
+        eventCursor_ = std::max(eventCursor_, time_);
+        return;
+    }
+    rest_.valid = false;
     Sample();
     if (!isActiveAndEnabled() || epoch != stateEpoch_) return;
     FireEvents(eventCursor_, time_);
     if (!isActiveAndEnabled() || epoch != stateEpoch_) return;
     eventCursor_ = std::max(eventCursor_, time_);
-    TryTransitions();
+    if (!TryTransitions()) NoteRest();
+}
+
+// At rest when the pose just written is the clip's last (or there is none), no event is left
+// to fire, and no transition passed; the next exit time still ahead is kept.
+void Animator::NoteRest() {
+    const Resolved& resolved = Resolve();
+    const AnimationClip* clip = resolved.clip;
+    const bool ended = clip && !clip->loop && clip->length > 0 && time_ >= clip->length;
+    const bool poseHeld = !clip || clip->tracks.empty() || ended;
+    const bool eventsDone = !clip || clip->events.empty() || (ended && eventCursor_ >= clip->length);
+    if (!poseHeld || !eventsDone) return;
+    const float now = normalizedTime();
+    float nextExit = std::numeric_limits<float>::infinity();
+    for (const Candidate& candidate : resolved.candidates)
+        if (candidate.transition->hasExitTime && candidate.transition->exitTime > now)
+            nextExit = std::min(nextExit, candidate.transition->exitTime);
+    rest_ = Rest{true, stateEpoch_, parameterChanges_, nextExit, clip && clip->length > 0 ? clip->length : 0.0f};
 }
 
 // ---- Animator: sampling ----

@@ -6,10 +6,20 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
 namespace eng {
+
+namespace {
+// Grows whenever a tween is killed or taken into a sequence: the running list holds such a
+// tween only when it grew since the list was last swept.
+std::uint64_t& LeavingCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
+}  // namespace
 
 // ---- Tween ----
 
@@ -24,8 +34,6 @@ Tween& Tween::SetTarget(const Object* target) {
     target_ = target ? target->handle() : Handle{};
     return *this;
 }
-
-bool Tween::TargetDead() const { return hasTarget_ && ObjectTable::Resolve(target_) == nullptr; }
 
 bool Tween::HasTarget(const Object* target) const {
     return hasTarget_ && target && target_ == target->handle();
@@ -98,6 +106,7 @@ void Tween::Kill(bool complete) {
     if (killed_) return;
     if (complete) Complete();
     killed_ = true;
+    ++LeavingCount();
     if (onKill_) {
         auto call = onKill_;
         call();
@@ -125,6 +134,7 @@ void Tween::Complete() {
 void TweenSequence::Add(float at, TweenPtr tween) {
     if (!tween) return;
     tween->inSequence_ = true;
+    ++LeavingCount();
     const float end = at + tween->delay_ + tween->FullDuration();
     duration_ = std::max(duration_, end);
     items_.push_back(Item{at, std::move(tween), nullptr, false});
@@ -248,10 +258,14 @@ void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
         if (tween->killed_ || tween->inSequence_) continue;
         if (tween->TargetDead()) {
             tween->killed_ = true;
+            ++LeavingCount();
             continue;
         }
         if (tween->Advance(tween->unscaled_ ? unscaledDelta : scaledDelta) && !tween->killed_) tween->Kill(false);
     }
+    static std::uint64_t sweptAt = 0;
+    if (LeavingCount() == sweptAt) return;
+    sweptAt = LeavingCount();
     running.erase(std::remove_if(running.begin(), running.end(),
                                  [](const TweenPtr& t) { return t->killed_ || t->inSequence_; }),
                   running.end());
@@ -259,12 +273,16 @@ void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
 
 int TweenManager::Kill(const Object* target, bool complete) {
     int count = 0;
-    auto running = Running();   // killing may run callbacks that add tweens
-    for (auto& t : running)
-        if (!t->killed_ && !t->inSequence_ && t->HasTarget(target)) {
-            t->Kill(complete);
-            ++count;
-        }
+    auto& running = Running();
+    // By index, holding each tween while it is killed: its callbacks may add tweens (which
+    // are not killed here) or let the list go.
+    const std::size_t n = running.size();
+    for (std::size_t i = 0; i < n && i < running.size(); ++i) {
+        if (running[i]->killed_ || running[i]->inSequence_ || !running[i]->HasTarget(target)) continue;
+        TweenPtr tween = running[i];
+        tween->Kill(complete);
+        ++count;
+    }
     return count;
 }
 

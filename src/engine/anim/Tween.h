@@ -51,7 +51,7 @@ public:
     Ease ease() const { return ease_; }
 
     // True when the target (if any) is gone.
-    bool TargetDead() const;
+    bool TargetDead() const { return hasTarget_ && ObjectTable::Resolve(target_) == nullptr; }
     bool HasTarget(const Object* target) const;
 
     // Advances by dt microseconds of the engine clock; returns true when the tween has finished.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -28,7 +29,11 @@ AudioClip RecordingAudioDevice::LoadMusic(const std::filesystem::path& folder, c
 void RecordingAudioDevice::Update(std::int64_t nowMicroseconds) {
     now_ = std::max(now_, nowMicroseconds);
     if (music_.playing && music_.fade.FadedOut(now_)) music_.playing = false;
+    if (now_ < nextEnd_) return;
     std::erase_if(voices_, [this](const auto& entry) { return !Playing(entry.second); });
+    nextEnd_ = std::numeric_limits<std::int64_t>::max();
+    for (const auto& [id, voice] : voices_)
+        if (!voice.loop) nextEnd_ = std::min(nextEnd_, voice.endsAt);
 }
 
 void RecordingAudioDevice::Record(AudioRecord record) {
@@ -48,7 +53,10 @@ VoiceId RecordingAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettin
     voice.endsAt = now_ + length;
     voice.volume = ClampVolume(settings.volume);
     voice.loop = settings.loop && length > 0;
-    if (length > 0) voices_[id] = voice;
+    if (length > 0) {
+        voices_[id] = voice;
+        if (!voice.loop) nextEnd_ = std::min(nextEnd_, voice.endsAt);
+    }
     Record({.call = AudioCall::PlayVoice, .voice = id, .clip = clip.Name(), .volume = voice.volume,
             .pitch = QuantizePitch(settings.pitch), .loop = settings.loop});
     return id;

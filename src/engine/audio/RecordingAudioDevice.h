@@ -74,6 +74,8 @@ private:
     std::int64_t now_ = 0;
     VoiceId lastVoice_ = 0;
     std::unordered_map<VoiceId, Voice> voices_;
+    // No voice that is not looping ends before this time: ended voices are dropped from then on.
+    std::int64_t nextEnd_ = 0;
     Music music_;
     float musicVolume_ = 1.0f;
     std::vector<AudioRecord> records_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -34,7 +35,12 @@ void ParticleSystem::Stop() {
     paused_ = false;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+    lives_.clear();
+    firstStep_ += steps_.size();
+    steps_.clear();
+}
 
 void ParticleSystem::Simulate(float seconds) {
     Clear();
@@ -81,16 +87,49 @@ void ParticleSystem::Advance(Micros delta) {
 }
 
 void ParticleSystem::AgeParticles(Micros delta) {
+    clock_ += delta;
+    if (particles_.empty()) return;
+    if (clock_ >= nextDeath_) RemoveDead();
+    if (particles_.empty()) {
+        firstStep_ += steps_.size();   // nobody left to take them
+        steps_.clear();
+        return;
+    }
     const float dt = Seconds(delta);
-    const glm::vec3 pull(0.0f, -kGravity * gravityModifier, 0.0f);
-    auto dies = [&](Particle& p) {
-        p.age += delta;
-        if (p.age >= p.lifetime) return true;
-        p.position += p.velocity * dt + pull * (0.5f * dt * dt);
-        p.velocity += pull * dt;
-        return false;
-    };
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), dies), particles_.end());
+    steps_.push_back({dt, glm::vec3(0.0f, -kGravity * gravityModifier, 0.0f)});
+    if (steps_.size() >= kMostKeptSteps) CatchUp();
+}
+
+void ParticleSystem::RemoveDead() {
+    std::size_t kept = 0;
+    nextDeath_ = std::numeric_limits<Micros>::max();
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        const Micros diesAt = lives_[i].bornAt + particles_[i].lifetime;
+        if (clock_ >= diesAt) continue;
+        nextDeath_ = std::min(nextDeath_, diesAt);
+        particles_[kept] = particles_[i];
+        lives_[kept] = lives_[i];
+        ++kept;
+    }
+    particles_.resize(kept);
+    lives_.resize(kept);
+}
+
+void ParticleSystem::CatchUp() const {
+    const std::uint64_t end = firstStep_ + steps_.size();
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        Life& life = lives_[i];
+        p.age = clock_ - life.bornAt;
+        for (std::uint64_t k = life.nextStep; k < end; ++k) {
+            const MotionStep& step = steps_[static_cast<std::size_t>(k - firstStep_)];
+            p.position += p.velocity * step.dt + step.pull * (0.5f * step.dt * step.dt);
+            p.velocity += step.pull * step.dt;
+        }
+        life.nextStep = end;
+    }
+    firstStep_ = end;
+    steps_.clear();
 }
 
 void ParticleSystem::EmitDuring(Micros delta) {
@@ -138,6 +177,12 @@ void ParticleSystem::Emit(int count, Micros age) {
     const Micros lifetime = SecondsToMicros(startLifetime);
     const float maxTilt = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
     const glm::vec3 pull(0.0f, -kGravity * gravityModifier, 0.0f);
+    const std::size_t room = static_cast<std::size_t>(std::max(maxParticles, 0));
+    const std::size_t wanted = std::min(room, particles_.size() + static_cast<std::size_t>(std::max(count, 0)));
+    if (particles_.capacity() < wanted) {
+        particles_.reserve(wanted);
+        lives_.reserve(wanted);
+    }
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(particles_.size()) >= maxParticles) return;
         const float around = Random::Range(0.0f, glm::two_pi<float>());
@@ -157,12 +202,16 @@ void ParticleSystem::Emit(int count, Micros age) {
         const float dt = Seconds(age);
         p.position += p.velocity * dt + pull * (0.5f * dt * dt);
         p.velocity += pull * dt;
+        if (particles_.empty()) nextDeath_ = std::numeric_limits<Micros>::max();
+        nextDeath_ = std::min(nextDeath_, clock_ - p.age + p.lifetime);
         particles_.push_back(p);
+        lives_.push_back({clock_ - p.age, firstStep_ + steps_.size()});
     }
 }
 
 void ParticleSystem::Draw(DrawContext& context) {
     if (particles_.empty()) return;
+    CatchUp();
     const glm::mat4 cameraToWorld = glm::inverse(context.camera.ViewMatrix());
     const glm::vec3 right(cameraToWorld * glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
     const glm::vec3 up(cameraToWorld * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -58,7 +59,10 @@ public:
     bool isEmitting() const { return playing_ && !paused_ && !finishedCycle_; }
     bool isPaused() const { return paused_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const {
+        CatchUp();
+        return particles_;
+    }
     float time() const { return MicrosToSeconds(cycleTime_); }  // seconds into the current cycle
 
     void Update() override;
@@ -69,14 +73,36 @@ protected:
     void OnRendererDisabled() override;
 
 private:
+    // Particles die on time every frame, but they move only when someone looks at them (drawn
+    // or read): each frame's step is kept until then and replayed in order, so every particle
+    // ends where it would have had it moved every frame.
+    struct MotionStep {
+        float dt;
+        glm::vec3 pull;
+    };
+    // What the system keeps about a particle beside its public state.
+    struct Life {
+        Micros bornAt;             // on the system's clock
+        std::uint64_t nextStep;    // number of the first kept step it has not taken
+    };
+    static constexpr std::size_t kMostKeptSteps = 240;
+
     void Advance(Micros delta);
     void AgeParticles(Micros delta);
+    void RemoveDead();
+    // Brings ages and positions up to the system's clock.
+    void CatchUp() const;
     void EmitDuring(Micros delta);
     void EmitWithin(Micros step, Micros ageAtStart);
     void Emit(int count, Micros age);
     void Restart();
 
-    std::vector<Particle> particles_;
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<Life> lives_;          // one per particle, in the same order
+    mutable std::vector<MotionStep> steps_;    // kept steps, numbered from firstStep_
+    mutable std::uint64_t firstStep_ = 0;
+    Micros clock_ = 0;                         // game time this system has run
+    Micros nextDeath_ = 0;                     // the clock when the first live particle dies
     bool playing_ = false;
     bool paused_ = false;
     bool finishedCycle_ = false;

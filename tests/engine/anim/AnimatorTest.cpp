@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace eng;
 
 namespace {
@@ -151,4 +154,81 @@ TEST(SkeletonFigureTest, OnceThenLoopOnTrackZeroWithCompletionCallbacks) {
     LogCapture capture;
     EXPECT_EQ(figure->SetAnimation(0, "missing", true), nullptr);
     EXPECT_EQ(figure->GetCurrent(0)->animation, "victory");
+}
+
+namespace {
+
+// A state whose clip ends and then holds, with ways out by exit time, by a bool, by an int and
+// by a trigger into a looping clip.
+std::shared_ptr<AnimatorController> Holder() {
+    auto c = std::make_shared<AnimatorController>();
+    c->entryState = "hold";
+    c->parameters = {{"go", ParameterType::Trigger, 0}, {"on", ParameterType::Bool, 0},
+                     {"level", ParameterType::Int, 0}};
+    AnimationClip hold{"hold", 0.5f, false, {}, {Ev(0.5f, "Held")}};
+    hold.tracks.push_back({"", TrackProperty::LocalScale, {{0, {1, 1, 1, 0}}, {0.5f, {2, 2, 2, 0}}}});
+    AnimationClip spin{"spin", 0.5f, true, {}, {}};
+    spin.tracks.push_back({"", TrackProperty::LocalPosition, {{0, {0, 0, 0, 0}}, {0.5f, {10, 0, 0, 0}}}});
+    c->clips = {hold, spin};
+    c->states = {{"hold", "hold"}, {"late", ""}, {"flag", ""}, {"spin", "spin"}};
+    c->transitions = {{"hold", "late", {}, true, 4.0f},
+                      {"hold", "flag", {{"on", ConditionMode::If}}},
+                      {"hold", "flag", {{"level", ConditionMode::Greater, 2}}},
+                      {"hold", "spin", {{"go", ConditionMode::If}}}};
+    return c;
+}
+
+}  // namespace
+
+// Once its clip has ended, an animator waits cheaply; every way out must still be taken on time.
+TEST(AnimatorRestTest, AHeldStateStillLeavesOnEveryKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> change;   // done after 40 frames in the held state
+        const char* stateAfter;                  // one frame after the change
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Animator&) {}, "hold"},
+        {"bool", [](Animator& a) { a.SetBool("on", true); }, "flag"},
+        {"int above", [](Animator& a) { a.SetInteger("level", 3); }, "flag"},
+        {"int below", [](Animator& a) { a.SetInteger("level", 2); }, "hold"},
+        {"trigger", [](Animator& a) { a.SetTrigger("go"); }, "spin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRunner runner{1280, 720, 60};
+        GameObject* go = GameObject::Create("holder");
+        auto* animator = go->AddComponent<Animator>(Holder());
+        int held = 0;
+        animator->AddEventListener("Held", nullptr, [&](const AnimationEvent&) { ++held; });
+        runner.Step(40);
+        EXPECT_EQ(held, 1);
+        EXPECT_FLOAT_EQ(go->transform.localScale.x, 2.0f);
+        EXPECT_GT(animator->normalizedTime(), 1.3f);   // time goes on at rest
+        c.change(*animator);
+        runner.Step();
+        EXPECT_TRUE(animator->IsInState(c.stateAfter)) << animator->currentStateName();
+        EXPECT_EQ(held, 1);
+    }
+}
+
+TEST(AnimatorRestTest, ExitTimeAfterTheClipEndedAndALoopKeepsSampling) {
+    HeadlessRunner runner{1280, 720, 60};
+    GameObject* go = GameObject::Create("holder");
+    auto* animator = go->AddComponent<Animator>(Holder());
+    runner.Step(110);   // 1.83 s: the exit time of 2 s (4 plays of 0.5 s) is still ahead
+    EXPECT_TRUE(animator->IsInState("hold"));
+    runner.Step(10);
+    EXPECT_TRUE(animator->IsInState("late"));
+
+    animator->Play("spin");
+    std::vector<float> seen;
+    for (int i = 0; i < 40; ++i) {
+        runner.Step();
+        seen.push_back(go->transform.localPosition.x);
+    }
+    // 0.5 s loops at 60 Hz: the position climbs in steps of 1/3 and starts over.
+    EXPECT_NEAR(seen[0], 10.0f / 30.0f, 1e-3f);
+    EXPECT_NEAR(seen[34], 5 * 10.0f / 30.0f, 1e-2f);
+    EXPECT_LT(seen[31], seen[28]);
 }

@@ -105,6 +105,36 @@ TEST_F(TweenTest, JumpRisesByItsPowerAndLandsOnTheTarget) {
     EXPECT_NEAR(highest, 150.0f, 2.0f);
 }
 
+// The running list lets go of a tween once it is done with it, however it ended: killed
+// between frames, killed from another tween's callback, taken into a sequence, or finished,
+// also on frames where nothing else ends.
+TEST_F(TweenTest, TheManagerLetsGoOfEveryTweenThatLeft) {
+    GameObject* other = GameObject::Create("other");
+    std::weak_ptr<Tween> betweenFrames = DOMove(go->transform, {1, 0, 0}, 5.0f);
+    TweenPtr keeper = DOMove(other->transform, {0, 1, 0}, 5.0f);   // runs on throughout
+    runner.Step(3);
+    DOKill(go->transform);
+    runner.Step();
+    EXPECT_TRUE(betweenFrames.expired());
+
+    std::weak_ptr<Tween> fromCallback = DOScale(go->transform, 2.0f, 5.0f);
+    TweenPtr killer = DOTween::To<float>([] { return 0.0f; }, [](const float&) {}, 1.0f, 5.0f);
+    bool killed = false;
+    killer->OnUpdate([&] {
+        if (!killed) killed = DOKill(go->transform) == 1;
+    });
+    killer.reset();
+    runner.Step(2);
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(fromCallback.expired());
+
+    std::weak_ptr<Tween> finished = DOScale(go->transform, 3.0f, 0.1f);
+    runner.Step(7);
+    EXPECT_TRUE(finished.expired());
+    EXPECT_EQ(go->transform.localScale, glm::vec3(3.0f));
+    EXPECT_EQ(DOTween::TotalPlayingTweens(), 2);   // the keeper and the killer
+}
+
 TEST(EasingTest, CurvesStartAtZeroEndAtOneAndOvershootWhereTheyShould) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0.0f, 1e-5f) << e;

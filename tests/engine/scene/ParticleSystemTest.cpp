@@ -170,3 +170,87 @@ TEST_F(SceneFrame, ParticlesShowTheMaterialPictureTurnedClockwiseByTheirStartRot
 }
 
 }  // namespace
+
+namespace {
+
+// The particles of a seeded stream under changing gravity after `frames` frames; `readEveryFrame`
+// looks at them after each frame, which brings them up to date every time.
+std::vector<eng::Particle> StreamAfter(int frames, bool readEveryFrame) {
+    eng::HeadlessRunner runner(scenetest::kWidth, scenetest::kHeight, 60, 11);
+    eng::ParticleSystem* system = nullptr;
+    runner.BuildScene([&] {
+        system = eng::GameObject::Create("Stream")->AddComponent<eng::ParticleSystem>();
+        system->burstCount = 6;
+        system->rateOverTime = 20.0f;
+        system->startLifetime = 5.0f;
+        system->duration = 1.0f;
+        system->radius = 0.5f;
+        system->gravityModifier = 0.5f;
+    });
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames / 3) system->gravityModifier = -1.0f;
+        runner.Step();
+        if (readEveryFrame) (void)system->particles();
+    }
+    return system->particles();
+}
+
+}  // namespace
+
+TEST(ParticlesMotion, PositionsAndAgesDoNotDependOnWhenTheyAreRead) {
+    // Long enough for the oldest to die and for the kept steps to be applied on the way.
+    for (int frames : {1, 45, 400}) {
+        SCOPED_TRACE(frames);
+        const auto seen = StreamAfter(frames, true);
+        const auto late = StreamAfter(frames, false);
+        ASSERT_EQ(seen.size(), late.size());
+        ASSERT_FALSE(seen.empty());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].position, late[i].position) << i;
+            EXPECT_EQ(seen[i].velocity, late[i].velocity) << i;
+            EXPECT_EQ(seen[i].age, late[i].age) << i;
+        }
+        for (const eng::Particle& p : late) EXPECT_LT(p.age, p.lifetime);
+    }
+}
+
+// One particle per 0.1 s cycle, straight up the local z, pulled by gravity: each must have taken
+// exactly the steps since its birth, however rarely it was looked at.
+TEST(ParticlesMotion, EachParticleTakesTheStepsSinceItsBirth) {
+    for (bool readHalfway : {false, true}) {
+        SCOPED_TRACE(readHalfway);
+        eng::HeadlessRunner runner(scenetest::kWidth, scenetest::kHeight, 60, 3);
+        eng::ParticleSystem* system = nullptr;
+        runner.BuildScene([&] {
+            system = eng::GameObject::Create("Fountain")->AddComponent<eng::ParticleSystem>();
+            system->burstCount = 1;
+            system->rateOverTime = 0.0f;
+            system->duration = 0.1f;
+            system->startLifetime = 10.0f;
+            system->startSpeed = 2.0f;
+            system->coneAngle = 0.0f;
+            system->gravityModifier = 1.0f;
+        });
+        constexpr eng::Micros kFrame = 20'000;
+        for (int frame = 1; frame <= 23; ++frame) {
+            runner.StepWithDelta(kFrame);
+            if (readHalfway && frame == 12) (void)system->particles();
+        }
+        // The first burst comes with the first frame and moves on it; the next ones start each
+        // cycle at its very beginning, at the end of frames 5, 10, 15 and 20.
+        const std::vector<int> steps = {23, 18, 13, 8, 3};
+        const auto& particles = system->particles();
+        ASSERT_EQ(particles.size(), steps.size());
+        const float dt = static_cast<float>(static_cast<double>(kFrame) / 1e6);
+        const glm::vec3 pull(0.0f, -9.81f * 1.0f, 0.0f);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            glm::vec3 position(0.0f), velocity(0.0f, 0.0f, 2.0f);
+            for (int s = 0; s < steps[i]; ++s) {
+                position += velocity * dt + pull * (0.5f * dt * dt);
+                velocity += pull * dt;
+            }
+            EXPECT_EQ(particles[i].position, position) << i;
+            EXPECT_EQ(particles[i].velocity, velocity) << i;
+        }
+    }
+}
