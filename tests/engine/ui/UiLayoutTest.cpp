@@ -108,6 +108,31 @@ TEST_F(UiLayoutTest, RememberedSizesFollowOwnChangesAndChangesAbove) {
     EXPECT_EQ(irt->size(), glm::vec2(300, 50));
 }
 
+TEST_F(UiLayoutTest, RememberedSizesFollowNewPartsThatChangeThem) {
+    // A rect inside an object without one sits in the screen, until that object gets a rect.
+    auto* frame = GameObject::Create("frame", &canvasObject->transform);
+    auto* irt = Element("inner", 0, 0, 0, 0, frame)->GetComponent<RectTransform>();
+    irt->SetAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(irt->size(), glm::vec2(1280, 720));
+    frame->AddComponent<RectTransform>();
+    EXPECT_EQ(irt->size(), glm::vec2(100, 100));
+    // Other parts of a rect with nothing inside it leave the sizes as they are.
+    auto* leaf = Element("leaf", 0, 0, 30, 30);
+    auto* lrt = leaf->GetComponent<RectTransform>();
+    EXPECT_EQ(lrt->size(), glm::vec2(30, 30));
+    leaf->AddComponent<Image>();
+    leaf->AddComponent<LayoutElement>();
+    EXPECT_EQ(lrt->size(), glm::vec2(30, 30));
+    EXPECT_EQ(irt->size(), glm::vec2(100, 100));
+    // A rect with nothing inside it, outside every canvas, that becomes a canvas takes the canvas's size.
+    auto* loose = GameObject::Create("loose");
+    auto* loosert = loose->AddComponent<RectTransform>();
+    loosert->SetSizeDelta({30, 30});
+    EXPECT_EQ(loosert->size(), glm::vec2(30, 30));
+    loose->AddComponent<Canvas>();
+    EXPECT_EQ(loosert->size(), glm::vec2(1280, 720));
+}
+
 TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
     canvas->SetReferenceResolution({640, 360});
     canvas->SetMatchWidthOrHeight(0);
