@@ -58,6 +58,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     if (!everHadRect_ && typeid(*c) == typeid(RectTransform)) everHadRect_ = true;   // a final class
+    if (components_.empty()) components_.reserve(4);   // one allocation for the usual few parts
     components_.push_back(std::move(component));
     lookups_.clear();
     componentsStamp_ = NextComponentsStamp();
