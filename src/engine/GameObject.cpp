@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
 
@@ -57,13 +58,26 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     if (!everHadRect_ && typeid(*c) == typeid(RectTransform)) everHadRect_ = true;   // a final class
+    if (components_.empty()) components_.reserve(4);   // one allocation for the usual few parts
     components_.push_back(std::move(component));
-    ForgetLookups();
+    lookups_.clear();
+    componentsStamp_ = NextComponentsStamp();
+    if (everHadRect_) NoteNewPartForLayout(*c);
     if (dead_) {
         Engine::Get().world().DestroyComponent(c);
         return;
     }
     Engine::Get().world().OnComponentAttached(c);
+}
+
+void GameObject::NoteNewPartForLayout(const Component& part) const {
+    // A canvas makes this object's rect the canvas's own (and the canvases below it no roots):
+    // every rect may change. Any other part counts for the layouts, but the sizes of other rects
+    // only change when rects sit in this one (a new rect gives them a parent rect).
+    if (typeid(part) == typeid(Canvas))
+        LayoutInputs::Changed();
+    else
+        LayoutInputs::ChangedRectValues(*this);
 }
 
 void GameObject::ForgetLookups() {

@@ -176,6 +176,8 @@ private:
     static bool ComponentUsable(const Component* c);
     // Forgets the remembered GetComponent answers (a component came or went).
     void ForgetLookups();
+    // A component just attached: tells the layouts (only UI objects count).
+    void NoteNewPartForLayout(const Component& part) const;
     static std::uint64_t NextComponentsStamp();
     const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);

@@ -298,11 +298,7 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
 eng::GameObject* CanvasChild(const std::string& name, eng::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                              glm::vec2 size) {
     eng::GameObject* go = eng::GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<eng::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(anchor);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
+    go->AddComponent<eng::RectTransform>()->SetLayout(anchor, anchor, anchor, size, pos);
     return go;
 }
 

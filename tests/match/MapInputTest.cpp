@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "match/map/Ctrl_AssetTerritorio.h"
 #include "match/map/Ctrl_Borders.h"
 #include "match/map/Ctrl_CNumDetector.h"
@@ -360,6 +361,34 @@ TEST_F(Strip, QuickNumbersJumpAndOutOfRangeOnesDoNothing) {
             if (b->iNum == quick) b->ClickNum();
         EXPECT_EQ(selector->chosen(), expected);
         EXPECT_LT(CellOffCentre(expected - 1), 0.5f);
+    }
+}
+
+TEST_F(Strip, EveryStripPositionShowsTheCellsInViewAndFindsTheNearestNumber) {
+    Open();
+    auto* strip = selector->hNums->GetComponent<eng::RectTransform>();
+    auto* view = selector->scroll->GetComponent<eng::RectTransform>();
+    const glm::vec2 start = strip->anchoredPosition();
+    // Small steps, whole and half cells (two numbers equally near), long jumps both ways, and a
+    // change of the strip's layout between looks.
+    const float offsets[] = {0, 3, 7.5f, 29, 29.5f, 58, 87, -29, -58 * 3.5f, 58 * 5, 58 * 5 + 1, 1, -58 * 8, -58 * 8 - 29,
+                             58 * 2, 58 * 2 + 29, -400, 400, 0};
+    int look = 0;
+    for (float dx : offsets) {
+        SCOPED_TRACE(dx);
+        if (++look == 10) {
+            selector->hNums->spacing = 6.0f;
+            eng::Canvas::ForceUpdateCanvases();
+        }
+        strip->SetAnchoredPosition(start + glm::vec2(dx, 0));
+        selector->Scrolled();
+        EXPECT_EQ(selector->iSelectedPrevio, selector->CalcularJuegoCentro());
+        const eng::Rect shown = view->worldRect();
+        for (eng::Transform* child : selector->hNums->transform().children()) {
+            const float x = child->gameObject()->GetComponent<eng::RectTransform>()->worldRect().center().x;
+            const bool inside = x >= shown.x && x <= shown.xMax();
+            EXPECT_EQ(child->gameObject()->GetComponent<eng::Text>()->color.a, inside ? 1.0f : 0.0f) << x;
+        }
     }
 }
 

@@ -196,6 +196,16 @@ void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm:
     t.SetLocalPositionXY(lastReference_.x + position.x, lastReference_.y + position.y);
 }
 
+void RectTransform::SetLayout(glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
+    // Each step keeps the anchored position the one before left, and the last one sets it: what
+    // stands at the end is the reference point of the final values plus `position`.
+    if (pivot != pivot_) {
+        pivot_ = pivot;
+        ValuesChanged();
+    }
+    Place(ParentRect(), min, max, size, position);
+}
+
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     const Rect r = SyncWithParents();
     const glm::mat4 m = transform().localToWorldMatrix();

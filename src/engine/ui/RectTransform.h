@@ -60,6 +60,10 @@ public:
     // What a layout group does to a child, in one step and with the parent's rect already known:
     // the same result as SetAnchors(min, max), then sizeDelta = size, then SetAnchoredPosition(position).
     void Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position);
+    // All of an element's values in one step: the same result as SetAnchors(min, max), SetPivot(pivot),
+    // SetSizeDelta(size) and SetAnchoredPosition(position) one after the other, with one look at the
+    // parent's rect instead of one per step.
+    void SetLayout(glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm::vec2 size, glm::vec2 position);
 
     // The layout components on this object, remembered until its components change (the
     // layout pass asks for them on every element, every frame).

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -209,11 +210,22 @@ void Ctrl_SelectTropas::ArreglarNumsRapidos(int iNumeroMax) {
 // ---- Ticks and drags ----
 
 void Ctrl_SelectTropas::ShowIfInView(eng::Text& label, float x, const eng::Rect& shown) {
-    const bool inside = x >= shown.x && x <= shown.xMax();
+    ShowLabel(label, x >= shown.x && x <= shown.xMax());
+}
+
+void Ctrl_SelectTropas::ShowLabel(eng::Text& label, bool inside) {
     if ((label.color.a > 0.5f) != inside) label.color.a = inside ? 1.0f : 0.0f;
 }
 
 int Ctrl_SelectTropas::ShowCellsAndFindCentre() {
+    if (StripStillInOrder())
+        if (const std::optional<int> centre = ShowCellsInOrderAndFindCentre()) return *centre;
+    return ShowAllCellsAndFindCentre();
+}
+
+int Ctrl_SelectTropas::ShowAllCellsAndFindCentre() {
+    inOrder_.clear();
+    numberedAt_.clear();
     auto* view = scroll ? scroll->GetComponent<eng::RectTransform>() : nullptr;
     if (!view || !hNums) return CalcularJuegoCentro();
     const eng::Rect shown = view->worldRect();
@@ -223,6 +235,9 @@ int Ctrl_SelectTropas::ShowCellsAndFindCentre() {
     float best = 2147483648.0f;
     int result = -1;
     std::size_t next = 0;   // the entry of lNums looked for among the children
+    bool inOrder = markerX.has_value();
+    float lastX = -std::numeric_limits<float>::infinity();
+    std::vector<StripCell> cells;
     for (eng::Transform* child : hNums->transform().children()) {
         auto* cell = child->gameObject()->GetComponent<eng::RectTransform>();
         auto* label = child->gameObject()->GetComponent<eng::Text>();
@@ -230,6 +245,14 @@ int Ctrl_SelectTropas::ShowCellsAndFindCentre() {
         std::optional<float> x;
         if (cell && (label || numbered)) x = cell->worldRect().center().x;
         if (label && x) ShowIfInView(*label, *x, shown);
+        // Later looks may search the strip only while every child is a live, shown cell, left to right.
+        inOrder = inOrder && cell && label && x && *x >= lastX && child->gameObject()->activeSelf() &&
+                  child->gameObject()->IsAlive();
+        if (inOrder) {
+            lastX = *x;
+            if (numbered) numberedAt_.push_back(cells.size());
+            cells.push_back({cell, label});
+        }
         if (!numbered) continue;
         const float d = x && markerX ? std::fabs(*x - *markerX) : 0.0f;
         if (d < best) {
@@ -239,7 +262,95 @@ int Ctrl_SelectTropas::ShowCellsAndFindCentre() {
         ++next;
     }
     // A numbered cell that is not (or no longer) among the children: ask each cell on its own.
-    return next == lNums.size() ? result : CalcularJuegoCentro();
+    if (next != lNums.size()) {
+        numberedAt_.clear();
+        return CalcularJuegoCentro();
+    }
+    if (!inOrder) {
+        numberedAt_.clear();
+        return result;
+    }
+    inOrder_ = std::move(cells);
+    inOrderOpening_ = openings_;
+    // The labels that show are the run of cells in view.
+    shownFrom_ = shownTo_ = 0;
+    for (std::size_t i = 0; i < inOrder_.size(); ++i)
+        if (inOrder_[i].label->color.a > 0.5f) {
+            if (shownTo_ == 0) shownFrom_ = i;
+            shownTo_ = i + 1;
+        }
+    markerPastHint_ = result >= 0 ? static_cast<std::size_t>(result) : 0;
+    return result;
+}
+
+bool Ctrl_SelectTropas::StripStillInOrder() const {
+    if (inOrder_.empty() || inOrderOpening_ != openings_ || !hNums || !scroll) return false;
+    // The layout keeps the cells left to right as long as it places them in their order.
+    if (hNums->reverseArrangement || hNums->spacing < 0.0f) return false;
+    const auto& children = hNums->transform().children();
+    if (children.size() != inOrder_.size() || numberedAt_.size() != lNums.size()) return false;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i] != &inOrder_[i].rect->transform() || !children[i]->gameObject()->activeSelf()) return false;
+    for (std::size_t k = 0; k < lNums.size(); ++k)
+        if (lNums[k] != inOrder_[numberedAt_[k]].rect) return false;
+    return true;
+}
+
+namespace {
+
+// The first index in [0, n) at which `past` holds, for a `past` that stays true once it is
+// (n: none). The answer of the last look is tried first: the strip mostly moves little.
+template <class Past>
+std::size_t FirstIndexWhere(std::size_t n, std::size_t hint, Past&& past) {
+    if (hint <= n && (hint == 0 || !past(hint - 1)) && (hint == n || past(hint))) return hint;
+    std::size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (past(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+}  // namespace
+
+std::optional<int> Ctrl_SelectTropas::ShowCellsInOrderAndFindCentre() {
+    auto* view = scroll->GetComponent<eng::RectTransform>();
+    const std::optional<float> markerX = MarkerCentreX();
+    if (!view || !markerX) return std::nullopt;
+    const eng::Rect shown = view->worldRect();
+    // Each cell's centre is taken at most once in this look.
+    centreXs_.assign(inOrder_.size(), std::numeric_limits<float>::quiet_NaN());
+    auto xAt = [this](std::size_t i) {
+        float& x = centreXs_[i];
+        if (std::isnan(x)) x = inOrder_[i].rect->worldRect().center().x;
+        return x;
+    };
+    // The cells whose centres lie in view, as the look over every cell tests them.
+    const std::size_t n = inOrder_.size();
+    const std::size_t from = FirstIndexWhere(n, shownFrom_, [&](std::size_t i) { return xAt(i) >= shown.x; });
+    const std::size_t to = FirstIndexWhere(n, shownTo_, [&](std::size_t i) { return xAt(i) > shown.xMax(); });
+    const std::size_t to2 = std::max(from, to);
+    // Only labels at the ends of the run change; the cells outside both runs stay hidden.
+    const std::size_t lo = std::min(from, shownFrom_), hi = std::max(to2, shownTo_);
+    for (std::size_t i = lo; i < hi; ++i) ShowLabel(*inOrder_[i].label, i >= from && i < to2);
+    shownFrom_ = from;
+    shownTo_ = to2;
+    if (lNums.empty()) return -1;
+    // The centre: the numbered cell nearest the marker, the first of equally near ones. Left to
+    // right, the distances fall up to the first cell at or past the marker and grow after it.
+    auto numberedX = [&](std::size_t k) { return xAt(numberedAt_[k]); };
+    const std::size_t past =
+        FirstIndexWhere(lNums.size(), markerPastHint_, [&](std::size_t k) { return numberedX(k) >= *markerX; });
+    markerPastHint_ = past;
+    auto distance = [&](std::size_t k) { return std::fabs(numberedX(k) - *markerX); };
+    std::size_t centre = past < lNums.size() ? past : lNums.size() - 1;
+    if (past > 0 && past < lNums.size() && !(distance(past) < distance(past - 1))) centre = past - 1;
+    while (centre > 0 && distance(centre - 1) == distance(centre)) --centre;   // cells in one place
+    if (!(distance(centre) < 2147483648.0f)) return std::nullopt;   // beyond what the walk measures
+    return static_cast<int>(centre);
 }
 
 void Ctrl_SelectTropas::Scrolled() {

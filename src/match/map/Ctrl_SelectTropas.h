@@ -91,10 +91,18 @@ private:
     eng::Routine ReSnapCo();
     glm::vec2 GoalFor(const eng::RectTransform* target) const;
     int SuggestedIndex() const;
-    // The strip has no clipping of its own: cells outside its view are hidden. The same walk
-    // over the cells returns what CalcularJuegoCentro would (each cell's centre taken once).
+    // The strip has no clipping of its own: cells outside its view are hidden. Returns what
+    // CalcularJuegoCentro would. Once a look over every cell found them in order from left to
+    // right, later looks search the run of cells in view and the centre among the cells in that
+    // order, and switch only the labels at the ends of the run.
     int ShowCellsAndFindCentre();
+    // Every cell's centre taken once; remembers the strip's order for the later looks when it holds.
+    int ShowAllCellsAndFindCentre();
+    // The same answer from a strip known to be in order; none when it no longer is.
+    std::optional<int> ShowCellsInOrderAndFindCentre();
+    bool StripStillInOrder() const;
     static void ShowIfInView(eng::Text& label, float x, const eng::Rect& shown);
+    static void ShowLabel(eng::Text& label, bool inside);
     // Screen x of the marker's centre; none without a marker.
     std::optional<float> MarkerCentreX() const;
     // ObtDistanciaCentro with the marker's centre already known.
@@ -102,6 +110,19 @@ private:
     bool closing_ = false;
     int glidesRunning_ = 0;
     int openings_ = 0;
+
+    // One child of the strip as the last look over every cell found it.
+    struct StripCell {
+        eng::RectTransform* rect;
+        eng::Text* label;
+    };
+    // The strip's children in order, with their centres left to right (empty: not known to be).
+    std::vector<StripCell> inOrder_;
+    std::vector<std::size_t> numberedAt_;   // the place among inOrder_ of each entry of lNums
+    int inOrderOpening_ = -1;               // the opening inOrder_ belongs to
+    std::size_t shownFrom_ = 0, shownTo_ = 0;   // the run of inOrder_ whose labels show
+    std::size_t markerPastHint_ = 0;            // the first numbered cell at or past the marker, last look
+    std::vector<float> centreXs_;               // centres taken during one look (NaN: not yet)
 };
 
 // A quick-number button of the pop-up: jumps the strip to its number.

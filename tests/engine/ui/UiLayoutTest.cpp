@@ -108,6 +108,75 @@ TEST_F(UiLayoutTest, RememberedSizesFollowOwnChangesAndChangesAbove) {
     EXPECT_EQ(irt->size(), glm::vec2(300, 50));
 }
 
+TEST_F(UiLayoutTest, SetLayoutEndsWhereTheFourStepsEnd) {
+    struct Case {
+        glm::vec2 min, max, pivot, size, position;
+    };
+    const Case cases[] = {{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {58, 64}, {0, 0}},
+                          {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {480, 264}, {0, 20}},
+                          {{1, 1}, {1, 1}, {0.2f, 0.7f}, {33.3f, 17.1f}, {-12.7f, 3.3f}},
+                          {{0, 0}, {1, 1}, {0.3f, 0.6f}, {-20, -10}, {1.1f, -2.9f}},
+                          {{0.1f, 0.2f}, {0.7f, 0.9f}, {0.5f, 0.5f}, {5, 5}, {7.77f, 0.01f}}};
+    auto* parent = Element("parent", 611, 333, 317.3f, 141.9f);
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i++);
+        // A fresh element, and one that had other values and whose parent was resized since it last looked.
+        for (bool used : {false, true}) {
+            auto* one = GameObject::Create("one", &parent->transform)->AddComponent<RectTransform>();
+            auto* four = GameObject::Create("four", &parent->transform)->AddComponent<RectTransform>();
+            if (used) {
+                for (RectTransform* rt : {one, four}) {
+                    rt->SetAnchors({0.2f, 0.1f}, {0.6f, 0.4f});
+                    rt->SetAnchoredPosition({9.3f, -4.1f});
+                }
+                parent->GetComponent<RectTransform>()->SetSizeDelta({401.7f, 199.3f});
+            }
+            one->SetLayout(c.min, c.max, c.pivot, c.size, c.position);
+            four->SetAnchors(c.min, c.max);
+            four->SetPivot(c.pivot);
+            four->SetSizeDelta(c.size);
+            four->SetAnchoredPosition(c.position);
+            EXPECT_EQ(one->transform().localPosition, four->transform().localPosition);
+            EXPECT_EQ(one->anchoredPosition(), four->anchoredPosition());
+            EXPECT_EQ(one->anchorMin(), four->anchorMin());
+            EXPECT_EQ(one->anchorMax(), four->anchorMax());
+            EXPECT_EQ(one->pivot(), four->pivot());
+            EXPECT_EQ(one->sizeDelta(), four->sizeDelta());
+            parent->GetComponent<RectTransform>()->SetSizeDelta({250.1f, 120.9f});   // both follow alike
+            EXPECT_EQ(one->anchoredPosition(), four->anchoredPosition());
+            EXPECT_EQ(one->rect().size(), four->rect().size());
+            EXPECT_EQ(one->worldRect().center(), four->worldRect().center());
+            parent->GetComponent<RectTransform>()->SetSizeDelta({317.3f, 141.9f});
+        }
+    }
+}
+
+TEST_F(UiLayoutTest, RememberedSizesFollowNewPartsThatChangeThem) {
+    // A rect inside an object without one sits in the screen, until that object gets a rect.
+    auto* frame = GameObject::Create("frame", &canvasObject->transform);
+    auto* irt = Element("inner", 0, 0, 0, 0, frame)->GetComponent<RectTransform>();
+    irt->SetAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(irt->size(), glm::vec2(1280, 720));
+    frame->AddComponent<RectTransform>();
+    EXPECT_EQ(irt->size(), glm::vec2(100, 100));
+    // Other parts of a rect with nothing inside it leave the sizes as they are.
+    auto* leaf = Element("leaf", 0, 0, 30, 30);
+    auto* lrt = leaf->GetComponent<RectTransform>();
+    EXPECT_EQ(lrt->size(), glm::vec2(30, 30));
+    leaf->AddComponent<Image>();
+    leaf->AddComponent<LayoutElement>();
+    EXPECT_EQ(lrt->size(), glm::vec2(30, 30));
+    EXPECT_EQ(irt->size(), glm::vec2(100, 100));
+    // A rect with nothing inside it, outside every canvas, that becomes a canvas takes the canvas's size.
+    auto* loose = GameObject::Create("loose");
+    auto* loosert = loose->AddComponent<RectTransform>();
+    loosert->SetSizeDelta({30, 30});
+    EXPECT_EQ(loosert->size(), glm::vec2(30, 30));
+    loose->AddComponent<Canvas>();
+    EXPECT_EQ(loosert->size(), glm::vec2(1280, 720));
+}
+
 TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
     canvas->SetReferenceResolution({640, 360});
     canvas->SetMatchWidthOrHeight(0);
