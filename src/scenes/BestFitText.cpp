@@ -20,8 +20,8 @@ void BestFitText::Fit() {
     if (!label) return;
     // The rect cannot have changed while the layout inputs stand.
     const std::uint64_t now = eng::LayoutInputs::Version();
-    const std::uint64_t metrics = eng::Text::MeasurerVersion();
     if (now == fittedAt_ && label->text == fittedText_) return;
+    const std::uint64_t metrics = eng::Text::MeasurerVersion();
     const eng::RectTransform* rt = label->rectTransform();
     if (!rt) return;
     fittedAt_ = now;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -21,15 +22,19 @@ void Canvas::Awake() {
 }
 
 void Canvas::LateUpdate() {
-    if (!isRootCanvas()) return;
-    if (LayoutOutOfDate())
+    // Mostly nothing changed: the version is read once and each check is a compare.
+    const std::uint64_t now = LayoutInputs::Version();
+    if (!(rootKnownAt_ == now ? root_ : LookUpRoot())) return;
+    if (LayoutOutOfDateAt(now))
         UpdateLayout();
-    else
-        PlaceRoot();
+    else if (!StillPlacedAt(now))
+        PlaceRootNow();
 }
 
-bool Canvas::LayoutOutOfDate() const {
-    return lastLayoutAt_ == 0 || lastLayoutAt_ != LayoutInputs::Version() || !lastLayout_.StillHolds();
+bool Canvas::LayoutOutOfDate() const { return LayoutOutOfDateAt(LayoutInputs::Version()); }
+
+bool Canvas::LayoutOutOfDateAt(std::uint64_t now) const {
+    return lastLayoutAt_ == 0 || lastLayoutAt_ != now || !lastLayout_.StillHolds();
 }
 
 void Canvas::OnEnable() {
@@ -60,12 +65,15 @@ void Canvas::SetScaleFactorOverride(float v) { Change(scaleFactorOverride_, v); 
 
 float Canvas::scaleFactor() const {
     if (!scaleWithScreenSize_) return scaleFactorOverride_;
+    // The screen size and the scaling settings all count as layout changes.
+    const std::uint64_t now = LayoutInputs::Version();
+    if (scaleKnown_ && scaleKnownAt_ == now) return scale_;
     const auto& e = Engine::Get();
     ScaleInputs inputs{e.screenWidth, e.screenHeight, referenceResolution_, matchWidthOrHeight_};
-    if (scaleKnown_ && inputs == scaleInputs_) return scale_;
-    scale_ = ScaleForScreen(inputs);
+    if (!scaleKnown_ || !(inputs == scaleInputs_)) scale_ = ScaleForScreen(inputs);
     scaleInputs_ = inputs;
     scaleKnown_ = true;
+    scaleKnownAt_ = now;
     return scale_;
 }
 
@@ -92,13 +100,33 @@ bool Canvas::LookUpRoot() const {
 }
 
 void Canvas::PlaceRoot() {
-    if (!isRootCanvas()) return;
+    if (!isRootCanvas() || StillPlacedAt(LayoutInputs::Version())) return;
+    PlaceRootNow();
+}
+
+namespace {
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+bool Canvas::StillPlacedAt(std::uint64_t now) const {
+    // The screen size, the scaling settings, the rect's pivot and the object's components all
+    // count as layout changes; the position and scale are public fields, so they are compared.
+    const Transform& t = transform();
+    return placed_ && placedAt_ == now && SameBits(t.localPosition(), placedPosition_) &&
+           SameBits(t.localScale(), placedScale_);
+}
+
+void Canvas::PlaceRootNow() {
     const auto& e = Engine::Get();
     const float s = scaleFactor();
     Transform& t = transform();
     if (auto* rt = GetComponent<RectTransform>(); rt && rt->pivot() != glm::vec2(0.5f)) rt->SetPivot({0.5f, 0.5f});
     t.SetLocalPosition({e.screenWidth * 0.5f, e.screenHeight * 0.5f, 0.0f});
     t.SetLocalScale(glm::vec3(s, s, 1.0f));
+    placed_ = true;
+    placedAt_ = LayoutInputs::Version();
+    placedPosition_ = t.localPosition();
+    placedScale_ = t.localScale();
 }
 
 void Canvas::UpdateLayout() {

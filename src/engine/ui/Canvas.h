@@ -66,10 +66,21 @@ private:
     bool scaleWithScreenSize_ = true;
     float scaleFactorOverride_ = 1.0f;
     void PlaceRoot();
+    // True when the root stands where the last placing put it and nothing it depends on changed
+    // (`now`: the layout inputs' version as it stands).
+    bool StillPlacedAt(std::uint64_t now) const;
+    bool LayoutOutOfDateAt(std::uint64_t now) const;
+    void PlaceRootNow();
     bool LookUpRoot() const;
     mutable ScaleInputs scaleInputs_;
     mutable float scale_ = 1.0f;
     mutable bool scaleKnown_ = false;
+    mutable std::uint64_t scaleKnownAt_ = 0;   // the layout inputs' version scale_ holds for
+    // What the last placing wrote, and the layout inputs' version it held for.
+    bool placed_ = false;
+    std::uint64_t placedAt_ = 0;
+    glm::vec3 placedPosition_{0.0f};
+    glm::vec3 placedScale_{1.0f};
     static std::vector<Canvas*>& Registry();
     int enableOrder_ = 0;
     LayoutRecord lastLayout_;

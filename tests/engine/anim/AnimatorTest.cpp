@@ -203,7 +203,7 @@ TEST(AnimatorRestTest, AHeldStateStillLeavesOnEveryKindOfChange) {
         animator->AddEventListener("Held", nullptr, [&](const AnimationEvent&) { ++held; });
         runner.Step(40);
         EXPECT_EQ(held, 1);
-        EXPECT_FLOAT_EQ(go->transform.localScale.x, 2.0f);
+        EXPECT_FLOAT_EQ(go->transform.localScale().x, 2.0f);
         EXPECT_GT(animator->normalizedTime(), 1.3f);   // time goes on at rest
         c.change(*animator);
         runner.Step();
@@ -225,7 +225,7 @@ TEST(AnimatorRestTest, ExitTimeAfterTheClipEndedAndALoopKeepsSampling) {
     std::vector<float> seen;
     for (int i = 0; i < 40; ++i) {
         runner.Step();
-        seen.push_back(go->transform.localPosition.x);
+        seen.push_back(go->transform.localPosition().x);
     }
     // 0.5 s loops at 60 Hz: the position climbs in steps of 1/3 and starts over.
     EXPECT_NEAR(seen[0], 10.0f / 30.0f, 1e-3f);

@@ -131,7 +131,7 @@ TEST_F(TweenTest, TheManagerLetsGoOfEveryTweenThatLeft) {
     std::weak_ptr<Tween> finished = DOScale(go->transform, 3.0f, 0.1f);
     runner.Step(7);
     EXPECT_TRUE(finished.expired());
-    EXPECT_EQ(go->transform.localScale, glm::vec3(3.0f));
+    EXPECT_EQ(go->transform.localScale(), glm::vec3(3.0f));
     EXPECT_EQ(DOTween::TotalPlayingTweens(), 2);   // the keeper and the killer
 }
 

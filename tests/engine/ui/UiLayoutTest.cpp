@@ -137,7 +137,7 @@ TEST_F(UiLayoutTest, SetLayoutEndsWhereTheFourStepsEnd) {
             four->SetPivot(c.pivot);
             four->SetSizeDelta(c.size);
             four->SetAnchoredPosition(c.position);
-            EXPECT_EQ(one->transform().localPosition, four->transform().localPosition);
+            EXPECT_EQ(one->transform().localPosition(), four->transform().localPosition());
             EXPECT_EQ(one->anchoredPosition(), four->anchoredPosition());
             EXPECT_EQ(one->anchorMin(), four->anchorMin());
             EXPECT_EQ(one->anchorMax(), four->anchorMax());

@@ -144,3 +144,64 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// The root canvas sits at the screen's centre, scaled from its reference resolution, whatever
+// moved it or changed its scaling after quiet frames: it stands as a canvas made afresh would.
+struct RootChange {
+    const char* what;
+    std::function<void(Canvas&)> apply;
+};
+
+void PrintTo(const RootChange& change, std::ostream* out) { *out << change.what; }
+
+class CanvasRootTest : public UiFixture, public ::testing::WithParamInterface<RootChange> {};
+
+TEST_P(CanvasRootTest, TheRootIsPlacedAgainAfterAChange) {
+    const RootChange& change = GetParam();
+    runner.Step(10);
+    change.apply(*canvas);
+    runner.Step(1);
+    const float scale = canvas->scaleFactor();
+    const glm::vec3 position = canvasObject->transform.localPosition();
+    const glm::vec3 size = canvasObject->transform.localScale();
+    const glm::vec2 pivot = canvas->GetComponent<RectTransform>()->pivot();
+    const glm::vec2 canvasSize = canvas->CanvasSize();
+    auto* freshObject = GameObject::Create("fresh");
+    auto* fresh = freshObject->AddComponent<Canvas>();
+    fresh->SetReferenceResolution(canvas->referenceResolution());
+    fresh->SetMatchWidthOrHeight(canvas->matchWidthOrHeight());
+    fresh->SetScaleWithScreenSize(canvas->scaleWithScreenSize());
+    fresh->SetScaleFactorOverride(canvas->scaleFactorOverride());
+    runner.Step(1);
+    EXPECT_EQ(scale, fresh->scaleFactor()) << change.what;
+    EXPECT_EQ(position, freshObject->transform.localPosition()) << change.what;
+    EXPECT_EQ(size, freshObject->transform.localScale()) << change.what;
+    EXPECT_EQ(pivot, glm::vec2(0.5f)) << change.what;
+    EXPECT_EQ(canvasSize, fresh->CanvasSize()) << change.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CanvasRootTest,
+    ::testing::Values(
+        RootChange{"moved away", [](Canvas& c) { c.transform().SetLocalPosition({5, 7, 1}); }},
+        RootChange{"scaled", [](Canvas& c) { c.transform().SetLocalScale({3, 3, 3}); }},
+        RootChange{"pivot moved", [](Canvas& c) { c.GetComponent<RectTransform>()->SetPivot({0, 0}); }},
+        RootChange{"a bigger window", [](Canvas&) {
+                       Engine::Get().screenWidth = 1600;
+                       Engine::Get().screenHeight = 900;
+                   }},
+        RootChange{"another reference resolution", [](Canvas& c) { c.SetReferenceResolution({640, 480}); }},
+        RootChange{"matching height", [](Canvas& c) { c.SetMatchWidthOrHeight(1.0f); }},
+        RootChange{"a fixed scale", [](Canvas& c) {
+                       c.SetScaleWithScreenSize(false);
+                       c.SetScaleFactorOverride(1.5f);
+                   }}),
+    [](const ::testing::TestParamInfo<RootChange>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+}  // namespace

@@ -1,0 +1,95 @@
+// A best-fit label shrinks to fit its rect and grows back, following changes of its text, of its
+// rect and of the label itself (a label removed and another added on the same object).
+#include "engine/GameObject.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scenes/BestFitText.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+eng::Text* AddLabel(eng::GameObject* go, const std::string& text) {
+    auto* label = go->AddComponent<eng::Text>();
+    label->text = text;
+    label->fontSize = 30;
+    label->wrap = false;
+    return label;
+}
+
+struct FitCase {
+    const char* what;
+    // Changes the screen after quiet frames; returns the label to check.
+    std::function<eng::Text*(eng::GameObject*, eng::Text*)> apply;
+    bool shrunk;   // whether the label ends below its largest size
+};
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.what; }
+
+class BestFitTextTest : public ::testing::TestWithParam<FitCase> {
+protected:
+    eng::HeadlessRunner runner{1280, 720, 60};
+};
+
+TEST_P(BestFitTextTest, TheLabelFitsAfterAChange) {
+    const FitCase& c = GetParam();
+    auto* canvasObject = eng::GameObject::Create("Canvas");
+    canvasObject->AddComponent<eng::Canvas>();
+    auto* go = eng::GameObject::Create("Caption", &canvasObject->transform);
+    go->AddComponent<eng::RectTransform>()->SetSizeDelta({200, 40});
+    eng::Text* label = AddLabel(go, "Short");
+    go->AddComponent<scenes::BestFitText>(30, 8);
+    runner.Step(5);
+    ASSERT_EQ(label->fontSize, 30);
+    eng::Text* checked = c.apply(go, label);
+    runner.Step(2);
+    EXPECT_TRUE(scenes::BestFitText::Fits(*checked)) << c.what << ": " << checked->fontSize;
+    EXPECT_EQ(checked->fontSize < 30, c.shrunk) << c.what << ": " << checked->fontSize;
+    if (checked->fontSize < 30) {
+        ++checked->fontSize;   // the largest size that fits: one point more does not
+        EXPECT_FALSE(scenes::BestFitText::Fits(*checked)) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BestFitTextTest,
+    ::testing::Values(
+        FitCase{"a longer text",
+                [](eng::GameObject*, eng::Text* label) {
+                    label->text = "A much longer caption here";
+                    return label;
+                },
+                true},
+        FitCase{"a narrower rect",
+                [](eng::GameObject* go, eng::Text* label) {
+                    go->GetComponent<eng::RectTransform>()->SetSizeDelta({40, 40});
+                    return label;
+                },
+                true},
+        FitCase{"another label on the object",
+                [](eng::GameObject* go, eng::Text* label) {
+                    eng::Destroy(label);
+                    return AddLabel(go, "Another much longer caption");
+                },
+                true},
+        FitCase{"a short text again after a long one",
+                [](eng::GameObject*, eng::Text* label) {
+                    label->text = "A much longer caption here";
+                    label->fontSize = 9;
+                    label->text = "Tiny";
+                    return label;
+                },
+                false}),
+    [](const ::testing::TestParamInfo<FitCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+}  // namespace
