@@ -96,6 +96,7 @@ void ParticleSystem::AgeParticles(Micros delta) {
         return;
     }
     const float dt = Seconds(delta);
+    if (steps_.capacity() == 0) steps_.reserve(kFirstKeptSteps);
     steps_.push_back({dt, glm::vec3(0.0f, -kGravity * gravityModifier, 0.0f)});
     if (steps_.size() >= kMostKeptSteps) CatchUp();
 }
@@ -197,8 +198,10 @@ void ParticleSystem::Emit(int count, Micros age) {
     const std::size_t room = static_cast<std::size_t>(std::max(maxParticles, 0));
     const std::size_t wanted = std::min(room, particles_.size() + static_cast<std::size_t>(std::max(count, 0)));
     if (particles_.capacity() < wanted) {
-        particles_.reserve(wanted);
-        lives_.reserve(wanted);
+        // At least double, as growing one by one would for a stream of single particles.
+        const std::size_t grown = std::max(wanted, std::min(room, particles_.capacity() * 2));
+        particles_.reserve(grown);
+        lives_.reserve(grown);
     }
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(particles_.size()) >= maxParticles) return;

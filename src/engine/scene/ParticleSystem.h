@@ -98,6 +98,7 @@ private:
         Launch launch;
     };
     static constexpr std::size_t kMostKeptSteps = 240;
+    static constexpr std::size_t kFirstKeptSteps = 32;   // room for a short burst's whole life
 
     void Advance(Micros delta);
     void AgeParticles(Micros delta);
