@@ -30,6 +30,7 @@
 #include "shell/TextCodes.h"
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace matchhud {
@@ -44,6 +45,30 @@ const eng::Color kStrip(0.07f, 0.09f, 0.13f, 0.86f);
 const eng::Color kBannerBody = eng::Color::FromRGBA8(30, 44, 68);
 const eng::Color kCard = eng::Color::FromRGBA8(246, 232, 200);
 const eng::Color kDead(0.5f, 0.5f, 0.5f, 1.0f);
+
+// The pictures the HUD names, each looked up in the assets once while one HUD is built.
+class PictureShelf {
+public:
+    const eng::Picture& Get(const std::string& name) {
+        auto [it, added] = found_.try_emplace(name);
+        if (added) it->second = PictureNamed(name);
+        return it->second;
+    }
+
+private:
+    std::map<std::string, eng::Picture> found_;
+};
+PictureShelf* shelf = nullptr;   // while BuildHud runs
+
+eng::Picture Named(const std::string& name) { return shelf && !name.empty() ? shelf->Get(name) : PictureNamed(name); }
+
+// A coloured rect showing a picture of the assets.
+eng::Image* PicturePanel(eng::Transform* parent, const std::string& name, const Box& box, eng::Color colour,
+                         const std::string& picture) {
+    eng::Image* image = Panel(parent, name, box, colour);
+    image->sprite = Named(picture);
+    return image;
+}
 
 // Hides its object when an animation says so (the battle announcement).
 class AnimHide : public eng::Component, public eng::AnimationEventReceiver {
@@ -165,12 +190,12 @@ eng::GameObject* HudButton(eng::Transform* parent, const std::string& name, cons
 // An icon picture on a button.
 void Icon(eng::GameObject* holder, const std::string& picture, float size) {
     eng::Transform* body = holder->transform.children().back();
-    Panel(body, "Icon", Box::Center({0, 0}, {size, size}), eng::Color::White(), picture)->raycastTarget = false;
+    PicturePanel(body, "Icon", Box::Center({0, 0}, {size, size}), eng::Color::White(), picture)->raycastTarget = false;
 }
 
 eng::Image* Picture(eng::Transform* parent, const std::string& name, const Box& box, const std::string& picture,
                     eng::Color colour = eng::Color::White()) {
-    eng::Image* image = Panel(parent, name, box, colour, picture);
+    eng::Image* image = PicturePanel(parent, name, box, colour, picture);
     image->raycastTarget = false;
     return image;
 }
@@ -214,7 +239,7 @@ void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
 }
 
 void BuildStrip(Ctrl_UIGame& ui, eng::Transform* at) {
-    eng::Image* strip = Panel(at, "BannerWarnings", Box::At({0.5f, 1}, {0, -12}, {620, 60}), kStrip, "strip");
+    eng::Image* strip = PicturePanel(at, "BannerWarnings", Box::At({0.5f, 1}, {0, -12}, {620, 60}), kStrip, "strip");
     strip->raycastTarget = false;
     ui.bannerWarnings = strip->gameObject();
     eng::Transform* s = &strip->transform();
@@ -224,7 +249,7 @@ void BuildStrip(Ctrl_UIGame& ui, eng::Transform* at) {
     eng::GameObject* row = Node(&count->transform, "Row", Box::Fill());
     Label(&row->transform, "Caption", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-50, 0}, {-130, -8}}, kTextTroopsLeft,
           Style(24, TextAnchor::MiddleRight, colors::kParchment));
-    eng::Image* chip = Panel(&row->transform, "Chip", Box::At({1, 0.5f}, {-14, 0}, {96, 46}), colors::kGreen,
+    eng::Image* chip = PicturePanel(&row->transform, "Chip", Box::At({1, 0.5f}, {-14, 0}, {96, 46}), colors::kGreen,
                              "button_round");
     chip->raycastTarget = false;
     chip->gameObject()->AddComponent<eng::Animator>(BumpController("change", 1.3f));
@@ -286,7 +311,7 @@ Ctrl_PlayerIcon* BuildIcon(eng::Transform* list, std::size_t index) {
     icon->selected = Panel(r, "Selected", Box::Fill(-3), colors::kGold)->gameObject();
     icon->selected->GetComponent<eng::Image>()->raycastTarget = false;
     icon->selected->SetActive(false);
-    icon->bgColor = Panel(r, "Background", Box::Fill(), eng::Color::White(), "panel");
+    icon->bgColor = PicturePanel(r, "Background", Box::Fill(), eng::Color::White(), "panel");
     icon->bgColor->raycastTarget = false;
     icon->imgColor = Picture(r, "Colour", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {8, 0}}, "", eng::Color::White());
     icon->bgColor2 = Picture(r, "Ring", Box::At({0, 0.5f}, {12, 0}, {54, 54}), "avatar_ring");
@@ -303,7 +328,7 @@ Ctrl_PlayerIcon* BuildIcon(eng::Transform* list, std::size_t index) {
         star->gameObject()->SetActive(false);
         icon->lStars.push_back(star->gameObject());
     }
-    eng::Image* chip = Panel(r, "Lands", Box::At({1, 0.5f}, {-8, 0}, {66, 44}), eng::Color(0, 0, 0, 0.55f),
+    eng::Image* chip = PicturePanel(r, "Lands", Box::At({1, 0.5f}, {-8, 0}, {66, 44}), eng::Color(0, 0, 0, 0.55f),
                              "button_round");
     chip->raycastTarget = false;
     icon->txtNumPaises = Label(&chip->transform(), "Count", Box::Fill(4), "", Style(26, TextAnchor::MiddleCenter,
@@ -330,7 +355,7 @@ Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x
     card->all = all;
     auto* face = go->AddComponent<eng::Image>();
     face->color = kCard;
-    face->sprite = PictureNamed(all ? "card_all" : "card_troops");
+    face->sprite = Named(all ? "card_all" : "card_troops");
     card->sImagen = Picture(&go->transform, "Band", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-34, 6}}, "", seat);
     card->sImagen1 = Picture(&go->transform, "Foot", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-34, 6}}, "", seat);
     card->txtNum = Label(&go->transform, "Value", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-40, 34}}, all ? kTextAll : "",
@@ -420,7 +445,7 @@ void BuildNotice(Ctrl_UIGame& ui, eng::Transform* at) {
         curved->color = i == 0 ? eng::Color(0.15f, 0.02f, 0.02f, 0.8f) : eng::Color::FromRGBA8(236, 84, 70);
         (i == 0 ? elim->curvedText1 : elim->curvedText2) = curved;
     }
-    eng::Image* plate = Panel(in, "NamePlate", Box::At({0.5f, 0}, {0, 60}, {400, 64}), colors::kNight, "strip");
+    eng::Image* plate = PicturePanel(in, "NamePlate", Box::At({0.5f, 0}, {0, 60}, {400, 64}), colors::kNight, "strip");
     plate->raycastTarget = false;
     elim->namePlayer = NameLabel(&plate->transform(), "Name", Box::Fill(8), Style(34, TextAnchor::MiddleCenter,
                                                                                    colors::kParchment, 16));
@@ -441,7 +466,7 @@ struct PodiumLists {
 void BuildPodiumRows(eng::Transform* podium, std::size_t rows, PodiumLists lists) {
     for (std::size_t i = 0; i < rows; ++i) {
         const float y = -8.0f - 66.0f * static_cast<float>(i);
-        eng::Image* frame = Panel(podium, "Place " + std::to_string(i + 2), Box::At({0.5f, 1}, {0, y}, {440, 58}),
+        eng::Image* frame = PicturePanel(podium, "Place " + std::to_string(i + 2), Box::At({0.5f, 1}, {0, y}, {440, 58}),
                                   eng::Color::White(), "panel");
         frame->raycastTarget = false;
         eng::Image* bg = Panel(&frame->transform(), "Background", Box::Fill(3), eng::Color::White());
@@ -469,7 +494,7 @@ eng::Animator* BuildResultPanel(eng::Transform* at, bool win, Ctrl_FinPartida& f
     eng::Transform* in = &body->transform();
     Picture(in, "Rays", Box::At({0.27f, 0.5f}, {0, 40}, {560, 560}), "victory_rays",
             win ? eng::Color(1, 0.85f, 0.4f, 0.5f) : eng::Color(0.5f, 0.55f, 0.7f, 0.35f));
-    eng::Image* ribbon = Panel(in, "Ribbon", Box::At({0.5f, 1}, {0, 34}, {560, 96}), win ? colors::kGold : colors::kGrey,
+    eng::Image* ribbon = PicturePanel(in, "Ribbon", Box::At({0.5f, 1}, {0, 34}, {560, 96}), win ? colors::kGold : colors::kGrey,
                                "banner_title");
     ribbon->raycastTarget = false;
     Label(&ribbon->transform(), "Title", Box::Fill(16), win ? kTextVictory : kTextDefeat,
@@ -485,7 +510,7 @@ eng::Animator* BuildResultPanel(eng::Transform* at, bool win, Ctrl_FinPartida& f
     }
     // The right half: the winner's entry, then the places from the second on.
     eng::GameObject* column = Node(in, "Column", {{0.52f, 0}, {0.97f, 1}, {0.5f, 0.5f}, {0, -30}, {0, -120}});
-    eng::Image* top = Panel(&column->transform, "Winner", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}},
+    eng::Image* top = PicturePanel(&column->transform, "Winner", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}},
                             colors::kGold, "panel");
     top->raycastTarget = false;
     eng::Image* topBg = Panel(&top->transform(), "Background", Box::Fill(4), colors::kParchment);
@@ -553,7 +578,7 @@ void BuildExitPopup(Ctrl_UIGame& ui, eng::Transform* at) {
     eng::GameObject* window = Node(&popup->transform, "Window", Box::Center({0, 0}, {820, 480}));
     eng::Image* body = FramedPanel(&window->transform, "Panel", Box::Fill());
     eng::Transform* in = &body->transform();
-    eng::Image* ribbon = Panel(in, "Ribbon", Box::At({0.5f, 1}, {0, 30}, {460, 84}), colors::kBlue, "banner_title");
+    eng::Image* ribbon = PicturePanel(in, "Ribbon", Box::At({0.5f, 1}, {0, 30}, {460, 84}), colors::kBlue, "banner_title");
     ribbon->raycastTarget = false;
     Label(&ribbon->transform(), "Title", Box::Fill(14), kTextPauseTitle, Style(40));
     ui.lAvataresPausa = scenes::BuildFigures(in, "Pause", {0.22f, 0.5f}, {0, -10}, 0.95f);
@@ -583,6 +608,11 @@ eng::Transform* Layer(eng::Transform* parent, const std::string& name, int sorti
 
 Ctrl_ZonaPlayers* BuildHud(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, const std::vector<Player*>& seats,
                            eng::Transform* parent) {
+    PictureShelf pictures;
+    shelf = &pictures;
+    struct PutAway {
+        ~PutAway() { shelf = nullptr; }
+    } putAway;
     // Everything of the playing screen stands above a banner at the bottom of the screen.
     eng::Transform* at = scenes::AboveBanner(Layer(parent, "Canvas", 0));
     const eng::Color seat = seats.empty() ? colors::kBlue : seats.front()->color;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -127,11 +129,47 @@ std::optional<double> ReadClipFileSeconds(const std::filesystem::path& file) {
     return WavSeconds(file);
 }
 
+namespace {
+
+// The lengths of the sound files read so far, each with the size and time of change the file had
+// then: the same file unchanged has the same length, so it is not decoded again (every new
+// device loads its clips anew).
+struct MeasuredFile {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    double seconds = 0;
+};
+
+std::map<std::string, MeasuredFile>& MeasuredFiles() {
+    static std::map<std::string, MeasuredFile> files;
+    return files;
+}
+
+// The file's size and time of change, or nothing when either cannot be read.
+std::optional<MeasuredFile> Stamp(const std::filesystem::path& file) {
+    std::error_code error;
+    MeasuredFile stamp;
+    stamp.size = std::filesystem::file_size(file, error);
+    if (error) return std::nullopt;
+    stamp.changed = std::filesystem::last_write_time(file, error);
+    if (error) return std::nullopt;
+    return stamp;
+}
+
+}  // namespace
+
 AudioClip LoadClipInfo(const std::filesystem::path& folder, const std::string& name) {
     const auto file = FindClipFile(folder, name);
     if (!file) {
         LogWarning("Audio clip '" + name + "' not found in " + folder.string() + "; it will be silent");
         return AudioClip::Silent(name);
+    }
+    const std::optional<MeasuredFile> stamp = Stamp(*file);
+    if (stamp) {
+        const auto known = MeasuredFiles().find(file->string());
+        if (known != MeasuredFiles().end() && known->second.size == stamp->size &&
+            known->second.changed == stamp->changed)
+            return AudioClip::WithDuration(name, known->second.seconds, *file);
     }
     if (const std::string problem = SoundFileProblem(*file); !problem.empty()) {
         LogWarning("Audio clip '" + file->string() + "' " + problem + "; it will be silent");
@@ -143,6 +181,7 @@ AudioClip LoadClipInfo(const std::filesystem::path& folder, const std::string& n
                    "; it will be silent");
         return AudioClip::Silent(name);
     }
+    if (stamp) MeasuredFiles()[file->string()] = MeasuredFile{stamp->size, stamp->changed, *seconds};
     return AudioClip::WithDuration(name, *seconds, *file);
 }
 

@@ -96,6 +96,7 @@ void ParticleSystem::AgeParticles(Micros delta) {
         return;
     }
     const float dt = Seconds(delta);
+    if (steps_.capacity() == 0) steps_.reserve(kFirstKeptSteps);
     steps_.push_back({dt, glm::vec3(0.0f, -kGravity * gravityModifier, 0.0f)});
     if (steps_.size() >= kMostKeptSteps) CatchUp();
 }
@@ -121,6 +122,10 @@ void ParticleSystem::CatchUp() const {
         Particle& p = particles_[i];
         Life& life = lives_[i];
         p.age = clock_ - life.bornAt;
+        if (!life.launched) {
+            Throw(p, life.launch);
+            life.launched = true;
+        }
         for (std::uint64_t k = life.nextStep; k < end; ++k) {
             const MotionStep& step = steps_[static_cast<std::size_t>(k - firstStep_)];
             p.position += p.velocity * step.dt + step.pull * (0.5f * step.dt * step.dt);
@@ -130,6 +135,19 @@ void ParticleSystem::CatchUp() const {
     }
     firstStep_ = end;
     steps_.clear();
+}
+
+// Where a particle starts, thrown from the disc across the system's axis into the cone
+// around it, and where the rest of its first frame takes it.
+void ParticleSystem::Throw(Particle& p, const Launch& launch) {
+    const glm::vec3 across(std::cos(launch.around), std::sin(launch.around), 0.0f);
+    const glm::vec3 direction(std::sin(launch.tilt) * across.x, std::sin(launch.tilt) * across.y,
+                              std::cos(launch.tilt));
+    p.position = launch.origin + launch.rotation * (across * launch.fromCentre);
+    p.velocity = launch.rotation * direction * launch.speed;
+    const float dt = launch.dt;
+    p.position += p.velocity * dt + launch.pull * (0.5f * dt * dt);
+    p.velocity += launch.pull * dt;
 }
 
 void ParticleSystem::EmitDuring(Micros delta) {
@@ -180,32 +198,28 @@ void ParticleSystem::Emit(int count, Micros age) {
     const std::size_t room = static_cast<std::size_t>(std::max(maxParticles, 0));
     const std::size_t wanted = std::min(room, particles_.size() + static_cast<std::size_t>(std::max(count, 0)));
     if (particles_.capacity() < wanted) {
-        particles_.reserve(wanted);
-        lives_.reserve(wanted);
+        // At least double, as growing one by one would for a stream of single particles.
+        const std::size_t grown = std::max(wanted, std::min(room, particles_.capacity() * 2));
+        particles_.reserve(grown);
+        lives_.reserve(grown);
     }
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(particles_.size()) >= maxParticles) return;
-        const float around = Random::Range(0.0f, glm::two_pi<float>());
-        const float tilt = Random::Range(0.0f, maxTilt);
-        const float fromCentre = radius * std::sqrt(Random::value());
-        const glm::vec3 across(std::cos(around), std::sin(around), 0.0f);
-        const glm::vec3 direction(std::sin(tilt) * across.x, std::sin(tilt) * across.y, std::cos(tilt));
+        Launch launch{origin, rotation, 0.0f, 0.0f, 0.0f, startSpeed, pull, Seconds(age)};
+        launch.around = Random::Range(0.0f, glm::two_pi<float>());
+        launch.tilt = Random::Range(0.0f, maxTilt);
+        launch.fromCentre = radius * std::sqrt(Random::value());
+        if (age >= lifetime) continue;
         Particle p;
-        p.position = origin + rotation * (across * fromCentre);
-        p.velocity = rotation * direction * startSpeed;
         p.size = startSize;
         p.rotation = startRotation;
         p.color = startColor;
         p.lifetime = lifetime;
         p.age = age;
-        if (p.age >= p.lifetime) continue;
-        const float dt = Seconds(age);
-        p.position += p.velocity * dt + pull * (0.5f * dt * dt);
-        p.velocity += pull * dt;
         if (particles_.empty()) nextDeath_ = std::numeric_limits<Micros>::max();
         nextDeath_ = std::min(nextDeath_, clock_ - p.age + p.lifetime);
         particles_.push_back(p);
-        lives_.push_back({clock_ - p.age, firstStep_ + steps_.size()});
+        lives_.push_back({clock_ - p.age, firstStep_ + steps_.size(), false, launch});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Renderer.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -80,18 +81,31 @@ private:
         float dt;
         glm::vec3 pull;
     };
+    // How a particle was thrown: its random draws and the system's state at that moment. Its
+    // position and velocity are worked out from them when it is first looked at.
+    struct Launch {
+        glm::vec3 origin;
+        glm::quat rotation;
+        float around, tilt, fromCentre, speed;
+        glm::vec3 pull;
+        float dt;                  // how long it flew before the end of the frame it was born in
+    };
     // What the system keeps about a particle beside its public state.
     struct Life {
         Micros bornAt;             // on the system's clock
         std::uint64_t nextStep;    // number of the first kept step it has not taken
+        bool launched;             // position and velocity are set
+        Launch launch;
     };
     static constexpr std::size_t kMostKeptSteps = 240;
+    static constexpr std::size_t kFirstKeptSteps = 32;   // room for a short burst's whole life
 
     void Advance(Micros delta);
     void AgeParticles(Micros delta);
     void RemoveDead();
     // Brings ages and positions up to the system's clock.
     void CatchUp() const;
+    static void Throw(Particle& p, const Launch& launch);
     void EmitDuring(Micros delta);
     void EmitWithin(Micros step, Micros ageAtStart);
     void Emit(int count, Micros age);

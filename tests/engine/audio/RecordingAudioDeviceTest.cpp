@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <cstring>
 #include <string>
 #include <iterator>
@@ -266,6 +268,32 @@ TEST(OggVorbisLength, IsTheLastGranuleOverTheSampleRate) {
 
     stream.resize(20);
     EXPECT_FALSE(eng::OggVorbisSeconds(stream).has_value()) << "a cut-off stream has no length";
+}
+
+}  // namespace
+
+namespace {
+
+// A clip file rewritten between loads (longer, or the same size with another rate and a new
+// time of change) is measured again; another folder's file of that name is its own.
+TEST(ClipLengthTest, ARewrittenFileIsMeasuredAgain) {
+    audio_test::TempFolder folder, other;
+    const auto file = folder.Path() / "beep.wav";
+    const auto length = [](const std::filesystem::path& at) {
+        return RecordingAudioDevice().LoadClip(at, "beep").DurationSeconds();
+    };
+    audio_test::WriteToneWav(file, 22050, 44100);
+    EXPECT_DOUBLE_EQ(length(folder.Path()), 0.5);
+    EXPECT_DOUBLE_EQ(length(folder.Path()), 0.5);
+    audio_test::WriteToneWav(file, 44100, 44100);
+    EXPECT_DOUBLE_EQ(length(folder.Path()), 1.0);
+    const auto before = std::filesystem::last_write_time(file);
+    audio_test::WriteToneWav(file, 44100, 22050);   // same size, half the rate
+    std::filesystem::last_write_time(file, before + std::chrono::seconds(5));
+    EXPECT_DOUBLE_EQ(length(folder.Path()), 2.0);
+    audio_test::WriteToneWav(other.Path() / "beep.wav", 11025, 44100);
+    EXPECT_DOUBLE_EQ(length(other.Path()), 0.25);
+    EXPECT_DOUBLE_EQ(length(folder.Path()), 2.0);
 }
 
 }  // namespace
