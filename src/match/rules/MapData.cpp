@@ -566,16 +566,16 @@ std::vector<std::vector<glm::vec2>> MapData::SharedBorder(int viewA, int viewB) 
     const std::vector<glm::vec2> b = ViewPolygon(viewB);
     // Points are compared on a grid of 1/4096 (rounded half away from zero, as llround does).
     using Key = std::pair<long long, long long>;
-    auto round = [](double x) {
+    auto gridRound = [](double x) {
         if (!(std::fabs(x) < 1e15)) return std::llround(x);
         const long long whole = static_cast<long long>(x);   // toward zero
         const double rest = x - static_cast<double>(whole);   // exact
         return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
     };
-    auto keys = [&round](const std::vector<glm::vec2>& outline) {
+    auto keys = [&gridRound](const std::vector<glm::vec2>& outline) {
         std::vector<Key> out;
         out.reserve(outline.size());
-        for (glm::vec2 p : outline) out.emplace_back(round(p.x * 4096.0), round(p.y * 4096.0));
+        for (glm::vec2 p : outline) out.emplace_back(gridRound(p.x * 4096.0), gridRound(p.y * 4096.0));
         return out;
     };
     const std::vector<Key> keysOfA = keys(a);
