@@ -45,7 +45,6 @@ void World::OnComponentAttached(Component* c) {
 }
 
 void World::Activate(Component* c) {
-    ++activations_;
     if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
@@ -58,9 +57,12 @@ void World::Activate(Component* c) {
         c->OnEnable();
         if (c->dead_) return;
     }
-    if (c->enabled_ && !c->started_ && !c->startQueued_) {
-        c->startQueued_ = true;
-        pendingStart_.push_back(c);
+    if (c->enabled_ && !c->started_) {
+        if (!c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStart_.push_back(c);
+        }
+        ++activations_;   // queued now, or waiting and maybe ready now: the next pass looks
     }
 }
 

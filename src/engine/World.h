@@ -106,7 +106,7 @@ private:
     std::uint64_t attached_ = 0;
     std::vector<Component*> pendingCreation_;  // held back by a batch
     std::vector<Component*> pendingStart_;
-    std::uint64_t activations_ = 0;          // counts calls that may make a component ready
+    std::uint64_t activations_ = 0;          // counts activations of components waiting for Start
     std::uint64_t waitingCheckedAt_ = ~0ull; // activations_ when the waiting ones were last checked
     bool hasDead_ = false;
     bool componentDied_ = false;

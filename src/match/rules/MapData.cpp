@@ -564,11 +564,18 @@ std::vector<int> MapData::NeighbourLands(int landId) const {
 std::vector<std::vector<glm::vec2>> MapData::SharedBorder(int viewA, int viewB) const {
     const std::vector<glm::vec2> a = ViewPolygon(viewA);
     const std::vector<glm::vec2> b = ViewPolygon(viewB);
+    // Points are compared on a grid of 1/4096 (rounded half away from zero, as llround does).
     using Key = std::pair<long long, long long>;
-    auto keys = [](const std::vector<glm::vec2>& outline) {
+    auto gridRound = [](double x) {
+        if (!(std::fabs(x) < 1e15)) return std::llround(x);
+        const long long whole = static_cast<long long>(x);   // toward zero
+        const double rest = x - static_cast<double>(whole);   // exact
+        return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+    };
+    auto keys = [&gridRound](const std::vector<glm::vec2>& outline) {
         std::vector<Key> out;
         out.reserve(outline.size());
-        for (glm::vec2 p : outline) out.emplace_back(std::llround(p.x * 4096.0), std::llround(p.y * 4096.0));
+        for (glm::vec2 p : outline) out.emplace_back(gridRound(p.x * 4096.0), gridRound(p.y * 4096.0));
         return out;
     };
     const std::vector<Key> keysOfA = keys(a);
@@ -576,12 +583,26 @@ std::vector<std::vector<glm::vec2>> MapData::SharedBorder(int viewA, int viewB) 
     // Shared borders run the opposite way round in two counter-clockwise outlines.
     std::vector<std::pair<Key, Key>> edgesOfB;
     edgesOfB.reserve(b.size());
-    for (std::size_t i = 0; i < b.size(); ++i) edgesOfB.emplace_back(keysOfB[(i + 1) % b.size()], keysOfB[i]);
+    Key low{0, 0}, high{0, 0};   // the box round b's points; a point of a outside it is not shared
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const Key& k = keysOfB[i];
+        if (i == 0) low = high = k;
+        low = {std::min(low.first, k.first), std::min(low.second, k.second)};
+        high = {std::max(high.first, k.first), std::max(high.second, k.second)};
+        edgesOfB.emplace_back(keysOfB[(i + 1) % b.size()], k);
+    }
     std::sort(edgesOfB.begin(), edgesOfB.end());
+    auto inBox = [&](const Key& k) {
+        return k.first >= low.first && k.first <= high.first && k.second >= low.second && k.second <= high.second;
+    };
     const std::size_t n = a.size();
     std::vector<char> shared(n, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        shared[i] = std::binary_search(edgesOfB.begin(), edgesOfB.end(), std::pair<Key, Key>(keysOfA[i], keysOfA[(i + 1) % n])) ? 1 : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Key& from = keysOfA[i];
+        const Key& to = keysOfA[(i + 1) % n];
+        shared[i] = inBox(from) && inBox(to) &&
+                    std::binary_search(edgesOfB.begin(), edgesOfB.end(), std::pair<Key, Key>(from, to));
+    }
 
     std::vector<std::vector<glm::vec2>> result;
     std::size_t start = 0;
