@@ -1,11 +1,13 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -36,34 +38,84 @@ Rect SharedParentRect(const std::vector<RectTransform*>& children) {
     return children.empty() ? Rect{} : children.front()->ParentRect();
 }
 
-void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter) {
+// The preferred size of an element; `groupChildren`: its group's children, when already listed.
+glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
+                            const std::vector<RectTransform*>* groupChildren);
+
+void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter, const std::vector<RectTransform*>* groupChildren) {
     if (!fitter || !fitter->enabled()) return;
     NoteRead(*fitter);
     using Fit = ContentSizeFitter::FitMode;
     if (fitter->horizontalFit == Fit::Unconstrained && fitter->verticalFit == Fit::Unconstrained) return;
-    const glm::vec2 want = LayoutUtility::PreferredSize(rt);
+    const glm::vec2 want = PreferredSizeWith(rt, rt.ParentRect(), groupChildren);
     if (fitter->horizontalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, want.x);
     if (fitter->verticalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, want.y);
 }
 
+// Whether the running pass may leave alone the parts of the tree nothing changed in.
+bool leavingCleanParts = false;
+
+bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// True when laying out this element and all below it again would change nothing: the last pass
+// that did found only rects to bring into place (no safe area, fitter or group, which also
+// rewrite positions and read settings the layout inputs do not count), and since it started
+// nothing changed at or below the element, nor its parent rect, nor anything everywhere. A rect
+// brought into place again from the same parent rect and the same values stays where it is.
+bool NothingToDo(const RectTransform& rt, const Rect& parent) {
+    const LayoutMarks& marks = rt.layoutMarks;
+    return marks.visitedIn != 0 && marks.plainBelow && marks.changedIn < marks.visitedIn &&
+           LayoutInputs::EverywhereChangedIn() < marks.visitedIn && SameBits(marks.parentRect, parent);
+}
+
 // From the top down: each element's rect is worked out once, after its safe area and fitter
-// had their say, and handed to its children as their parent rect.
-void RebuildNode(RectTransform& rt, const Rect& parent) {
+// had their say, and handed to its children as their parent rect. Returns whether the element
+// and all below it are plain rects (no enabled safe area, fitter or group).
+bool RebuildNode(RectTransform& rt, const Rect& parent) {
+    LayoutMarks& marks = rt.layoutMarks;
+    marks.visitedIn = LayoutInputs::PassSerial();
+    marks.parentRect = parent;
     const RectTransform::LayoutParts& parts = rt.layoutParts();
+    bool plain = true;
     if (parts.safeArea && parts.safeArea->enabled()) {
+        plain = false;
         if (recording) recording->SawSafeArea();
         parts.safeArea->Apply();
     }
-    ApplyFitter(rt, parts.fitter);
+    // The group's children are listed once, for its fitter and its arrangement: the fitter
+    // sizes only the element itself.
+    const bool grouped = parts.group && parts.group->enabled();
+    std::vector<RectTransform*> listed;
+    if (grouped) listed = parts.group->LayoutChildren();
+    if (parts.fitter && parts.fitter->enabled()) plain = false;
+    ApplyFitter(rt, parts.fitter, grouped ? &listed : nullptr);
     const Rect own = rt.SyncWithin(parent);
-    if (parts.group && parts.group->enabled()) {
+    if (grouped) {
+        plain = false;
         NoteRead(*parts.group);
-        parts.group->Arrange();
+        parts.group->ArrangeChildren(std::move(listed));
     }
     for (Transform* c : rt.transform().children()) {
         if (!c->gameObject()->activeSelf()) continue;
-        if (auto* child = c->gameObject()->GetComponent<RectTransform>()) RebuildNode(*child, own);
+        auto* child = c->gameObject()->GetComponent<RectTransform>();
+        if (!child) continue;
+        if (leavingCleanParts && NothingToDo(*child, own)) continue;
+        if (!RebuildNode(*child, own)) plain = false;
     }
+    marks.plainBelow = plain;
+    return plain;
+}
+
+// Runs a pass from `root`; `leaveClean`: parts nothing changed in are left alone.
+void RunPass(RectTransform& root, LayoutRecord* record, bool leaveClean) {
+    LayoutRecord* outerRecord = recording;
+    const bool outerLeave = leavingCleanParts;
+    recording = record;
+    leavingCleanParts = leaveClean;
+    LayoutInputs::StartPass();
+    RebuildNode(root, root.ParentRect());
+    recording = outerRecord;
+    leavingCleanParts = outerLeave;
 }
 
 }  // namespace
@@ -82,10 +134,9 @@ glm::vec2 LayoutGroup::AlignmentFraction(TextAnchor a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
+glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(const std::vector<RectTransform*>& children) const {
     const int along = axis_, across = 1 - axis_;
     glm::vec2 total(0.0f);
-    const auto children = LayoutChildren();
     const Rect parent = SharedParentRect(children);
     for (std::size_t i = 0; i < children.size(); ++i) {
         const glm::vec2 s = LayoutUtility::PreferredSize(*children[i], parent);
@@ -97,10 +148,9 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     return total;
 }
 
-void HorizontalOrVerticalLayoutGroup::Arrange() {
+void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::vector<RectTransform*> children) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    auto children = LayoutChildren();
     if (reverseArrangement) std::reverse(children.begin(), children.end());
     const Rect r = self->rect();
     const glm::vec2 inner(r.width - padding.left - padding.right, r.height - padding.top - padding.bottom);
@@ -111,6 +161,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     const bool expandAcross = across == 0 ? childForceExpandWidth : childForceExpandHeight;
 
     std::vector<glm::vec2> sizes;
+    sizes.reserve(children.size());
     float used = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const glm::vec2 pref = LayoutUtility::PreferredSize(*children[i], r);
@@ -154,16 +205,15 @@ glm::ivec2 GridLayoutGroup::ColumnsAndRows(int count) const {
     return {std::min(cols, std::max(count, 1)), rows};
 }
 
-glm::vec2 GridLayoutGroup::PreferredSize() const {
-    const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(LayoutChildren().size()));
+glm::vec2 GridLayoutGroup::PreferredSizeOf(const std::vector<RectTransform*>& children) const {
+    const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
     return {padding.left + padding.right + cr.x * cellSize.x + (cr.x - 1) * spacing.x,
             padding.top + padding.bottom + cr.y * cellSize.y + (cr.y - 1) * spacing.y};
 }
 
-void GridLayoutGroup::Arrange() {
+void GridLayoutGroup::ArrangeChildren(std::vector<RectTransform*> children) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    const auto children = LayoutChildren();
     const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
     const Rect r = self->rect();
     const glm::vec2 block(cr.x * cellSize.x + (cr.x - 1) * spacing.x, cr.y * cellSize.y + (cr.y - 1) * spacing.y);
@@ -180,6 +230,12 @@ void GridLayoutGroup::Arrange() {
 glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt) { return PreferredSize(rt, rt.ParentRect()); }
 
 glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& parentRect) {
+    return PreferredSizeWith(rt, parentRect, nullptr);
+}
+
+namespace {
+glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
+                            const std::vector<RectTransform*>* groupChildren) {
     auto* le = rt.GetComponent<LayoutElement>();
     if (le && !le->enabled()) le = nullptr;
     if (le) NoteRead(*le);
@@ -189,7 +245,7 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
     glm::vec2 s = own;
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) {
         NoteRead(*group);
-        s = group->PreferredSize();
+        s = groupChildren ? group->PreferredSizeOf(*groupChildren) : group->PreferredSize();
     } else if (auto* text = rt.GetComponent<Text>(); text && text->enabled()) {
         NoteRead(*text);
         s = text->PreferredSize(text->wrap ? own.x : 0.0f);
@@ -200,15 +256,13 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
     }
     return s;
 }
+}  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RebuildNode(root, root.ParentRect()); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RunPass(root, recording, false); }
 
 void LayoutRebuilder::RebuildRecording(RectTransform& root, LayoutRecord& record) {
     record.Clear();
-    LayoutRecord* outer = recording;
-    recording = &record;
-    RebuildNode(root, root.ParentRect());
-    recording = outer;
+    RunPass(root, &record, true);
 }
 
 LayoutGroup::Settings HorizontalOrVerticalLayoutGroup::CurrentSettings() const {

@@ -38,12 +38,17 @@ public:
     virtual Settings CurrentSettings() const = 0;
 
     // Size the group wants for its children (padding included).
-    virtual glm::vec2 PreferredSize() const = 0;
+    glm::vec2 PreferredSize() const { return PreferredSizeOf(LayoutChildren()); }
     // Places (and sizes, where it controls them) the children.
-    virtual void Arrange() = 0;
+    void Arrange() { ArrangeChildren(LayoutChildren()); }
+
+    // The children the group places, in order: active ones with a rect, not left out of layout.
+    std::vector<RectTransform*> LayoutChildren() const;
+    // The same two for the children as listed (a layout pass lists them once for both).
+    virtual glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const = 0;
+    virtual void ArrangeChildren(std::vector<RectTransform*> children) = 0;
 
 protected:
-    std::vector<RectTransform*> LayoutChildren() const;
     static glm::vec2 AlignmentFraction(TextAnchor a);   // x: 0 left..1 right; y: 0 top..1 bottom
 };
 
@@ -56,8 +61,8 @@ public:
     bool childForceExpandHeight = false;
     bool reverseArrangement = false;
 
-    glm::vec2 PreferredSize() const override;
-    void Arrange() override;
+    glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const override;
+    void ArrangeChildren(std::vector<RectTransform*> children) override;
     Settings CurrentSettings() const override;
 
 protected:
@@ -85,8 +90,8 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
-    glm::vec2 PreferredSize() const override;
-    void Arrange() override;
+    glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const override;
+    void ArrangeChildren(std::vector<RectTransform*> children) override;
     Settings CurrentSettings() const override;
 
 private:

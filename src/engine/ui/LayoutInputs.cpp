@@ -7,7 +7,22 @@
 namespace eng {
 
 void LayoutInputs::ChangedOn(const GameObject& object) {
-    if (object.everHadRect()) Changed();
+    if (!object.everHadRect()) return;
+    Count();
+    MarkChangedAt(object);
+}
+
+void LayoutInputs::MarkChangedAt(const GameObject& object) {
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    for (const Transform* t = object.transform.parent(); !rt && t; t = t->parent())
+        rt = t->gameObject()->GetComponent<RectTransform>();
+    if (!rt) return;
+    // A rect already marked in this serial has every rect above it marked too.
+    const std::uint64_t serial = Serial();
+    rt->layoutMarks.changedIn = serial;
+    for (const RectTransform* above = rt->parentRect(); above && above->layoutMarks.changedIn != serial;
+         above = above->parentRect())
+        above->layoutMarks.changedIn = serial;
 }
 
 namespace {
@@ -21,6 +36,7 @@ bool RectInTree(const GameObject& object) {
 
 void LayoutInputs::ChangedRectValues(const GameObject& object) {
     ++Own();
+    MarkChangedAt(object);
     for (const Transform* child : object.transform.children())
         if (child->gameObject()->everHadRect()) {
             ++Shapes();
@@ -29,7 +45,11 @@ void LayoutInputs::ChangedRectValues(const GameObject& object) {
 }
 
 void LayoutInputs::ChangedUnder(const GameObject& object) {
-    if (RectInTree(object)) Changed();
+    if (!RectInTree(object)) return;
+    // Taken out of the hierarchy: where it was is not known any more.
+    if (!object.transform.parent()) return Changed();
+    Count();
+    MarkChangedAt(object);
 }
 
 }  // namespace eng

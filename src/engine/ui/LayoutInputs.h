@@ -28,9 +28,10 @@ public:
         }
         return Own();
     }
+    // A change that is not placed on one part of the tree: every part is laid out again.
     static void Changed() {
-        ++Own();
-        ++Shapes();
+        Count();
+        Everywhere() = Serial();
     }
     // What a rect's size depends on besides its own values: every change counts here except
     // the own values of a rect no other rect sits in (one cell of a list resized or re-anchored
@@ -46,7 +47,28 @@ public:
     // For a move in the hierarchy: counts when the object or one below it has a rect.
     static void ChangedUnder(const GameObject& object);
 
+    // Layout passes are numbered: each starts a new serial, and changes are noted on the rects
+    // they touch (and those above) with the serial of the pass that ran last (see LayoutMarks).
+    static std::uint64_t PassSerial() { return Serial(); }
+    static void StartPass() { ++Serial(); }
+    // The serial at the latest change that was not placed on one part of the tree.
+    static std::uint64_t EverywhereChangedIn() { return Everywhere(); }
+
 private:
+    static void Count() {
+        ++Own();
+        ++Shapes();
+    }
+    // Notes the change on the object's rect (or the nearest one above it) and every rect above.
+    static void MarkChangedAt(const GameObject& object);
+    static std::uint64_t& Serial() {
+        static std::uint64_t serial = 1;
+        return serial;
+    }
+    static std::uint64_t& Everywhere() {
+        static std::uint64_t serial = 0;
+        return serial;
+    }
     struct ScreenSize {
         int width = 0, height = 0;
     };

@@ -8,9 +8,13 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include <ostream>
 
 using namespace eng;
@@ -27,6 +31,9 @@ struct Screen {
     GameObject* sized = nullptr;
     GameObject* loose = nullptr;
     GameObject* badge = nullptr;
+    GameObject* card = nullptr;    // plain rects only: a card, a stretched inset, a corner mark
+    GameObject* inset = nullptr;
+    GameObject* mark = nullptr;
 };
 
 struct Change {
@@ -62,14 +69,51 @@ protected:
         s.badge = Element("badge", 0, 0, 50, 50, s.panel);
         RectOf(s.badge)->SetAnchors({1, 1}, {1, 1});
         RectOf(s.badge)->SetAnchoredPosition({-30, -30});
+        s.card = Element("card", 0, 0, 220, 140, s.panel);
+        RectOf(s.card)->SetAnchors({0, 0}, {0, 0});
+        RectOf(s.card)->SetAnchoredPosition({130, 90});
+        s.inset = Element("inset", 0, 0, -20, -20, s.card);
+        RectOf(s.inset)->SetAnchors({0, 0}, {1, 1});
+        s.mark = Element("mark", 0, 0, 24, 24, s.inset);
+        RectOf(s.mark)->SetAnchors({1, 1}, {1, 1});
+        RectOf(s.mark)->SetAnchoredPosition({-12, -12});
         return s;
     }
 
     static std::map<std::string, Rect> Rects(const Screen& s) {
         std::map<std::string, Rect> out;
-        for (GameObject* go : {s.panel, s.column, s.label, s.sized, s.loose, s.badge})
+        for (GameObject* go : {s.panel, s.column, s.label, s.sized, s.loose, s.badge, s.card, s.inset, s.mark})
             if (go) out[go->name] = RectOf(go)->worldRect();
         return out;
+    }
+
+    // Positions and rect values as they stand, read without bringing anything up to date.
+    static std::map<std::string, std::array<glm::vec3, 3>> Raw(const Screen& s) {
+        std::map<std::string, std::array<glm::vec3, 3>> out;
+        for (GameObject* go : {s.panel, s.column, s.label, s.sized, s.loose, s.badge, s.card, s.inset, s.mark}) {
+            if (!go) continue;
+            const RectTransform* rt = RectOf(go);
+            out[go->name] = {go->transform.localPosition, glm::vec3(rt->sizeDelta(), 0),
+                             glm::vec3(rt->anchorMin().x, rt->anchorMin().y, rt->anchorMax().x + 10 * rt->anchorMax().y)};
+        }
+        return out;
+    }
+
+    // The screen as it stands is what a full pass over the whole canvas leaves.
+    void ExpectSettled(const Screen& s, const std::string& what) {
+        const auto raw = Raw(s);
+        const auto now = Rects(s);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetComponent<RectTransform>());
+        const auto rawFull = Raw(s);
+        const auto full = Rects(s);
+        for (const auto& [name, values] : rawFull)
+            for (std::size_t i = 0; i < values.size(); ++i)
+                EXPECT_EQ(raw.at(name)[i], values[i]) << what << ": " << name << " value " << i;
+        for (const auto& [name, rect] : full) {
+            const Rect& got = now.at(name);
+            EXPECT_EQ(got.min(), rect.min()) << what << ": " << name;
+            EXPECT_EQ(got.size(), rect.size()) << what << ": " << name;
+        }
     }
 
     void TearDown() override { SafeArea::SetOverride(std::nullopt); }
@@ -98,6 +142,45 @@ TEST_P(UiRelayoutTest, AChangeAfterQuietFramesIsLaidOutAtOnce) {
         if (old == before.end() || old->second.min() != got.min() || old->second.size() != got.size()) anyMoved = true;
     }
     EXPECT_TRUE(anyMoved) << change.what << ": the change should have moved something";
+    ExpectSettled(screen, change.what);
+}
+
+// Changes in turn in separate parts of the screen, each laid out while the others rest.
+TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
+    Screen s = Build();
+    runner.Step(10);
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"the column resized", [&] { RectOf(s.column)->SetSizeDelta({500, 10}); }},
+        {"the mark re-anchored", [&] { RectOf(s.mark)->SetAnchors({0, 0}, {0, 0}); }},
+        {"the card resized", [&] { RectOf(s.card)->SetSizeDelta({300, 90}); }},
+        {"a row nudged by hand while the card moves", [&] {
+             s.sized->transform.localPosition += glm::vec3(13, 7, 0);
+             RectOf(s.card)->SetAnchors({1, 0}, {1, 0});
+         }},
+        {"the label longer while the inset shrinks", [&] {
+             s.label->GetComponent<Text>()->text = "Twelve troops march across the river into the hills at dawn";
+             RectOf(s.inset)->SetSizeDelta({-60, -40});
+         }},
+        {"the mark hidden and the card's pivot moved", [&] {
+             s.mark->SetActive(false);
+             RectOf(s.card)->SetPivot({0, 0});
+         }},
+        {"the mark shown again", [&] { s.mark->SetActive(true); }},
+        {"a bigger window", [&] {
+             Engine::Get().screenWidth = 1600;
+             Engine::Get().screenHeight = 900;
+         }},
+    };
+    for (const auto& [what, apply] : steps) {
+        const auto sizedBefore = RectOf(s.sized)->worldRect();
+        apply();
+        runner.Step(2);
+        ExpectSettled(s, what);
+        if (std::string(what).find("nudged") != std::string::npos) {
+            // The column's group puts its row back where it belongs.
+            EXPECT_EQ(RectOf(s.sized)->worldRect().min(), sizedBefore.min()) << what;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
