@@ -327,19 +327,28 @@ void LayoutRecord::GrowSeen() {
 void LayoutRecord::Saw(const Text& label) {
     if (FirstSight(&label)) labels_.emplace_back(&label, SettingsOf(label));
 }
+template <class Part>
+bool LayoutRecord::FirstSightOf(const Part& part) {
+    if (pass_ != 0 && part.notedIn_ == pass_) return false;   // 0: a record never cleared
+    part.notedIn_ = pass_;
+    return true;
+}
+
 void LayoutRecord::Saw(const LayoutGroup& group) {
-    if (FirstSight(&group)) groups_.emplace_back(&group, group.CurrentSettings());
+    if (FirstSightOf(group)) groups_.emplace_back(&group, group.CurrentSettings());
 }
 void LayoutRecord::Saw(const LayoutElement& element) {
-    if (FirstSight(&element)) elements_.emplace_back(&element, SettingsOf(element));
+    if (FirstSightOf(element)) elements_.emplace_back(&element, SettingsOf(element));
 }
 void LayoutRecord::Saw(const ContentSizeFitter& fitter) {
-    if (FirstSight(&fitter)) fitters_.emplace_back(&fitter, SettingsOf(fitter));
+    if (FirstSightOf(fitter)) fitters_.emplace_back(&fitter, SettingsOf(fitter));
 }
 void LayoutRecord::SawSafeArea() { safeRect_ = SafeArea::ScreenSafeArea(); }
 
 void LayoutRecord::Clear() {
-    std::fill(seen_.begin(), seen_.end(), nullptr);
+    static std::uint64_t passes = 0;
+    pass_ = ++passes;
+    if (seenCount_ > 0) std::fill(seen_.begin(), seen_.end(), nullptr);
     seenCount_ = 0;
     labels_.clear();
     groups_.clear();

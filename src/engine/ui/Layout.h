@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     float preferredWidth = -1;    // < 0: not stated
     float preferredHeight = -1;
     bool ignoreLayout = false;
+
+private:
+    friend class LayoutRecord;
+    mutable std::uint64_t notedIn_ = 0;   // the layout record pass that last noted it
 };
 
 class LayoutGroup : public Component {
@@ -50,6 +55,10 @@ public:
 
 protected:
     static glm::vec2 AlignmentFraction(TextAnchor a);   // x: 0 left..1 right; y: 0 top..1 bottom
+
+private:
+    friend class LayoutRecord;
+    mutable std::uint64_t notedIn_ = 0;   // the layout record pass that last noted it
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -103,6 +112,10 @@ public:
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+
+private:
+    friend class LayoutRecord;
+    mutable std::uint64_t notedIn_ = 0;   // the layout record pass that last noted it
 };
 
 struct LayoutUtility {
@@ -138,8 +151,12 @@ private:
     static LabelSettings SettingsOf(const Text& label);
     static std::array<float, 3> SettingsOf(const LayoutElement& element);
     static std::array<int, 2> SettingsOf(const ContentSizeFitter& fitter);
-    // False when the part was already noted in this pass.
+    // False when the part was already noted in this pass: labels are looked up in a table, the
+    // layout parts carry the number of the pass that noted them last.
     bool FirstSight(const void* part);
+    template <class Part>
+    bool FirstSightOf(const Part& part);
+    std::uint64_t pass_ = 0;   // this pass's number, unique among all records' passes
     // Every part noted in this pass: an open-addressing table of pointers (null: a free slot),
     // its size a power of two kept at least twice the count.
     std::vector<const void*> seen_;
