@@ -376,8 +376,8 @@ eng::Template NumberCellTemplate() {
         eng::GameObject* go = CanvasChild("Num", parent, {0.5f, 0.5f}, {0, 0}, {kCell, 64});
         AddLabel(go, "", 34, eng::TextAnchor::MiddleCenter);
         auto* size = go->AddComponent<eng::LayoutElement>();
-        size->preferredWidth = kCell;
-        size->preferredHeight = 64;
+        size->SetPreferredWidth(kCell);
+        size->SetPreferredHeight(64);
         return go;
     };
 }

@@ -23,8 +23,7 @@ void NoteRead(const T& part) {
 bool Participates(const GameObject* go) {
     if (!go->activeSelf()) return false;
     auto* le = go->GetComponent<LayoutElement>();
-    if (le) NoteRead(*le);
-    return !(le && le->enabled() && le->ignoreLayout);
+    return !(le && le->enabled() && le->ignoreLayout());
 }
 
 // Puts a child's rect at (x, yFromTop) from the top-left corner of its parent's rect `parent`.
@@ -119,6 +118,17 @@ void RunPass(RectTransform& root, LayoutRecord* record, bool leaveClean) {
 }
 
 }  // namespace
+
+template <class T>
+void LayoutElement::Change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    LayoutInputs::ChangedOn(*gameObject());
+}
+
+void LayoutElement::SetPreferredWidth(float v) { Change(preferredWidth_, v); }
+void LayoutElement::SetPreferredHeight(float v) { Change(preferredHeight_, v); }
+void LayoutElement::SetIgnoreLayout(bool v) { Change(ignoreLayout_, v); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
@@ -238,9 +248,8 @@ glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
                             const std::vector<RectTransform*>* groupChildren) {
     auto* le = rt.GetComponent<LayoutElement>();
     if (le && !le->enabled()) le = nullptr;
-    if (le) NoteRead(*le);
     // A layout element stating both sizes settles the question without measuring anything.
-    if (le && le->preferredWidth >= 0 && le->preferredHeight >= 0) return {le->preferredWidth, le->preferredHeight};
+    if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0) return {le->preferredWidth(), le->preferredHeight()};
     const glm::vec2 own = rt.RectWithin(parentRect).size();
     glm::vec2 s = own;
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) {
@@ -251,8 +260,8 @@ glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
         s = text->PreferredSize(text->wrap ? own.x : 0.0f);
     }
     if (le) {
-        if (le->preferredWidth >= 0) s.x = le->preferredWidth;
-        if (le->preferredHeight >= 0) s.y = le->preferredHeight;
+        if (le->preferredWidth() >= 0) s.x = le->preferredWidth();
+        if (le->preferredHeight() >= 0) s.y = le->preferredHeight();
     }
     return s;
 }
@@ -281,10 +290,6 @@ LayoutGroup::Settings GridLayoutGroup::CurrentSettings() const {
 
 LayoutRecord::LabelSettings LayoutRecord::SettingsOf(const Text& label) {
     return {label.text, label.font, label.fontSize, label.wrap, label.richText, label.lineSpacing};
-}
-
-std::array<float, 3> LayoutRecord::SettingsOf(const LayoutElement& element) {
-    return {element.preferredWidth, element.preferredHeight, element.ignoreLayout ? 1.0f : 0.0f};
 }
 
 std::array<int, 2> LayoutRecord::SettingsOf(const ContentSizeFitter& fitter) {
@@ -337,9 +342,6 @@ bool LayoutRecord::FirstSightOf(const Part& part) {
 void LayoutRecord::Saw(const LayoutGroup& group) {
     if (FirstSightOf(group)) groups_.emplace_back(&group, group.CurrentSettings());
 }
-void LayoutRecord::Saw(const LayoutElement& element) {
-    if (FirstSightOf(element)) elements_.emplace_back(&element, SettingsOf(element));
-}
 void LayoutRecord::Saw(const ContentSizeFitter& fitter) {
     if (FirstSightOf(fitter)) fitters_.emplace_back(&fitter, SettingsOf(fitter));
 }
@@ -352,7 +354,6 @@ void LayoutRecord::Clear() {
     seenCount_ = 0;
     labels_.clear();
     groups_.clear();
-    elements_.clear();
     fitters_.clear();
     safeRect_.reset();
 }
@@ -368,8 +369,6 @@ bool LayoutRecord::StillHolds() const {
         if (!settings.Match(*label)) return false;
     for (const auto& [group, settings] : groups_)
         if (group->CurrentSettings() != settings) return false;
-    for (const auto& [element, settings] : elements_)
-        if (SettingsOf(*element) != settings) return false;
     for (const auto& [fitter, settings] : fitters_)
         if (SettingsOf(*fitter) != settings) return false;
     if (safeRect_) {

@@ -24,13 +24,20 @@ struct Padding {
 
 class LayoutElement final : public Component {
 public:
-    float preferredWidth = -1;    // < 0: not stated
-    float preferredHeight = -1;
-    bool ignoreLayout = false;
+    // Each setter counts as a layout change when the value changes.
+    float preferredWidth() const { return preferredWidth_; }   // < 0: not stated
+    float preferredHeight() const { return preferredHeight_; }
+    bool ignoreLayout() const { return ignoreLayout_; }
+    void SetPreferredWidth(float v);
+    void SetPreferredHeight(float v);
+    void SetIgnoreLayout(bool v);
 
 private:
-    friend class LayoutRecord;
-    mutable std::uint64_t notedIn_ = 0;   // the layout record pass that last noted it
+    template <class T>
+    void Change(T& field, T value);
+    float preferredWidth_ = -1;
+    float preferredHeight_ = -1;
+    bool ignoreLayout_ = false;
 };
 
 class LayoutGroup : public Component {
@@ -125,9 +132,9 @@ struct LayoutUtility {
     static glm::vec2 PreferredSize(const RectTransform& rt, const Rect& parentRect);
 };
 
-// What a layout pass read besides rect values and the hierarchy (which the layout inputs'
-// version covers): the labels it measured, the settings of the groups, fitters and layout
-// elements it followed, the safe rect. A canvas keeps the record of its last pass; while the
+// What a layout pass read besides rect values, layout elements and the hierarchy (which the
+// layout inputs' version covers): the labels it measured, the settings of the groups and
+// fitters it followed, the safe rect. A canvas keeps the record of its last pass; while the
 // version and the record both still hold, another pass would change nothing.
 class LayoutRecord {
 public:
@@ -136,7 +143,6 @@ public:
 
     void Saw(const Text& label);
     void Saw(const LayoutGroup& group);
-    void Saw(const LayoutElement& element);
     void Saw(const ContentSizeFitter& fitter);
     void SawSafeArea();
 
@@ -149,10 +155,9 @@ private:
         bool Match(const Text& label) const;
     };
     static LabelSettings SettingsOf(const Text& label);
-    static std::array<float, 3> SettingsOf(const LayoutElement& element);
     static std::array<int, 2> SettingsOf(const ContentSizeFitter& fitter);
-    // False when the part was already noted in this pass: labels are looked up in a table, the
-    // layout parts carry the number of the pass that noted them last.
+    // False when the part was already noted in this pass: labels are looked up in a table, groups
+    // and fitters carry the number of the pass that noted them last.
     bool FirstSight(const void* part);
     template <class Part>
     bool FirstSightOf(const Part& part);
@@ -164,7 +169,6 @@ private:
     void GrowSeen();
     std::vector<std::pair<const Text*, LabelSettings>> labels_;
     std::vector<std::pair<const LayoutGroup*, LayoutGroup::Settings>> groups_;
-    std::vector<std::pair<const LayoutElement*, std::array<float, 3>>> elements_;
     std::vector<std::pair<const ContentSizeFitter*, std::array<int, 2>>> fitters_;
     std::optional<Rect> safeRect_;
 };

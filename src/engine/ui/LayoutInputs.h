@@ -1,8 +1,8 @@
 #pragma once
 // A running count of the changes that can resize a UI rect or change what a layout pass
-// produces: rect values (anchors, pivot, size), canvas scaling, the screen size, and for
-// objects with a rect (or, for moves, with one below them) their parents, sibling order,
-// active flags, which components they have and whether those are enabled. Changes to the
+// produces: rect values (anchors, pivot, size), layout elements' settings, canvas scaling, the
+// screen size, and for objects with a rect (or, for moves, with one below them) their parents,
+// sibling order, active flags, which components they have and whether those are enabled. Changes to the
 // world's other objects do not count. Rects remember their size while it stands,
 // and a canvas skips its layout pass while it (and what its last pass measured) stands.
 // Changes made by a layout pass itself count too, so the pass after one that moved

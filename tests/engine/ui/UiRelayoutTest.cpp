@@ -64,7 +64,7 @@ protected:
         text->text = "Twelve troops march";
         text->fontSize = 20;
         s.sized = Element("sized", 0, 0, 200, 30, s.column);
-        s.sized->AddComponent<LayoutElement>()->preferredHeight = 44;
+        s.sized->AddComponent<LayoutElement>()->SetPreferredHeight(44);
         s.loose = Element("loose", 0, 0, 120, 25, s.column);
         s.badge = Element("badge", 0, 0, 50, 50, s.panel);
         RectOf(s.badge)->SetAnchors({1, 1}, {1, 1});
@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"a larger font", [](Screen& s, Canvas&) { s.label->GetComponent<Text>()->fontSize = 40; }},
         Change{"the group's spacing", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->spacing = 20; }},
         Change{"the group's padding", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->padding.top = 30; }},
-        Change{"a preferred height", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->preferredHeight = 90; }},
-        Change{"a row left out", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->ignoreLayout = true; }},
+        Change{"a preferred height", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->SetPreferredHeight(90); }},
+        Change{"a row left out", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->SetIgnoreLayout(true); }},
         Change{"the fitter's mode", [](Screen& s, Canvas&) {
                    s.column->GetComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
                }},
