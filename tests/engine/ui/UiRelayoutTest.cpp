@@ -145,6 +145,39 @@ TEST_P(UiRelayoutTest, AChangeAfterQuietFramesIsLaidOutAtOnce) {
     ExpectSettled(screen, change.what);
 }
 
+// A second canvas of plain rects rests while the first changes, and follows its own changes.
+TEST_F(UiRelayoutTest, APlainCanvasFollowsItsOwnChangesWhileAnotherChanges) {
+    Screen s = Build();
+    auto* otherObject = GameObject::Create("Other");
+    otherObject->AddComponent<Canvas>()->SetReferenceResolution({1280, 720});
+    auto* box = GameObject::Create("box", &otherObject->transform);
+    auto* boxRect = box->AddComponent<RectTransform>();
+    boxRect->SetSizeDelta({200, 100});
+    auto* tip = GameObject::Create("tip", &box->transform);
+    auto* tipRect = tip->AddComponent<RectTransform>();
+    tipRect->SetSizeDelta({20, 20});
+    tipRect->SetAnchors({1, 1}, {1, 1});
+    runner.Step(10);
+    auto expectOtherSettled = [&](const char* what) {
+        const glm::vec3 tipAt = tip->transform.localPosition, boxAt = box->transform.localPosition;
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*otherObject->GetComponent<RectTransform>());
+        EXPECT_EQ(tipAt, tip->transform.localPosition) << what;
+        EXPECT_EQ(boxAt, box->transform.localPosition) << what;
+    };
+    RectOf(s.column)->SetSizeDelta({500, 10});
+    runner.Step(2);
+    expectOtherSettled("the first canvas changed");
+    ExpectSettled(s, "the first canvas changed");
+    boxRect->SetSizeDelta({300, 160});
+    runner.Step(1);
+    expectOtherSettled("the box resized");
+    boxRect->SetAnchors({0, 0}, {0, 0});
+    RectOf(s.card)->SetSizeDelta({90, 90});
+    runner.Step(1);
+    expectOtherSettled("the box re-anchored while the card changes");
+    ExpectSettled(s, "the box re-anchored while the card changes");
+}
+
 // Changes in turn in separate parts of the screen, each laid out while the others rest.
 TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
     Screen s = Build();
