@@ -59,18 +59,22 @@ bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof 
 // True when laying out this element and all below it again would change nothing: the last pass
 // that did found only rects to bring into place (no safe area, fitter or group, which also
 // rewrite positions and read settings the layout inputs do not count), and since it started
-// nothing changed at or below the element, nor its parent rect, nor anything everywhere. A rect
-// brought into place again from the same parent rect and the same values stays where it is.
-bool NothingToDo(const RectTransform& rt, const Rect& parent) {
+// nothing changed at or below the element, nor the values of any rect above it (`valuesAbove`:
+// the latest serial at which one changed), nor anything everywhere. Every rect at or below then
+// kept its parent rect all along, so whatever brought it into place meanwhile left it where a
+// pass would, and a pass would not move it.
+bool NothingToDo(const RectTransform& rt, const Rect& parent, std::uint64_t valuesAbove) {
     const LayoutMarks& marks = rt.layoutMarks;
     return marks.visitedIn != 0 && marks.plainBelow && marks.changedIn < marks.visitedIn &&
-           LayoutInputs::EverywhereChangedIn() < marks.visitedIn && SameBits(marks.parentRect, parent);
+           valuesAbove < marks.visitedIn && LayoutInputs::EverywhereChangedIn() < marks.visitedIn &&
+           SameBits(marks.parentRect, parent);
 }
 
 // From the top down: each element's rect is worked out once, after its safe area and fitter
 // had their say, and handed to its children as their parent rect. Returns whether the element
-// and all below it are plain rects (no enabled safe area, fitter or group).
-bool RebuildNode(RectTransform& rt, const Rect& parent) {
+// and all below it are plain rects (no enabled safe area, fitter or group). `valuesAbove`: the
+// latest serial at which the values of a rect above changed.
+bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbove) {
     LayoutMarks& marks = rt.layoutMarks;
     marks.visitedIn = LayoutInputs::PassSerial();
     marks.parentRect = parent;
@@ -94,15 +98,24 @@ bool RebuildNode(RectTransform& rt, const Rect& parent) {
         NoteRead(*parts.group);
         parts.group->ArrangeChildren(std::move(listed));
     }
+    const std::uint64_t valuesHere = std::max(valuesAbove, marks.valuesChangedIn);
     for (Transform* c : rt.transform().children()) {
         if (!c->gameObject()->activeSelf()) continue;
         auto* child = c->gameObject()->GetComponent<RectTransform>();
         if (!child) continue;
-        if (leavingCleanParts && NothingToDo(*child, own)) continue;
-        if (!RebuildNode(*child, own)) plain = false;
+        if (leavingCleanParts && NothingToDo(*child, own, valuesHere)) continue;
+        if (!RebuildNode(*child, own, valuesHere)) plain = false;
     }
     marks.plainBelow = plain;
     return plain;
+}
+
+// The latest serial at which the values of a rect above `root` changed.
+std::uint64_t ValuesChangedAbove(const RectTransform& root) {
+    std::uint64_t latest = 0;
+    for (const RectTransform* above = root.parentRect(); above; above = above->parentRect())
+        latest = std::max(latest, above->layoutMarks.valuesChangedIn);
+    return latest;
 }
 
 // Runs a pass from `root`; `leaveClean`: parts nothing changed in are left alone.
@@ -112,7 +125,7 @@ void RunPass(RectTransform& root, LayoutRecord* record, bool leaveClean) {
     recording = record;
     leavingCleanParts = leaveClean;
     LayoutInputs::StartPass();
-    RebuildNode(root, root.ParentRect());
+    RebuildNode(root, root.ParentRect(), ValuesChangedAbove(root));
     recording = outerRecord;
     leavingCleanParts = outerLeave;
 }

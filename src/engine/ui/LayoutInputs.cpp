@@ -12,17 +12,18 @@ void LayoutInputs::ChangedOn(const GameObject& object) {
     MarkChangedAt(object);
 }
 
-void LayoutInputs::MarkChangedAt(const GameObject& object) {
+const RectTransform* LayoutInputs::MarkChangedAt(const GameObject& object) {
     const RectTransform* rt = object.GetComponent<RectTransform>();
     for (const Transform* t = object.transform.parent(); !rt && t; t = t->parent())
         rt = t->gameObject()->GetComponent<RectTransform>();
-    if (!rt) return;
+    if (!rt) return nullptr;
     // A rect already marked in this serial has every rect above it marked too.
     const std::uint64_t serial = Serial();
     rt->layoutMarks.changedIn = serial;
     for (const RectTransform* above = rt->parentRect(); above && above->layoutMarks.changedIn != serial;
          above = above->parentRect())
         above->layoutMarks.changedIn = serial;
+    return rt;
 }
 
 namespace {
@@ -36,7 +37,8 @@ bool RectInTree(const GameObject& object) {
 
 void LayoutInputs::ChangedRectValues(const GameObject& object) {
     ++Own();
-    MarkChangedAt(object);
+    if (const RectTransform* rt = MarkChangedAt(object); rt && rt->gameObject() == &object)
+        rt->layoutMarks.valuesChangedIn = Serial();
     for (const Transform* child : object.transform.children())
         if (child->gameObject()->everHadRect()) {
             ++Shapes();

@@ -14,6 +14,7 @@
 namespace eng {
 
 class GameObject;
+class RectTransform;
 
 class LayoutInputs {
 public:
@@ -59,8 +60,9 @@ private:
         ++Own();
         ++Shapes();
     }
-    // Notes the change on the object's rect (or the nearest one above it) and every rect above.
-    static void MarkChangedAt(const GameObject& object);
+    // Notes the change on the object's rect (or the nearest one above it) and every rect above;
+    // returns that rect.
+    static const RectTransform* MarkChangedAt(const GameObject& object);
     static std::uint64_t& Serial() {
         static std::uint64_t serial = 1;
         return serial;

@@ -10,7 +10,8 @@
 namespace eng {
 
 struct LayoutMarks {
-    std::uint64_t changedIn = 0;   // the serial at the latest change at or below this rect
+    std::uint64_t changedIn = 0;         // the serial at the latest change at or below this rect
+    std::uint64_t valuesChangedIn = 0;   // the serial at the latest change of this rect's own values
     std::uint64_t visitedIn = 0;   // the serial of the latest pass that laid this rect out; 0: none
     Rect parentRect;               // the parent rect that pass worked from
     bool plainBelow = false;       // that pass met no enabled safe area, fitter or group at or below

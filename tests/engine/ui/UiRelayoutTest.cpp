@@ -199,6 +199,12 @@ TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
              RectOf(s.card)->SetPivot({0, 0});
          }},
         {"the mark shown again", [&] { s.mark->SetActive(true); }},
+        {"the card resized and back, the mark read in between", [&] {
+             const glm::vec2 size = RectOf(s.card)->sizeDelta();
+             RectOf(s.card)->SetSizeDelta(size + glm::vec2(80, 50));
+             (void)RectOf(s.mark)->anchoredPosition();
+             RectOf(s.card)->SetSizeDelta(size);
+         }},
         {"a bigger window", [&] {
              Engine::Get().screenWidth = 1600;
              Engine::Get().screenHeight = 900;
