@@ -7,6 +7,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutInputs.h"
 
+#include <cstring>
 #include <vector>
 
 namespace eng {
@@ -67,8 +68,15 @@ private:
     float scaleFactorOverride_ = 1.0f;
     void PlaceRoot();
     // True when the root stands where the last placing put it and nothing it depends on changed
-    // (`now`: the layout inputs' version as it stands).
-    bool StillPlacedAt(std::uint64_t now) const;
+    // (`now`: the layout inputs' version as it stands). The screen size, the scaling settings,
+    // the rect's pivot and the object's components all count as layout changes; the position
+    // and scale are public fields, so they are compared (bitwise).
+    bool StillPlacedAt(std::uint64_t now) const {
+        const Transform& t = transform();
+        return placed_ && placedAt_ == now &&
+               std::memcmp(&t.localPosition, &placedPosition_, sizeof placedPosition_) == 0 &&
+               std::memcmp(&t.localScale, &placedScale_, sizeof placedScale_) == 0;
+    }
     bool LayoutOutOfDateAt(std::uint64_t now) const;
     void PlaceRootNow();
     bool LookUpRoot() const;

@@ -377,7 +377,7 @@ bool LayoutRecord::LabelSettings::Match(const Text& label) const {
 }
 
 // Only asked while the layout inputs' version is unchanged, so no recorded part is gone.
-bool LayoutRecord::StillHolds() const {
+bool LayoutRecord::AllStillHold() const {
     for (const auto& [label, settings] : labels_)
         if (!settings.Match(*label)) return false;
     for (const auto& [group, settings] : groups_)

@@ -138,8 +138,9 @@ struct LayoutUtility {
 // version and the record both still hold, another pass would change nothing.
 class LayoutRecord {
 public:
-    bool StillHolds() const;
+    bool StillHolds() const { return Empty() || AllStillHold(); }
     void Clear();
+    bool Empty() const { return labels_.empty() && groups_.empty() && fitters_.empty() && !safeRect_; }
 
     void Saw(const Text& label);
     void Saw(const LayoutGroup& group);
@@ -154,6 +155,7 @@ private:
         float lineSpacing = 0;
         bool Match(const Text& label) const;
     };
+    bool AllStillHold() const;
     static LabelSettings SettingsOf(const Text& label);
     static std::array<int, 2> SettingsOf(const ContentSizeFitter& fitter);
     // False when the part was already noted in this pass: labels are looked up in a table, groups
