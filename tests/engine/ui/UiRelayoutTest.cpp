@@ -182,6 +182,7 @@ TEST_F(UiRelayoutTest, APlainCanvasFollowsItsOwnChangesWhileAnotherChanges) {
 TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
     Screen s = Build();
     runner.Step(10);
+    GameObject* loose = nullptr;
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"the column resized", [&] { RectOf(s.column)->SetSizeDelta({500, 10}); }},
         {"the mark re-anchored", [&] { RectOf(s.mark)->SetAnchors({0, 0}, {0, 0}); }},
@@ -204,6 +205,17 @@ TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
              RectOf(s.card)->SetSizeDelta(size + glm::vec2(80, 50));
              (void)RectOf(s.mark)->anchoredPosition();
              RectOf(s.card)->SetSizeDelta(size);
+         }},
+        {"a rect made outside the canvas", [&] {
+             loose = GameObject::Create("outside");
+             loose->AddComponent<RectTransform>()->SetSizeDelta({90, 27});
+             RectOf(loose)->SetAnchors({1, 0}, {1, 0});
+         }},
+        {"that rect resized, given its first parent in the inset and resized again", [&] {
+             RectOf(loose)->SetSizeDelta({95, 29});
+             loose->transform.SetParent(&s.inset->transform, false);
+             RectOf(loose)->SetSizeDelta({97, 31});
+             s.card = loose;   // checked from now on in the card's place
          }},
         {"a bigger window", [&] {
              Engine::Get().screenWidth = 1600;
