@@ -32,9 +32,6 @@ void Canvas::LateUpdate() {
 
 bool Canvas::LayoutOutOfDate() const { return LayoutOutOfDateAt(LayoutInputs::Version()); }
 
-bool Canvas::LayoutOutOfDateAt(std::uint64_t now) const {
-    return lastLayoutAt_ == 0 || lastLayoutAt_ != now || !lastLayout_.StillHolds();
-}
 
 void Canvas::OnEnable() {
     lastLayoutAt_ = 0;   // a canvas switched on lays out at once

@@ -77,7 +77,9 @@ private:
                std::memcmp(&t.localPosition, &placedPosition_, sizeof placedPosition_) == 0 &&
                std::memcmp(&t.localScale, &placedScale_, sizeof placedScale_) == 0;
     }
-    bool LayoutOutOfDateAt(std::uint64_t now) const;
+    bool LayoutOutOfDateAt(std::uint64_t now) const {
+        return lastLayoutAt_ == 0 || lastLayoutAt_ != now || !lastLayout_.StillHolds();
+    }
     void PlaceRootNow();
     bool LookUpRoot() const;
     mutable ScaleInputs scaleInputs_;
