@@ -32,7 +32,6 @@ void Canvas::LateUpdate() {
 
 bool Canvas::LayoutOutOfDate() const { return LayoutOutOfDateAt(LayoutInputs::Version()); }
 
-
 void Canvas::OnEnable() {
     lastLayoutAt_ = 0;   // a canvas switched on lays out at once
     static int counter = 0;

@@ -262,7 +262,8 @@ glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
     auto* le = rt.GetComponent<LayoutElement>();
     if (le && !le->enabled()) le = nullptr;
     // A layout element stating both sizes settles the question without measuring anything.
-    if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0) return {le->preferredWidth(), le->preferredHeight()};
+    if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0)
+        return {le->preferredWidth(), le->preferredHeight()};
     const glm::vec2 own = rt.RectWithin(parentRect).size();
     glm::vec2 s = own;
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) {
