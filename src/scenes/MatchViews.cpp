@@ -176,25 +176,37 @@ public:
     }
     void Start() override {
         started_ = true;
-        Checked().push_back(this);
+        Watch();
     }
     void OnEnable() override {
-        if (started_) Checked().push_back(this);
+        if (started_) Watch();
     }
-    void OnDisable() override { std::erase(Checked(), this); }
-    void Check() {
-        if (!text_ || text_->text.size() == digits_) return;
-        digits_ = text_->text.size();
+    void OnDisable() override {
+        std::erase_if(Checked(), [this](const Watched& w) { return w.fit == this; });
+    }
+    // Fits the number to a new count of digits.
+    void Fit(std::size_t digits) {
+        digits_ = digits;
         const float shrink = digits_ <= 2 ? 1.0f : digits_ == 3 ? 0.78f : 0.62f;
         text_->characterSize = size_ * shrink;
         if (disc_) disc_->size = {discSize_ * (digits_ <= 2 ? 1.0f : 1.22f), discSize_};
     }
-    static std::vector<NumberFit*>& Checked() {
-        static std::vector<NumberFit*> fits;
+    // One checked number: its text and the count of digits it was last fitted to, side by side
+    // so that the frame's check of them all reads little.
+    struct Watched {
+        const std::string* text;
+        std::size_t digits;
+        NumberFit* fit;
+    };
+    static std::vector<Watched>& Checked() {
+        static std::vector<Watched> fits;
         return fits;
     }
 
 private:
+    void Watch() {
+        if (text_) Checked().push_back({&text_->text, digits_, this});
+    }
     eng::TextMesh* text_ = nullptr;
     eng::SpriteRenderer* disc_ = nullptr;
     float size_ = 0.01f, discSize_ = 1.0f;
@@ -206,7 +218,12 @@ private:
 class NumberFits : public eng::Component {
 public:
     void LateUpdate() override {
-        for (NumberFit* fit : NumberFit::Checked()) fit->Check();
+        for (NumberFit::Watched& w : NumberFit::Checked()) {
+            const std::size_t digits = w.text->size();
+            if (digits == w.digits) continue;
+            w.digits = digits;
+            w.fit->Fit(digits);
+        }
     }
 };
 
@@ -372,8 +389,8 @@ eng::Template NumberCellTemplate() {
         eng::GameObject* go = CanvasChild("Num", parent, {0.5f, 0.5f}, {0, 0}, {kCell, 64});
         AddLabel(go, "", 34, eng::TextAnchor::MiddleCenter);
         auto* size = go->AddComponent<eng::LayoutElement>();
-        size->preferredWidth = kCell;
-        size->preferredHeight = 64;
+        size->SetPreferredWidth(kCell);
+        size->SetPreferredHeight(64);
         return go;
     };
 }

@@ -63,7 +63,7 @@ eng::Text* FieldLine(eng::Transform* panel, const std::string& name, const char*
 eng::Template PlayerRowTemplate() {
     return [](eng::Transform* parent) {
         eng::Text* row = PlainLabel(parent, "PlayerRow", Box::At({0, 1}, {0, 0}, {480, 30}), 22);
-        row->gameObject()->AddComponent<eng::LayoutElement>()->preferredHeight = 30;
+        row->gameObject()->AddComponent<eng::LayoutElement>()->SetPreferredHeight(30);
         return row->gameObject();
     };
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace eng {
 
@@ -32,10 +31,6 @@ void Canvas::LateUpdate() {
 }
 
 bool Canvas::LayoutOutOfDate() const { return LayoutOutOfDateAt(LayoutInputs::Version()); }
-
-bool Canvas::LayoutOutOfDateAt(std::uint64_t now) const {
-    return lastLayoutAt_ == 0 || lastLayoutAt_ != now || !lastLayout_.StillHolds();
-}
 
 void Canvas::OnEnable() {
     lastLayoutAt_ = 0;   // a canvas switched on lays out at once
@@ -102,18 +97,6 @@ bool Canvas::LookUpRoot() const {
 void Canvas::PlaceRoot() {
     if (!isRootCanvas() || StillPlacedAt(LayoutInputs::Version())) return;
     PlaceRootNow();
-}
-
-namespace {
-bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-}  // namespace
-
-bool Canvas::StillPlacedAt(std::uint64_t now) const {
-    // The screen size, the scaling settings, the rect's pivot and the object's components all
-    // count as layout changes; the position and scale are public fields, so they are compared.
-    const Transform& t = transform();
-    return placed_ && placedAt_ == now && SameBits(t.localPosition(), placedPosition_) &&
-           SameBits(t.localScale(), placedScale_);
 }
 
 void Canvas::PlaceRootNow() {

@@ -7,6 +7,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutInputs.h"
 
+#include <cstring>
 #include <vector>
 
 namespace eng {
@@ -67,9 +68,18 @@ private:
     float scaleFactorOverride_ = 1.0f;
     void PlaceRoot();
     // True when the root stands where the last placing put it and nothing it depends on changed
-    // (`now`: the layout inputs' version as it stands).
-    bool StillPlacedAt(std::uint64_t now) const;
-    bool LayoutOutOfDateAt(std::uint64_t now) const;
+    // (`now`: the layout inputs' version as it stands). The screen size, the scaling settings,
+    // the rect's pivot and the object's components all count as layout changes; the position
+    // and scale can be set by anyone, so they are compared (bitwise).
+    bool StillPlacedAt(std::uint64_t now) const {
+        const Transform& t = transform();
+        return placed_ && placedAt_ == now &&
+               std::memcmp(&t.localPosition(), &placedPosition_, sizeof placedPosition_) == 0 &&
+               std::memcmp(&t.localScale(), &placedScale_, sizeof placedScale_) == 0;
+    }
+    bool LayoutOutOfDateAt(std::uint64_t now) const {
+        return lastLayoutAt_ == 0 || lastLayoutAt_ != now || !lastLayout_.StillHolds();
+    }
     void PlaceRootNow();
     bool LookUpRoot() const;
     mutable ScaleInputs scaleInputs_;

@@ -1,11 +1,13 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -21,8 +23,7 @@ void NoteRead(const T& part) {
 bool Participates(const GameObject* go) {
     if (!go->activeSelf()) return false;
     auto* le = go->GetComponent<LayoutElement>();
-    if (le) NoteRead(*le);
-    return !(le && le->enabled() && le->ignoreLayout);
+    return !(le && le->enabled() && le->ignoreLayout());
 }
 
 // Puts a child's rect at (x, yFromTop) from the top-left corner of its parent's rect `parent`.
@@ -36,37 +37,111 @@ Rect SharedParentRect(const std::vector<RectTransform*>& children) {
     return children.empty() ? Rect{} : children.front()->ParentRect();
 }
 
-void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter) {
+// The preferred size of an element; `groupChildren`: its group's children, when already listed.
+glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
+                            const std::vector<RectTransform*>* groupChildren);
+
+void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter, const std::vector<RectTransform*>* groupChildren) {
     if (!fitter || !fitter->enabled()) return;
     NoteRead(*fitter);
     using Fit = ContentSizeFitter::FitMode;
     if (fitter->horizontalFit == Fit::Unconstrained && fitter->verticalFit == Fit::Unconstrained) return;
-    const glm::vec2 want = LayoutUtility::PreferredSize(rt);
+    const glm::vec2 want = PreferredSizeWith(rt, rt.ParentRect(), groupChildren);
     if (fitter->horizontalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, want.x);
     if (fitter->verticalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, want.y);
 }
 
+// Whether the running pass may leave alone the parts of the tree nothing changed in.
+bool leavingCleanParts = false;
+
+bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// True when laying out this element and all below it again would change nothing: the last pass
+// that did found only rects to bring into place (no safe area, fitter or group, which also
+// rewrite positions and read settings the layout inputs do not count), and since it started
+// nothing changed at or below the element, nor the values of any rect above it (`valuesAbove`:
+// the latest serial at which one changed), nor anything everywhere. Every rect at or below then
+// kept its parent rect all along, so whatever brought it into place meanwhile left it where a
+// pass would, and a pass would not move it.
+bool NothingToDo(const RectTransform& rt, const Rect& parent, std::uint64_t valuesAbove) {
+    const LayoutMarks& marks = rt.layoutMarks;
+    return marks.visitedIn != 0 && marks.plainBelow && marks.changedIn < marks.visitedIn &&
+           valuesAbove < marks.visitedIn && LayoutInputs::EverywhereChangedIn() < marks.visitedIn &&
+           SameBits(marks.parentRect, parent);
+}
+
 // From the top down: each element's rect is worked out once, after its safe area and fitter
-// had their say, and handed to its children as their parent rect.
-void RebuildNode(RectTransform& rt, const Rect& parent) {
+// had their say, and handed to its children as their parent rect. Returns whether the element
+// and all below it are plain rects (no enabled safe area, fitter or group). `valuesAbove`: the
+// latest serial at which the values of a rect above changed.
+bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbove) {
+    LayoutMarks& marks = rt.layoutMarks;
+    marks.visitedIn = LayoutInputs::PassSerial();
+    marks.parentRect = parent;
     const RectTransform::LayoutParts& parts = rt.layoutParts();
+    bool plain = true;
     if (parts.safeArea && parts.safeArea->enabled()) {
+        plain = false;
         if (recording) recording->SawSafeArea();
         parts.safeArea->Apply();
     }
-    ApplyFitter(rt, parts.fitter);
+    // The group's children are listed once, for its fitter and its arrangement: the fitter
+    // sizes only the element itself.
+    const bool grouped = parts.group && parts.group->enabled();
+    std::vector<RectTransform*> listed;
+    if (grouped) listed = parts.group->LayoutChildren();
+    if (parts.fitter && parts.fitter->enabled()) plain = false;
+    ApplyFitter(rt, parts.fitter, grouped ? &listed : nullptr);
     const Rect own = rt.SyncWithin(parent);
-    if (parts.group && parts.group->enabled()) {
+    if (grouped) {
+        plain = false;
         NoteRead(*parts.group);
-        parts.group->Arrange();
+        parts.group->ArrangeChildren(std::move(listed));
     }
+    const std::uint64_t valuesHere = std::max(valuesAbove, marks.valuesChangedIn);
     for (Transform* c : rt.transform().children()) {
         if (!c->gameObject()->activeSelf()) continue;
-        if (auto* child = c->gameObject()->GetComponent<RectTransform>()) RebuildNode(*child, own);
+        auto* child = c->gameObject()->GetComponent<RectTransform>();
+        if (!child) continue;
+        if (leavingCleanParts && NothingToDo(*child, own, valuesHere)) continue;
+        if (!RebuildNode(*child, own, valuesHere)) plain = false;
     }
+    marks.plainBelow = plain;
+    return plain;
+}
+
+// The latest serial at which the values of a rect above `root` changed.
+std::uint64_t ValuesChangedAbove(const RectTransform& root) {
+    std::uint64_t latest = 0;
+    for (const RectTransform* above = root.parentRect(); above; above = above->parentRect())
+        latest = std::max(latest, above->layoutMarks.valuesChangedIn);
+    return latest;
+}
+
+// Runs a pass from `root`; `leaveClean`: parts nothing changed in are left alone.
+void RunPass(RectTransform& root, LayoutRecord* record, bool leaveClean) {
+    LayoutRecord* outerRecord = recording;
+    const bool outerLeave = leavingCleanParts;
+    recording = record;
+    leavingCleanParts = leaveClean;
+    LayoutInputs::StartPass();
+    RebuildNode(root, root.ParentRect(), ValuesChangedAbove(root));
+    recording = outerRecord;
+    leavingCleanParts = outerLeave;
 }
 
 }  // namespace
+
+template <class T>
+void LayoutElement::Change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    LayoutInputs::ChangedOn(*gameObject());
+}
+
+void LayoutElement::SetPreferredWidth(float v) { Change(preferredWidth_, v); }
+void LayoutElement::SetPreferredHeight(float v) { Change(preferredHeight_, v); }
+void LayoutElement::SetIgnoreLayout(bool v) { Change(ignoreLayout_, v); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
@@ -82,10 +157,9 @@ glm::vec2 LayoutGroup::AlignmentFraction(TextAnchor a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
+glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(const std::vector<RectTransform*>& children) const {
     const int along = axis_, across = 1 - axis_;
     glm::vec2 total(0.0f);
-    const auto children = LayoutChildren();
     const Rect parent = SharedParentRect(children);
     for (std::size_t i = 0; i < children.size(); ++i) {
         const glm::vec2 s = LayoutUtility::PreferredSize(*children[i], parent);
@@ -97,10 +171,9 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     return total;
 }
 
-void HorizontalOrVerticalLayoutGroup::Arrange() {
+void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::vector<RectTransform*> children) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    auto children = LayoutChildren();
     if (reverseArrangement) std::reverse(children.begin(), children.end());
     const Rect r = self->rect();
     const glm::vec2 inner(r.width - padding.left - padding.right, r.height - padding.top - padding.bottom);
@@ -111,6 +184,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     const bool expandAcross = across == 0 ? childForceExpandWidth : childForceExpandHeight;
 
     std::vector<glm::vec2> sizes;
+    sizes.reserve(children.size());
     float used = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const glm::vec2 pref = LayoutUtility::PreferredSize(*children[i], r);
@@ -154,16 +228,15 @@ glm::ivec2 GridLayoutGroup::ColumnsAndRows(int count) const {
     return {std::min(cols, std::max(count, 1)), rows};
 }
 
-glm::vec2 GridLayoutGroup::PreferredSize() const {
-    const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(LayoutChildren().size()));
+glm::vec2 GridLayoutGroup::PreferredSizeOf(const std::vector<RectTransform*>& children) const {
+    const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
     return {padding.left + padding.right + cr.x * cellSize.x + (cr.x - 1) * spacing.x,
             padding.top + padding.bottom + cr.y * cellSize.y + (cr.y - 1) * spacing.y};
 }
 
-void GridLayoutGroup::Arrange() {
+void GridLayoutGroup::ArrangeChildren(std::vector<RectTransform*> children) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    const auto children = LayoutChildren();
     const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
     const Rect r = self->rect();
     const glm::vec2 block(cr.x * cellSize.x + (cr.x - 1) * spacing.x, cr.y * cellSize.y + (cr.y - 1) * spacing.y);
@@ -180,35 +253,39 @@ void GridLayoutGroup::Arrange() {
 glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt) { return PreferredSize(rt, rt.ParentRect()); }
 
 glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& parentRect) {
+    return PreferredSizeWith(rt, parentRect, nullptr);
+}
+
+namespace {
+glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
+                            const std::vector<RectTransform*>* groupChildren) {
     auto* le = rt.GetComponent<LayoutElement>();
     if (le && !le->enabled()) le = nullptr;
-    if (le) NoteRead(*le);
     // A layout element stating both sizes settles the question without measuring anything.
-    if (le && le->preferredWidth >= 0 && le->preferredHeight >= 0) return {le->preferredWidth, le->preferredHeight};
+    if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0)
+        return {le->preferredWidth(), le->preferredHeight()};
     const glm::vec2 own = rt.RectWithin(parentRect).size();
     glm::vec2 s = own;
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) {
         NoteRead(*group);
-        s = group->PreferredSize();
+        s = groupChildren ? group->PreferredSizeOf(*groupChildren) : group->PreferredSize();
     } else if (auto* text = rt.GetComponent<Text>(); text && text->enabled()) {
         NoteRead(*text);
         s = text->PreferredSize(text->wrap ? own.x : 0.0f);
     }
     if (le) {
-        if (le->preferredWidth >= 0) s.x = le->preferredWidth;
-        if (le->preferredHeight >= 0) s.y = le->preferredHeight;
+        if (le->preferredWidth() >= 0) s.x = le->preferredWidth();
+        if (le->preferredHeight() >= 0) s.y = le->preferredHeight();
     }
     return s;
 }
+}  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RebuildNode(root, root.ParentRect()); }
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RunPass(root, recording, false); }
 
 void LayoutRebuilder::RebuildRecording(RectTransform& root, LayoutRecord& record) {
     record.Clear();
-    LayoutRecord* outer = recording;
-    recording = &record;
-    RebuildNode(root, root.ParentRect());
-    recording = outer;
+    RunPass(root, &record, true);
 }
 
 LayoutGroup::Settings HorizontalOrVerticalLayoutGroup::CurrentSettings() const {
@@ -227,10 +304,6 @@ LayoutGroup::Settings GridLayoutGroup::CurrentSettings() const {
 
 LayoutRecord::LabelSettings LayoutRecord::SettingsOf(const Text& label) {
     return {label.text, label.font, label.fontSize, label.wrap, label.richText, label.lineSpacing};
-}
-
-std::array<float, 3> LayoutRecord::SettingsOf(const LayoutElement& element) {
-    return {element.preferredWidth, element.preferredHeight, element.ignoreLayout ? 1.0f : 0.0f};
 }
 
 std::array<int, 2> LayoutRecord::SettingsOf(const ContentSizeFitter& fitter) {
@@ -273,23 +346,28 @@ void LayoutRecord::GrowSeen() {
 void LayoutRecord::Saw(const Text& label) {
     if (FirstSight(&label)) labels_.emplace_back(&label, SettingsOf(label));
 }
-void LayoutRecord::Saw(const LayoutGroup& group) {
-    if (FirstSight(&group)) groups_.emplace_back(&group, group.CurrentSettings());
+template <class Part>
+bool LayoutRecord::FirstSightOf(const Part& part) {
+    if (pass_ != 0 && part.notedIn_ == pass_) return false;   // 0: a record never cleared
+    part.notedIn_ = pass_;
+    return true;
 }
-void LayoutRecord::Saw(const LayoutElement& element) {
-    if (FirstSight(&element)) elements_.emplace_back(&element, SettingsOf(element));
+
+void LayoutRecord::Saw(const LayoutGroup& group) {
+    if (FirstSightOf(group)) groups_.emplace_back(&group, group.CurrentSettings());
 }
 void LayoutRecord::Saw(const ContentSizeFitter& fitter) {
-    if (FirstSight(&fitter)) fitters_.emplace_back(&fitter, SettingsOf(fitter));
+    if (FirstSightOf(fitter)) fitters_.emplace_back(&fitter, SettingsOf(fitter));
 }
 void LayoutRecord::SawSafeArea() { safeRect_ = SafeArea::ScreenSafeArea(); }
 
 void LayoutRecord::Clear() {
-    std::fill(seen_.begin(), seen_.end(), nullptr);
+    static std::uint64_t passes = 0;
+    pass_ = ++passes;
+    if (seenCount_ > 0) std::fill(seen_.begin(), seen_.end(), nullptr);
     seenCount_ = 0;
     labels_.clear();
     groups_.clear();
-    elements_.clear();
     fitters_.clear();
     safeRect_.reset();
 }
@@ -300,13 +378,11 @@ bool LayoutRecord::LabelSettings::Match(const Text& label) const {
 }
 
 // Only asked while the layout inputs' version is unchanged, so no recorded part is gone.
-bool LayoutRecord::StillHolds() const {
+bool LayoutRecord::AllStillHold() const {
     for (const auto& [label, settings] : labels_)
         if (!settings.Match(*label)) return false;
     for (const auto& [group, settings] : groups_)
         if (group->CurrentSettings() != settings) return false;
-    for (const auto& [element, settings] : elements_)
-        if (SettingsOf(*element) != settings) return false;
     for (const auto& [fitter, settings] : fitters_)
         if (SettingsOf(*fitter) != settings) return false;
     if (safeRect_) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,9 +24,20 @@ struct Padding {
 
 class LayoutElement final : public Component {
 public:
-    float preferredWidth = -1;    // < 0: not stated
-    float preferredHeight = -1;
-    bool ignoreLayout = false;
+    // Each setter counts as a layout change when the value changes.
+    float preferredWidth() const { return preferredWidth_; }   // < 0: not stated
+    float preferredHeight() const { return preferredHeight_; }
+    bool ignoreLayout() const { return ignoreLayout_; }
+    void SetPreferredWidth(float v);
+    void SetPreferredHeight(float v);
+    void SetIgnoreLayout(bool v);
+
+private:
+    template <class T>
+    void Change(T& field, T value);
+    float preferredWidth_ = -1;
+    float preferredHeight_ = -1;
+    bool ignoreLayout_ = false;
 };
 
 class LayoutGroup : public Component {
@@ -38,13 +50,22 @@ public:
     virtual Settings CurrentSettings() const = 0;
 
     // Size the group wants for its children (padding included).
-    virtual glm::vec2 PreferredSize() const = 0;
+    glm::vec2 PreferredSize() const { return PreferredSizeOf(LayoutChildren()); }
     // Places (and sizes, where it controls them) the children.
-    virtual void Arrange() = 0;
+    void Arrange() { ArrangeChildren(LayoutChildren()); }
+
+    // The children the group places, in order: active ones with a rect, not left out of layout.
+    std::vector<RectTransform*> LayoutChildren() const;
+    // The same two for the children as listed (a layout pass lists them once for both).
+    virtual glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const = 0;
+    virtual void ArrangeChildren(std::vector<RectTransform*> children) = 0;
 
 protected:
-    std::vector<RectTransform*> LayoutChildren() const;
     static glm::vec2 AlignmentFraction(TextAnchor a);   // x: 0 left..1 right; y: 0 top..1 bottom
+
+private:
+    friend class LayoutRecord;
+    mutable std::uint64_t notedIn_ = 0;   // the layout record pass that last noted it
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -56,8 +77,8 @@ public:
     bool childForceExpandHeight = false;
     bool reverseArrangement = false;
 
-    glm::vec2 PreferredSize() const override;
-    void Arrange() override;
+    glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const override;
+    void ArrangeChildren(std::vector<RectTransform*> children) override;
     Settings CurrentSettings() const override;
 
 protected:
@@ -85,8 +106,8 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
-    glm::vec2 PreferredSize() const override;
-    void Arrange() override;
+    glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const override;
+    void ArrangeChildren(std::vector<RectTransform*> children) override;
     Settings CurrentSettings() const override;
 
 private:
@@ -98,6 +119,10 @@ public:
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
+
+private:
+    friend class LayoutRecord;
+    mutable std::uint64_t notedIn_ = 0;   // the layout record pass that last noted it
 };
 
 struct LayoutUtility {
@@ -107,18 +132,18 @@ struct LayoutUtility {
     static glm::vec2 PreferredSize(const RectTransform& rt, const Rect& parentRect);
 };
 
-// What a layout pass read besides rect values and the hierarchy (which the layout inputs'
-// version covers): the labels it measured, the settings of the groups, fitters and layout
-// elements it followed, the safe rect. A canvas keeps the record of its last pass; while the
+// What a layout pass read besides rect values, layout elements and the hierarchy (which the
+// layout inputs' version covers): the labels it measured, the settings of the groups and
+// fitters it followed, the safe rect. A canvas keeps the record of its last pass; while the
 // version and the record both still hold, another pass would change nothing.
 class LayoutRecord {
 public:
-    bool StillHolds() const;
+    bool StillHolds() const { return Empty() || AllStillHold(); }
     void Clear();
+    bool Empty() const { return labels_.empty() && groups_.empty() && fitters_.empty() && !safeRect_; }
 
     void Saw(const Text& label);
     void Saw(const LayoutGroup& group);
-    void Saw(const LayoutElement& element);
     void Saw(const ContentSizeFitter& fitter);
     void SawSafeArea();
 
@@ -130,11 +155,15 @@ private:
         float lineSpacing = 0;
         bool Match(const Text& label) const;
     };
+    bool AllStillHold() const;
     static LabelSettings SettingsOf(const Text& label);
-    static std::array<float, 3> SettingsOf(const LayoutElement& element);
     static std::array<int, 2> SettingsOf(const ContentSizeFitter& fitter);
-    // False when the part was already noted in this pass.
+    // False when the part was already noted in this pass: labels are looked up in a table, groups
+    // and fitters carry the number of the pass that noted them last.
     bool FirstSight(const void* part);
+    template <class Part>
+    bool FirstSightOf(const Part& part);
+    std::uint64_t pass_ = 0;   // this pass's number, unique among all records' passes
     // Every part noted in this pass: an open-addressing table of pointers (null: a free slot),
     // its size a power of two kept at least twice the count.
     std::vector<const void*> seen_;
@@ -142,7 +171,6 @@ private:
     void GrowSeen();
     std::vector<std::pair<const Text*, LabelSettings>> labels_;
     std::vector<std::pair<const LayoutGroup*, LayoutGroup::Settings>> groups_;
-    std::vector<std::pair<const LayoutElement*, std::array<float, 3>>> elements_;
     std::vector<std::pair<const ContentSizeFitter*, std::array<int, 2>>> fitters_;
     std::optional<Rect> safeRect_;
 };

@@ -7,7 +7,23 @@
 namespace eng {
 
 void LayoutInputs::ChangedOn(const GameObject& object) {
-    if (object.everHadRect()) Changed();
+    if (!object.everHadRect()) return;
+    Count();
+    MarkChangedAt(object);
+}
+
+const RectTransform* LayoutInputs::MarkChangedAt(const GameObject& object) {
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    for (const Transform* t = object.transform.parent(); !rt && t; t = t->parent())
+        rt = t->gameObject()->GetComponent<RectTransform>();
+    if (!rt) return nullptr;
+    // A rect already marked in this serial has every rect above it marked too.
+    const std::uint64_t serial = Serial();
+    rt->layoutMarks.changedIn = serial;
+    for (const RectTransform* above = rt->parentRect(); above && above->layoutMarks.changedIn != serial;
+         above = above->parentRect())
+        above->layoutMarks.changedIn = serial;
+    return rt;
 }
 
 namespace {
@@ -21,6 +37,8 @@ bool RectInTree(const GameObject& object) {
 
 void LayoutInputs::ChangedRectValues(const GameObject& object) {
     ++Own();
+    if (const RectTransform* rt = MarkChangedAt(object); rt && rt->gameObject() == &object)
+        rt->layoutMarks.valuesChangedIn = Serial();
     for (const Transform* child : object.transform.children())
         if (child->gameObject()->everHadRect()) {
             ++Shapes();
@@ -29,7 +47,11 @@ void LayoutInputs::ChangedRectValues(const GameObject& object) {
 }
 
 void LayoutInputs::ChangedUnder(const GameObject& object) {
-    if (RectInTree(object)) Changed();
+    if (!RectInTree(object)) return;
+    // Taken out of the hierarchy: where it was is not known any more.
+    if (!object.transform.parent()) return Changed();
+    Count();
+    MarkChangedAt(object);
 }
 
 }  // namespace eng

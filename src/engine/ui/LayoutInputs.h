@@ -1,8 +1,8 @@
 #pragma once
 // A running count of the changes that can resize a UI rect or change what a layout pass
-// produces: rect values (anchors, pivot, size), canvas scaling, the screen size, and for
-// objects with a rect (or, for moves, with one below them) their parents, sibling order,
-// active flags, which components they have and whether those are enabled. Changes to the
+// produces: rect values (anchors, pivot, size), layout elements' settings, canvas scaling, the
+// screen size, and for objects with a rect (or, for moves, with one below them) their parents,
+// sibling order, active flags, which components they have and whether those are enabled. Changes to the
 // world's other objects do not count. Rects remember their size while it stands,
 // and a canvas skips its layout pass while it (and what its last pass measured) stands.
 // Changes made by a layout pass itself count too, so the pass after one that moved
@@ -14,6 +14,7 @@
 namespace eng {
 
 class GameObject;
+class RectTransform;
 
 class LayoutInputs {
 public:
@@ -28,9 +29,10 @@ public:
         }
         return Own();
     }
+    // A change that is not placed on one part of the tree: every part is laid out again.
     static void Changed() {
-        ++Own();
-        ++Shapes();
+        Count();
+        Everywhere() = Serial();
     }
     // What a rect's size depends on besides its own values: every change counts here except
     // the own values of a rect no other rect sits in (one cell of a list resized or re-anchored
@@ -46,7 +48,29 @@ public:
     // For a move in the hierarchy: counts when the object or one below it has a rect.
     static void ChangedUnder(const GameObject& object);
 
+    // Layout passes are numbered: each starts a new serial, and changes are noted on the rects
+    // they touch (and those above) with the serial of the pass that ran last (see LayoutMarks).
+    static std::uint64_t PassSerial() { return Serial(); }
+    static void StartPass() { ++Serial(); }
+    // The serial at the latest change that was not placed on one part of the tree.
+    static std::uint64_t EverywhereChangedIn() { return Everywhere(); }
+
 private:
+    static void Count() {
+        ++Own();
+        ++Shapes();
+    }
+    // Notes the change on the object's rect (or the nearest one above it) and every rect above;
+    // returns that rect.
+    static const RectTransform* MarkChangedAt(const GameObject& object);
+    static std::uint64_t& Serial() {
+        static std::uint64_t serial = 1;
+        return serial;
+    }
+    static std::uint64_t& Everywhere() {
+        static std::uint64_t serial = 0;
+        return serial;
+    }
     struct ScreenSize {
         int width = 0, height = 0;
     };

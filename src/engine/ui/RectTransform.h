@@ -7,6 +7,7 @@
 // a resized parent keeps each child's anchored position. Units are canvas units; the
 // canvas root scales them to screen pixels.
 #include "engine/Component.h"
+#include "engine/ui/LayoutMarks.h"
 #include "engine/ui/Rect.h"
 
 namespace eng {
@@ -73,6 +74,9 @@ public:
         LayoutGroup* group = nullptr;
     };
     const LayoutParts& layoutParts() const;
+
+    // Kept by the layout pass and the layout inputs' change counting (see LayoutMarks).
+    mutable LayoutMarks layoutMarks;
 
 private:
     mutable std::uint64_t partsStamp_ = 0;

@@ -8,9 +8,13 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 
+#include <array>
 #include <cctype>
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 #include <ostream>
 
 using namespace eng;
@@ -27,6 +31,9 @@ struct Screen {
     GameObject* sized = nullptr;
     GameObject* loose = nullptr;
     GameObject* badge = nullptr;
+    GameObject* card = nullptr;    // plain rects only: a card, a stretched inset, a corner mark
+    GameObject* inset = nullptr;
+    GameObject* mark = nullptr;
 };
 
 struct Change {
@@ -57,19 +64,56 @@ protected:
         text->text = "Twelve troops march";
         text->fontSize = 20;
         s.sized = Element("sized", 0, 0, 200, 30, s.column);
-        s.sized->AddComponent<LayoutElement>()->preferredHeight = 44;
+        s.sized->AddComponent<LayoutElement>()->SetPreferredHeight(44);
         s.loose = Element("loose", 0, 0, 120, 25, s.column);
         s.badge = Element("badge", 0, 0, 50, 50, s.panel);
         RectOf(s.badge)->SetAnchors({1, 1}, {1, 1});
         RectOf(s.badge)->SetAnchoredPosition({-30, -30});
+        s.card = Element("card", 0, 0, 220, 140, s.panel);
+        RectOf(s.card)->SetAnchors({0, 0}, {0, 0});
+        RectOf(s.card)->SetAnchoredPosition({130, 90});
+        s.inset = Element("inset", 0, 0, -20, -20, s.card);
+        RectOf(s.inset)->SetAnchors({0, 0}, {1, 1});
+        s.mark = Element("mark", 0, 0, 24, 24, s.inset);
+        RectOf(s.mark)->SetAnchors({1, 1}, {1, 1});
+        RectOf(s.mark)->SetAnchoredPosition({-12, -12});
         return s;
     }
 
     static std::map<std::string, Rect> Rects(const Screen& s) {
         std::map<std::string, Rect> out;
-        for (GameObject* go : {s.panel, s.column, s.label, s.sized, s.loose, s.badge})
+        for (GameObject* go : {s.panel, s.column, s.label, s.sized, s.loose, s.badge, s.card, s.inset, s.mark})
             if (go) out[go->name] = RectOf(go)->worldRect();
         return out;
+    }
+
+    // Positions and rect values as they stand, read without bringing anything up to date.
+    static std::map<std::string, std::array<glm::vec3, 3>> Raw(const Screen& s) {
+        std::map<std::string, std::array<glm::vec3, 3>> out;
+        for (GameObject* go : {s.panel, s.column, s.label, s.sized, s.loose, s.badge, s.card, s.inset, s.mark}) {
+            if (!go) continue;
+            const RectTransform* rt = RectOf(go);
+            out[go->name] = {go->transform.localPosition(), glm::vec3(rt->sizeDelta(), 0),
+                             glm::vec3(rt->anchorMin().x, rt->anchorMin().y, rt->anchorMax().x + 10 * rt->anchorMax().y)};
+        }
+        return out;
+    }
+
+    // The screen as it stands is what a full pass over the whole canvas leaves.
+    void ExpectSettled(const Screen& s, const std::string& what) {
+        const auto raw = Raw(s);
+        const auto now = Rects(s);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetComponent<RectTransform>());
+        const auto rawFull = Raw(s);
+        const auto full = Rects(s);
+        for (const auto& [name, values] : rawFull)
+            for (std::size_t i = 0; i < values.size(); ++i)
+                EXPECT_EQ(raw.at(name)[i], values[i]) << what << ": " << name << " value " << i;
+        for (const auto& [name, rect] : full) {
+            const Rect& got = now.at(name);
+            EXPECT_EQ(got.min(), rect.min()) << what << ": " << name;
+            EXPECT_EQ(got.size(), rect.size()) << what << ": " << name;
+        }
     }
 
     void TearDown() override { SafeArea::SetOverride(std::nullopt); }
@@ -98,6 +142,96 @@ TEST_P(UiRelayoutTest, AChangeAfterQuietFramesIsLaidOutAtOnce) {
         if (old == before.end() || old->second.min() != got.min() || old->second.size() != got.size()) anyMoved = true;
     }
     EXPECT_TRUE(anyMoved) << change.what << ": the change should have moved something";
+    ExpectSettled(screen, change.what);
+}
+
+// A second canvas of plain rects rests while the first changes, and follows its own changes.
+TEST_F(UiRelayoutTest, APlainCanvasFollowsItsOwnChangesWhileAnotherChanges) {
+    Screen s = Build();
+    auto* otherObject = GameObject::Create("Other");
+    otherObject->AddComponent<Canvas>()->SetReferenceResolution({1280, 720});
+    auto* box = GameObject::Create("box", &otherObject->transform);
+    auto* boxRect = box->AddComponent<RectTransform>();
+    boxRect->SetSizeDelta({200, 100});
+    auto* tip = GameObject::Create("tip", &box->transform);
+    auto* tipRect = tip->AddComponent<RectTransform>();
+    tipRect->SetSizeDelta({20, 20});
+    tipRect->SetAnchors({1, 1}, {1, 1});
+    runner.Step(10);
+    auto expectOtherSettled = [&](const char* what) {
+        const glm::vec3 tipAt = tip->transform.localPosition(), boxAt = box->transform.localPosition();
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*otherObject->GetComponent<RectTransform>());
+        EXPECT_EQ(tipAt, tip->transform.localPosition()) << what;
+        EXPECT_EQ(boxAt, box->transform.localPosition()) << what;
+    };
+    RectOf(s.column)->SetSizeDelta({500, 10});
+    runner.Step(2);
+    expectOtherSettled("the first canvas changed");
+    ExpectSettled(s, "the first canvas changed");
+    boxRect->SetSizeDelta({300, 160});
+    runner.Step(1);
+    expectOtherSettled("the box resized");
+    boxRect->SetAnchors({0, 0}, {0, 0});
+    RectOf(s.card)->SetSizeDelta({90, 90});
+    runner.Step(1);
+    expectOtherSettled("the box re-anchored while the card changes");
+    ExpectSettled(s, "the box re-anchored while the card changes");
+}
+
+// Changes in turn in separate parts of the screen, each laid out while the others rest.
+TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
+    Screen s = Build();
+    runner.Step(10);
+    GameObject* loose = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"the column resized", [&] { RectOf(s.column)->SetSizeDelta({500, 10}); }},
+        {"the mark re-anchored", [&] { RectOf(s.mark)->SetAnchors({0, 0}, {0, 0}); }},
+        {"the card resized", [&] { RectOf(s.card)->SetSizeDelta({300, 90}); }},
+        {"a row nudged by hand while the card moves", [&] {
+             s.sized->transform.Translate(glm::vec3(13, 7, 0));
+             RectOf(s.card)->SetAnchors({1, 0}, {1, 0});
+         }},
+        {"the label longer while the inset shrinks", [&] {
+             s.label->GetComponent<Text>()->text = "Twelve troops march across the river into the hills at dawn";
+             RectOf(s.inset)->SetSizeDelta({-60, -40});
+         }},
+        {"the mark hidden and the card's pivot moved", [&] {
+             s.mark->SetActive(false);
+             RectOf(s.card)->SetPivot({0, 0});
+         }},
+        {"the mark shown again", [&] { s.mark->SetActive(true); }},
+        {"the card resized and back, the mark read in between", [&] {
+             const glm::vec2 size = RectOf(s.card)->sizeDelta();
+             RectOf(s.card)->SetSizeDelta(size + glm::vec2(80, 50));
+             (void)RectOf(s.mark)->anchoredPosition();
+             RectOf(s.card)->SetSizeDelta(size);
+         }},
+        {"a rect made outside the canvas", [&] {
+             loose = GameObject::Create("outside");
+             loose->AddComponent<RectTransform>()->SetSizeDelta({90, 27});
+             RectOf(loose)->SetAnchors({1, 0}, {1, 0});
+         }},
+        {"that rect resized, given its first parent in the inset and resized again", [&] {
+             RectOf(loose)->SetSizeDelta({95, 29});
+             loose->transform.SetParent(&s.inset->transform, false);
+             RectOf(loose)->SetSizeDelta({97, 31});
+             s.card = loose;   // checked from now on in the card's place
+         }},
+        {"a bigger window", [&] {
+             Engine::Get().screenWidth = 1600;
+             Engine::Get().screenHeight = 900;
+         }},
+    };
+    for (const auto& [what, apply] : steps) {
+        const auto sizedBefore = RectOf(s.sized)->worldRect();
+        apply();
+        runner.Step(2);
+        ExpectSettled(s, what);
+        if (std::string(what).find("nudged") != std::string::npos) {
+            // The column's group puts its row back where it belongs.
+            EXPECT_EQ(RectOf(s.sized)->worldRect().min(), sizedBefore.min()) << what;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"a larger font", [](Screen& s, Canvas&) { s.label->GetComponent<Text>()->fontSize = 40; }},
         Change{"the group's spacing", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->spacing = 20; }},
         Change{"the group's padding", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->padding.top = 30; }},
-        Change{"a preferred height", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->preferredHeight = 90; }},
-        Change{"a row left out", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->ignoreLayout = true; }},
+        Change{"a preferred height", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->SetPreferredHeight(90); }},
+        Change{"a row left out", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->SetIgnoreLayout(true); }},
         Change{"the fitter's mode", [](Screen& s, Canvas&) {
                    s.column->GetComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
                }},
