@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -218,9 +219,81 @@ void Ctrl_SelectTropas::ShowLabel(eng::Text& label, bool inside) {
 }
 
 int Ctrl_SelectTropas::ShowCellsAndFindCentre() {
-    if (StripStillInOrder())
+    if (StripStillInOrder() || TakeOrderFromRow())
         if (const std::optional<int> centre = ShowCellsInOrderAndFindCentre()) return *centre;
     return ShowAllCellsAndFindCentre();
+}
+
+namespace {
+
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+// Bounds within which cells one unit or more apart in the row stay apart on the screen (in the
+// same order) through the rounding of their world corners and centres.
+constexpr float kMaxRowUnits = 5000.0f;
+constexpr float kMinCellGap = 1.0f;
+constexpr float kMinRowScale = 0.25f, kMaxRowScale = 4.0f;
+
+// Whether the row's world matrix maps its x onto screen x the right way round, at a sane scale.
+bool RowMapsXForward(const glm::mat4& m) {
+    return m[0][0] >= kMinRowScale && m[0][0] <= kMaxRowScale && std::fabs(m[1][0]) <= kMaxRowScale &&
+           std::fabs(m[2][0]) <= kMaxRowScale && std::fabs(m[3][0]) <= kMaxRowUnits;
+}
+
+bool WithinRow(const glm::vec3& p, const eng::Rect& r) {
+    return std::fabs(p.x) <= kMaxRowUnits && std::fabs(p.y) <= kMaxRowUnits && std::fabs(p.z) <= kMaxRowUnits &&
+           std::fabs(r.x) <= kMaxRowUnits && std::fabs(r.y) <= kMaxRowUnits && std::fabs(r.xMax()) <= kMaxRowUnits &&
+           std::fabs(r.yMax()) <= kMaxRowUnits;
+}
+
+}  // namespace
+
+bool Ctrl_SelectTropas::TakeOrderFromRow() {
+    inOrder_.clear();
+    numberedAt_.clear();
+    if (!hNums || !scroll || !hNums->enabled() || hNums->reverseArrangement || hNums->spacing < 0.0f) return false;
+    const auto& children = hNums->transform().children();
+    if (children.empty() || !RowMapsXForward(hNums->transform().localToWorldMatrix())) return false;
+    // Unrotated, unscaled cells of one rect on one line of the row, left to right (or on one spot,
+    // before the row placed them): their centres on the screen come in the same order.
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 unscaled(1.0f);
+    std::vector<StripCell> cells;
+    cells.reserve(children.size());
+    std::vector<std::size_t> numbered;
+    eng::Rect firstRect;
+    glm::vec3 last(0.0f);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        eng::GameObject* go = children[i]->gameObject();
+        auto* rect = go->GetComponent<eng::RectTransform>();
+        auto* label = go->GetComponent<eng::Text>();
+        if (!rect || !label || !go->activeSelf() || !go->IsAlive()) return false;
+        rect->anchoredPosition();   // brings the local position up to date, as a look at the cell does
+        const eng::Transform& t = *children[i];
+        const eng::Rect r = rect->rect();
+        const glm::vec3 p = t.localPosition;
+        if (!SameBits(t.localRotation, upright) || !SameBits(t.localScale, unscaled) || !WithinRow(p, r)) return false;
+        if (i == 0) {
+            firstRect = r;
+        } else if (!SameBits(r, firstRect) || !SameBits(p.y, last.y) || !SameBits(p.z, last.z) ||
+                   !(SameBits(p.x, last.x) || p.x - last.x >= kMinCellGap)) {
+            return false;
+        }
+        last = p;
+        if (numbered.size() < lNums.size() && &lNums[numbered.size()]->transform() == children[i])
+            numbered.push_back(i);
+        cells.push_back({rect, label});
+    }
+    if (numbered.size() != lNums.size()) return false;
+    inOrder_ = std::move(cells);
+    numberedAt_ = std::move(numbered);
+    inOrderOpening_ = openings_;
+    shownFrom_ = 0;   // every label is set in the look that follows
+    shownTo_ = inOrder_.size();
+    return true;
 }
 
 int Ctrl_SelectTropas::ShowAllCellsAndFindCentre() {

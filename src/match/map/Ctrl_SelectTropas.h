@@ -101,6 +101,9 @@ private:
     // The same answer from a strip known to be in order; none when it no longer is.
     std::optional<int> ShowCellsInOrderAndFindCentre();
     bool StripStillInOrder() const;
+    // Takes the strip's order from the row's own values when they prove the cells' centres on the
+    // screen come left to right (no look at every cell's corners); false when they do not.
+    bool TakeOrderFromRow();
     static void ShowIfInView(eng::Text& label, float x, const eng::Rect& shown);
     static void ShowLabel(eng::Text& label, bool inside);
     // Screen x of the marker's centre; none without a marker.
