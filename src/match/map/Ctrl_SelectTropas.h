@@ -124,6 +124,7 @@ private:
     std::vector<std::size_t> numberedAt_;   // the place among inOrder_ of each entry of lNums
     int inOrderOpening_ = -1;               // the opening inOrder_ belongs to
     std::size_t shownFrom_ = 0, shownTo_ = 0;   // the run of inOrder_ whose labels show
+    bool labelsKnown_ = false;                  // false: the labels' states are not known yet
     std::size_t markerPastHint_ = 0;            // the first numbered cell at or past the marker, last look
     std::vector<float> centreXs_;               // centres taken during one look (NaN: not yet)
 };
