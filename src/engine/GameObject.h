@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -158,8 +159,8 @@ private:
     template <class T>
     const CachedLookup& Lookup() const {
         const std::type_info* type = &typeid(T);
-        for (const CachedLookup& e : lookups_)
-            if (e.type == type) return e;
+        for (std::size_t i = 0; i < lookupCount_; ++i)
+            if (lookups_[i].type == type) return lookups_[i];
         CachedLookup e{type, nullptr, false};
         for (auto& c : components_)
             if (auto* t = CastTo<T>(c.get()); t && ComponentUsable(c.get())) {
@@ -192,7 +193,10 @@ private:
     bool dead_ = false;
     int sceneId_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
-    mutable std::vector<CachedLookup> lookups_;
+    // The answers remembered, in the object itself (no allocation for them).
+    static constexpr std::size_t kRememberedLookups = 16;
+    mutable std::array<CachedLookup, kRememberedLookups> lookups_;
+    mutable std::uint8_t lookupCount_ = 0;
     std::uint64_t componentsStamp_ = NextComponentsStamp();
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace eng;
@@ -315,6 +316,35 @@ TEST_F(LifecycleTest, LookupsByABaseClassFindEveryKindOfIt) {
     EXPECT_EQ(plain->GetComponent<Shape>(), added);
 }
 
+
+// Many kinds of part, to ask one object for more kinds than it remembers answers for.
+template <int N>
+class Kind : public Component {};
+
+template <int... N>
+void ExpectKindsAnswered(const GameObject& go, const Component* only, std::integer_sequence<int, N...>) {
+    // Kind<3> is the one part of that kind; every other kind is missing.
+    const Component* found[] = {go.GetComponent<Kind<N>>()...};
+    for (int n : {N...}) EXPECT_EQ(found[n], n == 3 ? only : nullptr) << n;
+}
+
+TEST_F(LifecycleTest, LookupsOfMoreKindsThanRememberedStillAnswerRight) {
+    GameObject* go = nullptr;
+    Component* three = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("many");
+        go->AddComponent<Label>();
+        three = go->AddComponent<Kind<3>>();
+    });
+    for (int pass = 0; pass < 3; ++pass) {   // 40 kinds asked round and round
+        SCOPED_TRACE(pass);
+        ExpectKindsAnswered(*go, three, std::make_integer_sequence<int, 40>{});
+        EXPECT_NE(go->GetComponent<Label>(), nullptr);
+    }
+    auto* late = go->AddComponent<Kind<7>>();   // answers remembered before a new part are dropped
+    EXPECT_EQ(go->GetComponent<Kind<7>>(), late);
+    EXPECT_EQ(go->GetComponent<Kind<3>>(), three);
+}
 TEST_F(LifecycleTest, PersistentObjectSurvivesSceneLoads) {
     SceneManager::Register("one", [] {
         GameObject* keep = GameObject::Create("keeper");
