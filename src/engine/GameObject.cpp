@@ -20,6 +20,8 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
+GameObject::GameObject() = default;
+
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {

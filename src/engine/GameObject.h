@@ -159,8 +159,8 @@ private:
     template <class T>
     const CachedLookup& Lookup() const {
         const std::type_info* type = &typeid(T);
-        for (std::size_t i = 0; i < lookupCount_; ++i)
-            if (lookups_[i].type == type) return lookups_[i];
+        for (const CachedLookup *e = lookups_.data(), *end = e + lookupCount_; e != end; ++e)
+            if (e->type == type) return *e;
         CachedLookup e{type, nullptr, false};
         for (auto& c : components_)
             if (auto* t = CastTo<T>(c.get()); t && ComponentUsable(c.get())) {
@@ -172,7 +172,8 @@ private:
             }
         return RememberLookup(e);
     }
-    GameObject() = default;
+    // Defined apart, so a new object is not zeroed first (the answers' table stays unwritten until used).
+    GameObject();
     void Attach(std::unique_ptr<Component> component);
     static bool ComponentUsable(const Component* c);
     // Forgets the remembered GetComponent answers (a component came or went).
@@ -196,7 +197,7 @@ private:
     // The answers remembered, in the object itself (no allocation for them).
     static constexpr std::size_t kRememberedLookups = 16;
     mutable std::array<CachedLookup, kRememberedLookups> lookups_;
-    mutable std::uint8_t lookupCount_ = 0;
+    mutable std::uint32_t lookupCount_ = 0;
     std::uint64_t componentsStamp_ = NextComponentsStamp();
 };
 
