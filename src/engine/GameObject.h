@@ -140,19 +140,24 @@ private:
     };
     // A component as a T, or null. A final component class has no subclasses: comparing the
     // exact type answers as the cast would, at a fraction of its cost.
-    // For any other class, the component's own class is remembered once it proved not to be a T
-    // (class relations never change), so scanning an object's components skips the failing casts.
+    // For any other class, the component's own class is remembered once it proved to be a T or
+    // not (class relations never change), so scanning an object's components mostly casts nothing:
+    // a class known to be a T is converted as the cast would (a component class holds one
+    // Component, not a virtual base), a class known not to be one is skipped.
     template <class T, class C>
     static T* CastTo(C* c) {
         if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>) {
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
-            thread_local std::vector<const std::type_info*> notT;
+            thread_local std::vector<const std::type_info*> isT, notT;
             const std::type_info* type = &typeid(*c);
+            if constexpr (std::is_base_of_v<C, T>)
+                for (const std::type_info* known : isT)
+                    if (known == type) return static_cast<T*>(c);
             for (const std::type_info* known : notT)
                 if (known == type) return nullptr;
             T* t = dynamic_cast<T*>(c);
-            if (!t) notT.push_back(type);
+            (t ? isT : notT).push_back(type);
             return t;
         }
     }

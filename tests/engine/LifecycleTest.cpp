@@ -316,6 +316,38 @@ TEST_F(LifecycleTest, LookupsByABaseClassFindEveryKindOfIt) {
     EXPECT_EQ(plain->GetComponent<Shape>(), added);
 }
 
+// A part whose Component does not sit at its start: a base class found on one object is found
+// at the same place on the next ones, once the class is known to be one.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedPart : public Tagged, public Component {};
+class TaggedRing : public TaggedPart {};
+
+TEST_F(LifecycleTest, LookupsByABaseClassOfAKnownClassPointAtThatBase) {
+    std::vector<TaggedRing*> parts;
+    std::vector<GameObject*> objects;
+    runner.BuildScene([&] {
+        for (int i = 0; i < 3; ++i) {
+            objects.push_back(GameObject::Create("tagged" + std::to_string(i)));
+            objects.back()->AddComponent<Label>();
+            parts.push_back(objects.back()->AddComponent<TaggedRing>());
+        }
+    });
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        TaggedPart* part = objects[i]->GetComponent<TaggedPart>();
+        EXPECT_EQ(part, static_cast<TaggedPart*>(parts[i]));
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->tag, 7);
+        EXPECT_EQ(objects[i]->GetComponent<Label>(), objects[i]->components().front().get());
+        EXPECT_EQ(objects[i]->GetComponents<TaggedPart>().size(), 1u);
+        EXPECT_EQ(objects[i]->GetComponent<Shape>(), nullptr);
+    }
+}
+
 
 // Many kinds of part, to ask one object for more kinds than it remembers answers for.
 template <int N>
