@@ -20,6 +20,8 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
+GameObject::GameObject() = default;
+
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
@@ -60,7 +62,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (!everHadRect_ && typeid(*c) == typeid(RectTransform)) everHadRect_ = true;   // a final class
     if (components_.empty()) components_.reserve(4);   // one allocation for the usual few parts
     components_.push_back(std::move(component));
-    lookups_.clear();
+    lookupCount_ = 0;
     componentsStamp_ = NextComponentsStamp();
     if (everHadRect_) NoteNewPartForLayout(*c);
     if (dead_) {
@@ -81,7 +83,7 @@ void GameObject::NoteNewPartForLayout(const Component& part) const {
 }
 
 void GameObject::ForgetLookups() {
-    lookups_.clear();
+    lookupCount_ = 0;
     componentsStamp_ = NextComponentsStamp();
     if (everHadRect_) LayoutInputs::Changed();   // a UI object's parts count for its layout
 }
@@ -94,12 +96,11 @@ std::uint64_t GameObject::NextComponentsStamp() {
 }
 
 const GameObject::CachedLookup& GameObject::RememberLookup(const CachedLookup& lookup) const {
-    // An object asked for many kinds of component starts over rather than growing without end.
-    constexpr std::size_t kMaxRemembered = 24;
-    if (lookups_.size() >= kMaxRemembered) lookups_.clear();
-    if (lookups_.empty()) lookups_.reserve(8);   // one allocation for the first few kinds asked
-    lookups_.push_back(lookup);
-    return lookups_.back();
+    // An object asked for more kinds of component than it remembers starts over.
+    if (lookupCount_ >= kRememberedLookups) lookupCount_ = 0;
+    CachedLookup& slot = lookups_[lookupCount_++];
+    slot = lookup;
+    return slot;
 }
 
 void GameObject::VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {

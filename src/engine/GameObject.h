@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -139,27 +140,32 @@ private:
     };
     // A component as a T, or null. A final component class has no subclasses: comparing the
     // exact type answers as the cast would, at a fraction of its cost.
-    // For any other class, the component's own class is remembered once it proved not to be a T
-    // (class relations never change), so scanning an object's components skips the failing casts.
+    // For any other class, the component's own class is remembered once it proved to be a T or
+    // not (class relations never change), so scanning an object's components mostly casts nothing:
+    // a class known to be a T is converted as the cast would (a component class holds one
+    // Component, not a virtual base), a class known not to be one is skipped.
     template <class T, class C>
     static T* CastTo(C* c) {
         if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>) {
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
-            thread_local std::vector<const std::type_info*> notT;
+            thread_local std::vector<const std::type_info*> isT, notT;
             const std::type_info* type = &typeid(*c);
+            if constexpr (std::is_base_of_v<C, T>)
+                for (const std::type_info* known : isT)
+                    if (known == type) return static_cast<T*>(c);
             for (const std::type_info* known : notT)
                 if (known == type) return nullptr;
             T* t = dynamic_cast<T*>(c);
-            if (!t) notT.push_back(type);
+            (t ? isT : notT).push_back(type);
             return t;
         }
     }
     template <class T>
     const CachedLookup& Lookup() const {
         const std::type_info* type = &typeid(T);
-        for (const CachedLookup& e : lookups_)
-            if (e.type == type) return e;
+        for (const CachedLookup *e = lookups_.data(), *end = e + lookupCount_; e != end; ++e)
+            if (e->type == type) return *e;
         CachedLookup e{type, nullptr, false};
         for (auto& c : components_)
             if (auto* t = CastTo<T>(c.get()); t && ComponentUsable(c.get())) {
@@ -171,7 +177,8 @@ private:
             }
         return RememberLookup(e);
     }
-    GameObject() = default;
+    // Defined apart, so a new object is not zeroed first (the answers' table stays unwritten until used).
+    GameObject();
     void Attach(std::unique_ptr<Component> component);
     static bool ComponentUsable(const Component* c);
     // Forgets the remembered GetComponent answers (a component came or went).
@@ -192,7 +199,10 @@ private:
     bool dead_ = false;
     int sceneId_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
-    mutable std::vector<CachedLookup> lookups_;
+    // The answers remembered, in the object itself (no allocation for them).
+    static constexpr std::size_t kRememberedLookups = 16;
+    mutable std::array<CachedLookup, kRememberedLookups> lookups_;
+    mutable std::uint32_t lookupCount_ = 0;
     std::uint64_t componentsStamp_ = NextComponentsStamp();
 };
 

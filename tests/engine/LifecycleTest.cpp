@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace eng;
@@ -317,6 +318,67 @@ TEST_F(LifecycleTest, LookupsByABaseClassFindEveryKindOfIt) {
     EXPECT_EQ(plain->GetComponent<Shape>(), added);
 }
 
+// A part whose Component does not sit at its start: a base class found on one object is found
+// at the same place on the next ones, once the class is known to be one.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+class TaggedPart : public Tagged, public Component {};
+class TaggedRing : public TaggedPart {};
+
+TEST_F(LifecycleTest, LookupsByABaseClassOfAKnownClassPointAtThatBase) {
+    std::vector<TaggedRing*> parts;
+    std::vector<GameObject*> objects;
+    runner.BuildScene([&] {
+        for (int i = 0; i < 3; ++i) {
+            objects.push_back(GameObject::Create("tagged" + std::to_string(i)));
+            objects.back()->AddComponent<Label>();
+            parts.push_back(objects.back()->AddComponent<TaggedRing>());
+        }
+    });
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        TaggedPart* part = objects[i]->GetComponent<TaggedPart>();
+        EXPECT_EQ(part, static_cast<TaggedPart*>(parts[i]));
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->tag, 7);
+        EXPECT_EQ(objects[i]->GetComponent<Label>(), objects[i]->components().front().get());
+        EXPECT_EQ(objects[i]->GetComponents<TaggedPart>().size(), 1u);
+        EXPECT_EQ(objects[i]->GetComponent<Shape>(), nullptr);
+    }
+}
+
+
+// Many kinds of part, to ask one object for more kinds than it remembers answers for.
+template <int N>
+class Kind : public Component {};
+
+template <int... N>
+void ExpectKindsAnswered(const GameObject& go, const Component* only, std::integer_sequence<int, N...>) {
+    // Kind<3> is the one part of that kind; every other kind is missing.
+    const Component* found[] = {go.GetComponent<Kind<N>>()...};
+    for (int n : {N...}) EXPECT_EQ(found[n], n == 3 ? only : nullptr) << n;
+}
+
+TEST_F(LifecycleTest, LookupsOfMoreKindsThanRememberedStillAnswerRight) {
+    GameObject* go = nullptr;
+    Component* three = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("many");
+        go->AddComponent<Label>();
+        three = go->AddComponent<Kind<3>>();
+    });
+    for (int pass = 0; pass < 3; ++pass) {   // 40 kinds asked round and round
+        SCOPED_TRACE(pass);
+        ExpectKindsAnswered(*go, three, std::make_integer_sequence<int, 40>{});
+        EXPECT_NE(go->GetComponent<Label>(), nullptr);
+    }
+    auto* late = go->AddComponent<Kind<7>>();   // answers remembered before a new part are dropped
+    EXPECT_EQ(go->GetComponent<Kind<7>>(), late);
+    EXPECT_EQ(go->GetComponent<Kind<3>>(), three);
+}
 TEST_F(LifecycleTest, PersistentObjectSurvivesSceneLoads) {
     SceneManager::Register("one", [] {
         GameObject* keep = GameObject::Create("keeper");

@@ -371,24 +371,37 @@ TEST_F(Strip, EveryStripPositionShowsTheCellsInViewAndFindsTheNearestNumber) {
     const glm::vec2 start = strip->anchoredPosition();
     // Small steps, whole and half cells (two numbers equally near), long jumps both ways, and a
     // change of the strip's layout between looks.
-    const float offsets[] = {0, 3, 7.5f, 29, 29.5f, 58, 87, -29, -58 * 3.5f, 58 * 5, 58 * 5 + 1, 1, -58 * 8, -58 * 8 - 29,
+    const float offsets[] = {0, 3, 7.5f, 29, 29.5f, 58, 58 * 5, -29, -58 * 3.5f, 58 * 5, 58 * 5 + 1, 1, -58 * 8, -58 * 8 - 29,
                              58 * 2, 58 * 2 + 29, -400, 400, 0};
-    int look = 0;
-    for (float dx : offsets) {
-        SCOPED_TRACE(dx);
-        if (++look == 10) {
-            selector->hNums->spacing = 6.0f;
-            eng::Canvas::ForceUpdateCanvases();
-        }
-        strip->SetAnchoredPosition(start + glm::vec2(dx, 0));
-        selector->Scrolled();
-        EXPECT_EQ(selector->iSelectedPrevio, selector->CalcularJuegoCentro());
+    auto expectShownAndCentre = [&](int centre) {
+        EXPECT_EQ(centre, selector->CalcularJuegoCentro());
         const eng::Rect shown = view->worldRect();
         for (eng::Transform* child : selector->hNums->transform().children()) {
             const float x = child->gameObject()->GetComponent<eng::RectTransform>()->worldRect().center().x;
             const bool inside = x >= shown.x && x <= shown.xMax();
             EXPECT_EQ(child->gameObject()->GetComponent<eng::Text>()->color.a, inside ? 1.0f : 0.0f) << x;
         }
+    };
+    expectShownAndCentre(selector->iSelected);   // the opening's snap
+    eng::GameObject* hidden = selector->lNums[4]->gameObject();
+    int look = 0;
+    for (float dx : offsets) {
+        SCOPED_TRACE(dx);
+        ++look;
+        if (look == 5) hidden->SetActive(false);   // a cell out of the row, then back in it
+        if (look == 7) {
+            hidden->SetActive(true);
+            // The first number put on the spot of the sixth until the row places it again.
+            selector->lNums[0]->SetAnchoredPosition(selector->lNums[5]->anchoredPosition());
+        }
+        if (look == 8) eng::Canvas::ForceUpdateCanvases();
+        if (look == 10) {
+            selector->hNums->spacing = 6.0f;
+            eng::Canvas::ForceUpdateCanvases();
+        }
+        strip->SetAnchoredPosition(start + glm::vec2(dx, 0));
+        selector->Scrolled();
+        expectShownAndCentre(selector->iSelectedPrevio);
     }
 }
 

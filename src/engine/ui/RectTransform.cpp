@@ -10,6 +10,8 @@
 
 namespace eng {
 
+RectTransform::RectTransform() = default;
+
 RectTransform* RectTransform::parentRect() const {
     const Transform* p = transform().parent();
     if (!p) return nullptr;

@@ -22,6 +22,9 @@ class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
 
+    // Defined apart, so a new rect is not zero-filled before its member initializers run.
+    RectTransform();
+
     glm::vec2 sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(glm::vec2 v);
 

@@ -32,6 +32,8 @@ glm::vec2 EstimateSize(const Text& label, float maxWidth) {
 
 }  // namespace
 
+Text::Text() = default;
+
 std::function<glm::vec2(const Text&, float)>& Text::Measurer() {
     static std::function<glm::vec2(const Text&, float)> measurer = EstimateSize;
     return measurer;

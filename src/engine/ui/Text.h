@@ -17,6 +17,9 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 
 class Text : public Graphic {
 public:
+    // Defined apart, so a new label is not zero-filled before its member initializers run.
+    Text();
+
     std::string text;
     std::string font;          // empty: the default UI font
     int fontSize = 24;

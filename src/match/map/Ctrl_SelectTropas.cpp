@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -138,6 +139,9 @@ void Ctrl_SelectTropas::SnapTo(eng::RectTransform* target, bool insta) {
     eng::Canvas::ForceUpdateCanvases();
     const glm::vec2 goal = GoalFor(target);
     if (insta) {
+        // The target comes under the marker: where the search for the centre starts.
+        if (auto it = std::find(lNums.begin(), lNums.end(), target); it != lNums.end())
+            markerPastHint_ = static_cast<std::size_t>(it - lNums.begin());
         hNums->GetComponent<eng::RectTransform>()->SetAnchoredPosition(goal);
         eng::Canvas::ForceUpdateCanvases();
         iSelected = ShowCellsAndFindCentre();
@@ -218,9 +222,82 @@ void Ctrl_SelectTropas::ShowLabel(eng::Text& label, bool inside) {
 }
 
 int Ctrl_SelectTropas::ShowCellsAndFindCentre() {
-    if (StripStillInOrder())
+    if (StripStillInOrder() || TakeOrderFromRow())
         if (const std::optional<int> centre = ShowCellsInOrderAndFindCentre()) return *centre;
     return ShowAllCellsAndFindCentre();
+}
+
+namespace {
+
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+// Bounds within which cells one unit or more apart in the row stay apart on the screen (in the
+// same order) through the rounding of their world corners and centres.
+constexpr float kMaxRowUnits = 5000.0f;
+constexpr float kMinCellGap = 1.0f;
+constexpr float kMinRowScale = 0.25f, kMaxRowScale = 4.0f;
+
+// Whether the row's world matrix maps its x onto screen x the right way round, at a sane scale.
+bool RowMapsXForward(const glm::mat4& m) {
+    return m[0][0] >= kMinRowScale && m[0][0] <= kMaxRowScale && std::fabs(m[1][0]) <= kMaxRowScale &&
+           std::fabs(m[2][0]) <= kMaxRowScale && std::fabs(m[3][0]) <= kMaxRowUnits;
+}
+
+bool WithinRow(const glm::vec3& p, const eng::Rect& r) {
+    return std::fabs(p.x) <= kMaxRowUnits && std::fabs(p.y) <= kMaxRowUnits && std::fabs(p.z) <= kMaxRowUnits &&
+           std::fabs(r.x) <= kMaxRowUnits && std::fabs(r.y) <= kMaxRowUnits && std::fabs(r.xMax()) <= kMaxRowUnits &&
+           std::fabs(r.yMax()) <= kMaxRowUnits;
+}
+
+}  // namespace
+
+bool Ctrl_SelectTropas::TakeOrderFromRow() {
+    inOrder_.clear();
+    numberedAt_.clear();
+    if (!hNums || !scroll || !hNums->enabled() || hNums->reverseArrangement || hNums->spacing < 0.0f) return false;
+    const auto& children = hNums->transform().children();
+    auto* row = hNums->GetComponent<eng::RectTransform>();
+    if (!row || children.empty() || !RowMapsXForward(hNums->transform().localToWorldMatrix())) return false;
+    const eng::Rect rowRect = row->rect();
+    // Unrotated, unscaled cells of one rect on one line of the row, left to right (or on one spot,
+    // before the row placed them): their centres on the screen come in the same order.
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 unscaled(1.0f);
+    std::vector<StripCell> cells;
+    cells.reserve(children.size());
+    std::vector<std::size_t> numbered;
+    eng::Rect firstRect;
+    glm::vec3 last(0.0f);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        eng::GameObject* go = children[i]->gameObject();
+        auto* rect = go->GetComponent<eng::RectTransform>();
+        auto* label = go->GetComponent<eng::Text>();
+        if (!rect || !label || !go->activeSelf() || !go->IsAlive()) return false;
+        // Brings the local position up to date, as a look at the cell does.
+        const eng::Rect r = rect->SyncWithin(rowRect);
+        const eng::Transform& t = *children[i];
+        const glm::vec3 p = t.localPosition;
+        if (!SameBits(t.localRotation, upright) || !SameBits(t.localScale, unscaled) || !WithinRow(p, r)) return false;
+        if (i == 0) {
+            firstRect = r;
+        } else if (!SameBits(r, firstRect) || !SameBits(p.y, last.y) || !SameBits(p.z, last.z) ||
+                   !(SameBits(p.x, last.x) || p.x - last.x >= kMinCellGap)) {
+            return false;
+        }
+        last = p;
+        if (numbered.size() < lNums.size() && &lNums[numbered.size()]->transform() == children[i])
+            numbered.push_back(i);
+        cells.push_back({rect, label});
+    }
+    if (numbered.size() != lNums.size()) return false;
+    inOrder_ = std::move(cells);
+    numberedAt_ = std::move(numbered);
+    inOrderOpening_ = openings_;
+    labelsKnown_ = false;   // every label is set in the look that follows
+    return true;
 }
 
 int Ctrl_SelectTropas::ShowAllCellsAndFindCentre() {
@@ -273,6 +350,7 @@ int Ctrl_SelectTropas::ShowAllCellsAndFindCentre() {
     inOrder_ = std::move(cells);
     inOrderOpening_ = openings_;
     // The labels that show are the run of cells in view.
+    labelsKnown_ = true;
     shownFrom_ = shownTo_ = 0;
     for (std::size_t i = 0; i < inOrder_.size(); ++i)
         if (inOrder_[i].label->color.a > 0.5f) {
@@ -299,11 +377,36 @@ bool Ctrl_SelectTropas::StripStillInOrder() const {
 namespace {
 
 // The first index in [0, n) at which `past` holds, for a `past` that stays true once it is
-// (n: none). The answer of the last look is tried first: the strip mostly moves little.
+// (n: none). The search starts at `hint` and gallops away from it, as the answer mostly moves
+// little from one look to the next, then halves the bracket found.
 template <class Past>
 std::size_t FirstIndexWhere(std::size_t n, std::size_t hint, Past&& past) {
-    if (hint <= n && (hint == 0 || !past(hint - 1)) && (hint == n || past(hint))) return hint;
-    std::size_t lo = 0, hi = n;
+    hint = std::min(hint, n);
+    std::size_t lo = 0, hi = n;   // past(lo - 1) is false (or lo is 0), past(hi) true (or hi is n)
+    std::size_t step = 1;
+    if (hint == n || past(hint)) {
+        hi = hint;
+        while (hi > lo) {
+            const std::size_t probe = hi - std::min(step, hi - lo);
+            if (!past(probe)) {
+                lo = probe + 1;
+                break;
+            }
+            hi = probe;
+            step *= 2;
+        }
+    } else {
+        lo = hint + 1;
+        while (lo < hi) {
+            const std::size_t probe = std::min(lo + step - 1, hi - 1);
+            if (past(probe)) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+            step *= 2;
+        }
+    }
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if (past(mid))
@@ -328,29 +431,37 @@ std::optional<int> Ctrl_SelectTropas::ShowCellsInOrderAndFindCentre() {
         if (std::isnan(x)) x = inOrder_[i].rect->worldRect().center().x;
         return x;
     };
-    // The cells whose centres lie in view, as the look over every cell tests them.
-    const std::size_t n = inOrder_.size();
-    const std::size_t from = FirstIndexWhere(n, shownFrom_, [&](std::size_t i) { return xAt(i) >= shown.x; });
-    const std::size_t to = FirstIndexWhere(n, shownTo_, [&](std::size_t i) { return xAt(i) > shown.xMax(); });
-    const std::size_t to2 = std::max(from, to);
-    // Only labels at the ends of the run change; the cells outside both runs stay hidden.
-    const std::size_t lo = std::min(from, shownFrom_), hi = std::max(to2, shownTo_);
-    for (std::size_t i = lo; i < hi; ++i) ShowLabel(*inOrder_[i].label, i >= from && i < to2);
-    shownFrom_ = from;
-    shownTo_ = to2;
-    if (lNums.empty()) return -1;
     // The centre: the numbered cell nearest the marker, the first of equally near ones. Left to
     // right, the distances fall up to the first cell at or past the marker and grow after it.
-    auto numberedX = [&](std::size_t k) { return xAt(numberedAt_[k]); };
-    const std::size_t past =
-        FirstIndexWhere(lNums.size(), markerPastHint_, [&](std::size_t k) { return numberedX(k) >= *markerX; });
-    markerPastHint_ = past;
-    auto distance = [&](std::size_t k) { return std::fabs(numberedX(k) - *markerX); };
-    std::size_t centre = past < lNums.size() ? past : lNums.size() - 1;
-    if (past > 0 && past < lNums.size() && !(distance(past) < distance(past - 1))) centre = past - 1;
-    while (centre > 0 && distance(centre - 1) == distance(centre)) --centre;   // cells in one place
-    if (!(distance(centre) < 2147483648.0f)) return std::nullopt;   // beyond what the walk measures
-    return static_cast<int>(centre);
+    int centre = -1;
+    if (!lNums.empty()) {
+        auto numberedX = [&](std::size_t k) { return xAt(numberedAt_[k]); };
+        const std::size_t past =
+            FirstIndexWhere(lNums.size(), markerPastHint_, [&](std::size_t k) { return numberedX(k) >= *markerX; });
+        markerPastHint_ = past;
+        auto distance = [&](std::size_t k) { return std::fabs(numberedX(k) - *markerX); };
+        std::size_t nearest = past < lNums.size() ? past : lNums.size() - 1;
+        if (past > 0 && past < lNums.size() && !(distance(past) < distance(past - 1))) nearest = past - 1;
+        while (nearest > 0 && distance(nearest - 1) == distance(nearest)) --nearest;   // cells in one place
+        if (!(distance(nearest) < 2147483648.0f)) return std::nullopt;   // beyond what the walk measures
+        centre = static_cast<int>(nearest);
+    }
+    // The cells whose centres lie in view, as the look over every cell tests them; the search
+    // starts from the last look's run, or from the centre when the labels are not known.
+    const std::size_t n = inOrder_.size();
+    const std::size_t around = centre >= 0 ? numberedAt_[static_cast<std::size_t>(centre)] : n / 2;
+    const std::size_t from = FirstIndexWhere(n, labelsKnown_ ? shownFrom_ : around,
+                                             [&](std::size_t i) { return xAt(i) >= shown.x; });
+    const std::size_t to = std::max(from, FirstIndexWhere(n, labelsKnown_ ? shownTo_ : around,
+                                                          [&](std::size_t i) { return xAt(i) > shown.xMax(); }));
+    // Only labels at the ends of the run change; the cells outside both runs stay hidden.
+    const std::size_t lo = labelsKnown_ ? std::min(from, shownFrom_) : 0;
+    const std::size_t hi = labelsKnown_ ? std::max(to, shownTo_) : n;
+    for (std::size_t i = lo; i < hi; ++i) ShowLabel(*inOrder_[i].label, i >= from && i < to);
+    shownFrom_ = from;
+    shownTo_ = to;
+    labelsKnown_ = true;
+    return centre;
 }
 
 void Ctrl_SelectTropas::Scrolled() {

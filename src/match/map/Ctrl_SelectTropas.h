@@ -101,6 +101,9 @@ private:
     // The same answer from a strip known to be in order; none when it no longer is.
     std::optional<int> ShowCellsInOrderAndFindCentre();
     bool StripStillInOrder() const;
+    // Takes the strip's order from the row's own values when they prove the cells' centres on the
+    // screen come left to right (no look at every cell's corners); false when they do not.
+    bool TakeOrderFromRow();
     static void ShowIfInView(eng::Text& label, float x, const eng::Rect& shown);
     static void ShowLabel(eng::Text& label, bool inside);
     // Screen x of the marker's centre; none without a marker.
@@ -121,6 +124,7 @@ private:
     std::vector<std::size_t> numberedAt_;   // the place among inOrder_ of each entry of lNums
     int inOrderOpening_ = -1;               // the opening inOrder_ belongs to
     std::size_t shownFrom_ = 0, shownTo_ = 0;   // the run of inOrder_ whose labels show
+    bool labelsKnown_ = false;                  // false: the labels' states are not known yet
     std::size_t markerPastHint_ = 0;            // the first numbered cell at or past the marker, last look
     std::vector<float> centreXs_;               // centres taken during one look (NaN: not yet)
 };
