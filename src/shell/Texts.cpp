@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -52,18 +54,62 @@ std::string EnglishLanguageName(std::string_view deviceLanguage) {
 
 }  // namespace
 
+namespace {
+
+// The last table built by the constructor, with the text it came from: every match builds the
+// services' table again from the same resource.
+struct LastBuiltTable {
+    std::mutex mutex;
+    std::string csvFile;
+    std::shared_ptr<const Texts::Table> table;
+    std::vector<std::string> problems;
+};
+
+LastBuiltTable& LastBuilt() {
+    static LastBuiltTable last;
+    return last;
+}
+
+const std::shared_ptr<const Texts::Table>& EmptyTable() {
+    static const std::shared_ptr<const Texts::Table> empty = std::make_shared<const Texts::Table>();
+    return empty;
+}
+
+}  // namespace
+
+Texts::Texts() : texts_(EmptyTable()) {}
+
+const Texts::Table& Texts::texts() const { return texts_ ? *texts_ : *EmptyTable(); }
+
 Texts::Texts(std::string_view csvFile) {
-    const std::vector<CsvRow> rows = CSVReader::Read(csvFile);
+    LastBuiltTable& last = LastBuilt();
+    {
+        std::lock_guard<std::mutex> lock(last.mutex);
+        if (last.table && last.csvFile == csvFile) {
+            texts_ = last.table;
+            problems_ = last.problems;
+        }
+    }
+    if (!texts_) {
+        const std::vector<CsvRow> rows = CSVReader::Read(csvFile);
+        CheckLines(CSVReader::SkipByteOrderMark(csvFile));
+        auto table = std::make_shared<Table>();
+        BuildFrom(rows, *table);
+        texts_ = std::move(table);
+        std::lock_guard<std::mutex> lock(last.mutex);
+        last.csvFile.assign(csvFile);
+        last.table = texts_;
+        last.problems = problems_;
+    }
     eng::LogInfo("hola");
-    CheckLines(CSVReader::SkipByteOrderMark(csvFile));
-    BuildFrom(rows);
     ReportProblems();
 }
 
 void Texts::Texts2(std::string_view csvFile) {
-    texts_.clear();
     problems_.clear();
-    BuildFrom(CSVReader12::Read(csvFile));
+    auto table = std::make_shared<Table>();
+    BuildFrom(CSVReader12::Read(csvFile), *table);
+    texts_ = std::move(table);
     ReportProblems();
 }
 
@@ -82,7 +128,7 @@ void Texts::CheckLines(std::string_view csvFile) {
     }
 }
 
-void Texts::BuildFrom(const std::vector<CsvRow>& rows) {
+void Texts::BuildFrom(const std::vector<CsvRow>& rows, Table& table) {
     if (rows.empty()) {
         problems_.push_back("no text lines after the header");
         return;
@@ -100,7 +146,7 @@ void Texts::BuildFrom(const std::vector<CsvRow>& rows) {
             continue;
         }
         seenColumns.insert(columns[c]);
-        AddLanguageColumn(rows, columns[c], *language);
+        AddLanguageColumn(rows, columns[c], *language, table);
     }
     for (LanguageCode language : kAllLanguageCodes) {
         const std::string name(LanguageCodeName(language));
@@ -108,9 +154,10 @@ void Texts::BuildFrom(const std::vector<CsvRow>& rows) {
     }
 }
 
-void Texts::AddLanguageColumn(const std::vector<CsvRow>& rows, const std::string& column, LanguageCode language) {
-    LanguageTexts& table = texts_[language];
-    const bool reportRowProblems = texts_.size() == 1;  // report row-wide problems once
+void Texts::AddLanguageColumn(const std::vector<CsvRow>& rows, const std::string& column, LanguageCode language,
+                              Table& tables) {
+    LanguageTexts& table = tables[language];
+    const bool reportRowProblems = tables.size() == 1;  // report row-wide problems once
     for (const CsvRow& row : rows) {
         const CsvValue* code = row.Find(kCodeColumn);
         if (code == nullptr) continue;
@@ -140,7 +187,7 @@ void Texts::ReportProblems() const {
         line += problems_[i];
     }
     if (shown < problems_.size()) line += "; ...";
-    if (texts_.empty()) {
+    if (texts().empty()) {
         eng::LogError(line + " - no texts loaded");
     } else {
         eng::LogWarning(line);
@@ -149,7 +196,7 @@ void Texts::ReportProblems() const {
 
 std::string Texts::GetText(LanguageCode language, const std::string& textCode) const {
     std::string result = textCode + " Key Not Found";
-    if (const auto table = texts_.find(language); table != texts_.end()) {
+    if (const auto table = texts().find(language); table != texts().end()) {
         if (const auto text = table->second.find(textCode); text != table->second.end()) result = text->second;
     }
     return result.empty() ? "NoTextFound" : result;

@@ -5,6 +5,7 @@
 #include "shell/LanguageCode.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,10 @@
 class Texts {
 public:
     using LanguageTexts = std::map<std::string, std::string>;
+    using Table = std::map<LanguageCode, LanguageTexts>;
 
     // An empty table: every lookup reports its code as not found.
-    Texts() = default;
+    Texts();
     // Builds the table from the CSV text. A table that breaks the rules (no "Code" column,
     // a header that is not a language, short or long lines, repeated codes, number cells)
     // is loaded as far as it goes and reported in one developer-log line.
@@ -34,16 +36,18 @@ public:
     // Indonesian included, gives EN.
     static LanguageCode GetSystemLanguage(std::string_view deviceLanguage);
 
-    const std::map<LanguageCode, LanguageTexts>& texts() const { return texts_; }
+    const Table& texts() const;
     // The rule breaks found while building, in the order found (empty for a clean table).
     const std::vector<std::string>& problems() const { return problems_; }
 
 private:
-    void BuildFrom(const std::vector<CsvRow>& rows);
-    void AddLanguageColumn(const std::vector<CsvRow>& rows, const std::string& column, LanguageCode language);
+    void BuildFrom(const std::vector<CsvRow>& rows, Table& table);
+    void AddLanguageColumn(const std::vector<CsvRow>& rows, const std::string& column, LanguageCode language,
+                           Table& table);
     void CheckLines(std::string_view csvFile);
     void ReportProblems() const;
 
-    std::map<LanguageCode, LanguageTexts> texts_;
+    // A built table never changes: copies, and tables built again from the same text, share it.
+    std::shared_ptr<const Table> texts_;
     std::vector<std::string> problems_;
 };

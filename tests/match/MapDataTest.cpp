@@ -215,6 +215,22 @@ TEST(MapData, SharedBordersFollowTheDrawnViews) {
     EXPECT_TRUE(map.SharedBorder(0, 2).empty());
 }
 
+// Borders worked out once are remembered; a map changed in place is worked out again.
+TEST(MapData, SharedBordersFollowAMapChangedInPlace) {
+    MapData map = LoadOk(SmallMap());
+    using Lines = std::vector<std::vector<glm::vec2>>;
+    const Lines before = map.SharedBorder(0, 1);
+    ASSERT_EQ(before, (Lines{{{3, 0}, {3, 3}}}));
+    for (glm::vec2& p : map.lands[1].polygon) p.x += 1.0f;   // the land moves away
+    EXPECT_TRUE(map.SharedBorder(0, 1).empty());
+    map.views[1].offset.x = -1.0f;                           // and its view is drawn back in place
+    EXPECT_EQ(map.SharedBorder(0, 1), before);
+    map.views[0].offset.y = 1.0f;                            // the first view moves up: no common edge
+    EXPECT_TRUE(map.SharedBorder(0, 1).empty());
+    const MapData fresh = LoadOk(SmallMap());
+    EXPECT_EQ(fresh.SharedBorder(0, 1), before);
+}
+
 TEST(MapData, ViewAtFindsCopiesAndTheSea) {
     const MapData map = LoadOk(SmallMap());
     EXPECT_EQ(map.ViewAt({13, 1}), 4);

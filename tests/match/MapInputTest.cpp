@@ -526,6 +526,34 @@ TEST(MapBorders, LineShowsInTheIconColourWhileBothLandsHaveOneOwner) {
     EXPECT_EQ(BordersBetween(f.land(0), f.land(2)).size(), 0u);
 }
 
+// Lines are reached through the lands they separate: a line given other lands after it was
+// enabled follows the new ones, a disabled line hears nothing and catches up once enabled.
+TEST(MapBorders, LineFollowsTheLandsItHoldsNowAndOnlyWhileEnabled) {
+    MatchFixture f(MakeFixtureMap({{-1, 2}, {-1, 2}, {-1, 2}}, {{0, 1}, {1, 2}}, 2, {0, 2}));
+    const std::vector<Ctrl_Borders*> lines = BordersBetween(f.land(0), f.land(1));
+    ASSERT_EQ(lines.size(), 1u);
+    Ctrl_Borders* line = lines.front();
+    line->landData = {f.land(1), f.land(2)};
+    f.land(0)->SetTeam(0);
+    f.land(1)->SetTeam(0);
+    EXPECT_FALSE(line->frontera->enabled());   // lands 1 and 2 do not share an owner
+    f.land(2)->SetTeam(0);
+    EXPECT_TRUE(line->frontera->enabled());
+    line->SetEnabled(false);
+    f.land(2)->SetTeam(1);
+    EXPECT_TRUE(line->frontera->enabled());    // not listening
+    line->SetEnabled(true);
+    f.land(1)->SetTeam(1);
+    EXPECT_TRUE(line->frontera->enabled());
+    f.land(1)->SetTeam(0);
+    EXPECT_FALSE(line->frontera->enabled());
+    // The other line (1-2) still hears its own lands.
+    const std::vector<Ctrl_Borders*> others = BordersBetween(f.land(1), f.land(2));
+    ASSERT_EQ(others.size(), 2u);
+    f.land(2)->SetTeam(0);
+    for (const Ctrl_Borders* other : others) EXPECT_TRUE(other->frontera->enabled());
+}
+
 TEST(MapDecorations, OwnerSlotFollowsTheLand) {
     auto fixture = MakeFixtureMap({{-1, 2}, {-1, 2}}, {{0, 1}}, 2, {0, 1});
     fixture->lands[0].decorations = {{{1.0f, 1.0f}, 0}, {{3.0f, 3.0f}, 1}};

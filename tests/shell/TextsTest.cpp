@@ -187,6 +187,32 @@ TEST(TextsTest, PlainSplitterCutsAtEveryCommaAndDropsTheLineEnd) {
     EXPECT_EQ(texts.GetText(LanguageCode::ES, "hello"), "Hola");
 }
 
+// A table built again from the same text reuses the first build; another text, or a rebuild of
+// one copy, gives its own texts, and a broken table is reported on every build.
+TEST(TextsTest, TableBuiltAgainFollowsItsOwnText) {
+    const std::string first = "Code,EN,ES\r\nhello,Hello,Hola\r\n";
+    const std::string second = "Code,EN,ES\r\nhello,Hi,Buenas\r\n";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Texts a(first);
+        const Texts b(second);
+        Texts again(first);
+        EXPECT_EQ(a.GetText(LanguageCode::ES, "hello"), "Hola");
+        EXPECT_EQ(b.GetText(LanguageCode::ES, "hello"), "Buenas");
+        EXPECT_EQ(again.GetText(LanguageCode::EN, "hello"), "Hello");
+        again.Texts2(second);
+        EXPECT_EQ(again.GetText(LanguageCode::EN, "hello"), "Hi");
+        EXPECT_EQ(a.GetText(LanguageCode::EN, "hello"), "Hello");
+        ASSERT_FALSE(a.problems().empty());   // columns missing for most languages
+        for (int build = 0; build < 2; ++build) {
+            eng::LogCapture log;
+            const Texts broken(first);
+            EXPECT_EQ(broken.problems(), a.problems());
+            EXPECT_EQ(log.Count("Text table breaks its rules"), 1) << testing::PrintToString(log.Lines());
+        }
+    }
+}
+
 TEST(TextsTest, EmptyTableReportsEveryCodeAsNotFound) {
     const Texts texts;
     EXPECT_EQ(texts.GetText(LanguageCode::EN, "play"), "play Key Not Found");

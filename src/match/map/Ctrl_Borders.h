@@ -19,6 +19,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void UpdateFrontera(LandOstrane* updatedItem);
+    // Whether the land is one of the two this line separates.
+    bool Separates(const LandOstrane* land) const;
 
     // Times the line was recoloured or hidden (a refresh that changed nothing is skipped).
     int refreshes() const { return refreshes_; }

@@ -27,9 +27,12 @@ void Ctrl_CNumDetector::Awake() {
 
 void Ctrl_CNumDetector::SetNum(int num) {
     const bool changed = num != shownNumber_;
+    // The count animation shows the same number on most frames: written out once per change.
+    if (changed || shownDigits_.empty()) shownDigits_ = std::to_string(num);
     shownNumber_ = num;
     const Player* owner = mapLand && !mapLand->Neutral() ? mapLand->player : nullptr;
-    for (eng::TextMesh* text : lTxts) text->text = std::to_string(num);
+    for (eng::TextMesh* text : lTxts)
+        if (text->text != shownDigits_) text->text = shownDigits_;
     if (goNeutral) goNeutral->SetActive(true);
     if (goPlayer) goPlayer->SetActive(false);
     ShowOwnerLook(owner);

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <string>
 #include <vector>
 
 class Ctrl_MapLand;
@@ -70,6 +71,7 @@ private:
     void FollowFinger(glm::vec2 screen);
     glm::vec2 pointer_{0.0f};
     int shownNumber_ = -1;
+    std::string shownDigits_;   // shownNumber_ written in decimal
     Player* capitalPlayer_ = nullptr;
     int pops_ = 0;
 };

@@ -36,6 +36,8 @@ constexpr int kStalledRound = 150;
 class Board {
 public:
     explicit Board(const Ctrl_GamePlayLoop& loop) : loop_(loop), human_(loop.currentHumanPlayerId) {
+        index_.reserve(loop.allLands.size());
+        neighbours_.reserve(loop.allLands.size());
         for (std::size_t i = 0; i < loop.allLands.size(); ++i) index_[loop.allLands[i]] = static_cast<int>(i);
         for (LandOstrane* land : loop.allLands) neighbours_.push_back(DistinctNeighbours(land));
     }
@@ -124,6 +126,7 @@ public:
 private:
     static std::vector<LandOstrane*> DistinctNeighbours(const LandOstrane* land) {
         std::vector<LandOstrane*> out;
+        out.reserve(land->connectedLands.size());
         for (LandOstrane* n : land->connectedLands)
             if (n != land && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
         return out;
