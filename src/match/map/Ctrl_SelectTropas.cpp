@@ -279,8 +279,8 @@ bool Ctrl_SelectTropas::TakeOrderFromRow() {
         // Brings the local position up to date, as a look at the cell does.
         const eng::Rect r = rect->SyncWithin(rowRect);
         const eng::Transform& t = *children[i];
-        const glm::vec3 p = t.localPosition;
-        if (!SameBits(t.localRotation, upright) || !SameBits(t.localScale, unscaled) || !WithinRow(p, r)) return false;
+        const glm::vec3 p = t.localPosition();
+        if (!SameBits(t.localRotation(), upright) || !SameBits(t.localScale(), unscaled) || !WithinRow(p, r)) return false;
         if (i == 0) {
             firstRect = r;
         } else if (!SameBits(r, firstRect) || !SameBits(p.y, last.y) || !SameBits(p.z, last.z) ||
