@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <optional>
 
 namespace {
@@ -138,6 +140,40 @@ TEST_F(MapInput, LongNumbersShrinkInsideTheirBadgeAndGrowBackWhenShort) {
     f.runner().Step();
     EXPECT_FLOAT_EQ(number->characterSize, normal);
     EXPECT_EQ(badge->srFondo->size, disc);
+}
+
+// The same number shown again leaves a badge that already shows it alone (no pop), but puts
+// back whatever was changed on it since: each text, colour and switch it writes.
+TEST_F(MapInput, SameNumberAgainRestoresTheBadgeLookWithoutAPop) {
+    Ctrl_CNumDetector* badge = V(0)->numDetector;
+    ASSERT_NE(badge, nullptr);
+    ASSERT_FALSE(badge->lTxts.empty());
+    ASSERT_NE(badge->goNeutral, nullptr);
+    ASSERT_NE(badge->srFondo, nullptr);
+    f.land(0)->SetTeam(0);
+    badge->SetNum(12);
+    eng::TextMesh* number = badge->lTxts.front();
+    const eng::Color textColour = number->color, background = badge->srFondo->color;
+    const int pops = badge->pops();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"text", [&] { number->text = "99"; }},
+        {"text colour", [&] { number->color = eng::Color(0.1f, 0.2f, 0.3f, 1.0f); }},
+        {"background", [&] { badge->srFondo->color = eng::Color(0.3f, 0.2f, 0.1f, 1.0f); }},
+        {"body hidden", [&] { badge->goNeutral->SetActive(false); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        badge->SetNum(12);
+        EXPECT_EQ(number->text, "12");
+        EXPECT_EQ(number->color, textColour);
+        EXPECT_EQ(badge->srFondo->color, background);
+        EXPECT_TRUE(badge->goNeutral->activeSelf());
+        EXPECT_EQ(badge->pops(), pops);
+    }
+    badge->SetNum(13);
+    EXPECT_EQ(badge->pops(), pops + 1);
 }
 
 TEST_F(MapInput, ReleaseCloserThanTwentyPixelsIsATap) {

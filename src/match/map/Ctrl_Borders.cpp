@@ -64,10 +64,6 @@ void Ctrl_Borders::OnEnable() { Enabled().Add(this); }
 
 void Ctrl_Borders::OnDisable() { Enabled().Remove(this); }
 
-bool Ctrl_Borders::Separates(const LandOstrane* land) const {
-    return std::find(landData.begin(), landData.end(), land) != landData.end();
-}
-
 void Ctrl_Borders::UpdateFrontera(LandOstrane* updatedItem) {
     if (landData.size() != 2 || !landData[0] || !landData[1]) return;
     if (!Separates(updatedItem)) return;

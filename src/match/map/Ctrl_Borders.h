@@ -20,7 +20,11 @@ public:
     void OnDisable() override;
     void UpdateFrontera(LandOstrane* updatedItem);
     // Whether the land is one of the two this line separates.
-    bool Separates(const LandOstrane* land) const;
+    bool Separates(const LandOstrane* land) const {
+        for (const LandOstrane* l : landData)
+            if (l == land) return true;
+        return false;
+    }
 
     // Times the line was recoloured or hidden (a refresh that changed nothing is skipped).
     int refreshes() const { return refreshes_; }

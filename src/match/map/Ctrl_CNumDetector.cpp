@@ -17,6 +17,7 @@
 #include "match/rules/Player.h"
 #include "shell/Avatar.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -27,16 +28,42 @@ void Ctrl_CNumDetector::Awake() {
 
 void Ctrl_CNumDetector::SetNum(int num) {
     const bool changed = num != shownNumber_;
-    // The count animation shows the same number on most frames: written out once per change.
+    const Player* owner = mapLand && !mapLand->Neutral() ? mapLand->player : nullptr;
+    // The count animation shows the same number on most frames: nothing to write then.
+    if (!changed && !shownDigits_.empty() && LooksShown(owner)) return;
     if (changed || shownDigits_.empty()) shownDigits_ = std::to_string(num);
     shownNumber_ = num;
-    const Player* owner = mapLand && !mapLand->Neutral() ? mapLand->player : nullptr;
     for (eng::TextMesh* text : lTxts)
         if (text->text != shownDigits_) text->text = shownDigits_;
     if (goNeutral) goNeutral->SetActive(true);
     if (goPlayer) goPlayer->SetActive(false);
     ShowOwnerLook(owner);
     if (changed) AnimacionEscala();
+}
+
+namespace {
+
+bool SameColour(const eng::Color& a, const eng::Color& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+bool Ctrl_CNumDetector::LooksShown(const Player* owner) const {
+    const eng::Color textColour = owner ? owner->color : eng::Color::White();
+    for (const eng::TextMesh* text : lTxts)
+        if (text->text != shownDigits_ || !SameColour(text->color, textColour)) return false;
+    if (goNeutral && !goNeutral->activeSelf()) return false;
+    if (goPlayer && goPlayer->activeSelf()) return false;
+    if (srFondo && !SameColour(srFondo->color, owner ? eng::Color::White() : colorFondoIni)) return false;
+    if (srCapital) {
+        const bool capital = CapitalShown();
+        if (srCapital->gameObject()->activeSelf() != capital) return false;
+        if (capital && mapLand->player && !SameColour(srCapital->color, mapLand->player->colorBordes)) return false;
+    }
+    return true;
+}
+
+bool Ctrl_CNumDetector::CapitalShown() const {
+    return mapLand && mapLand->landData && mapLand->landData->isCapital && !mapLand->Neutral();
 }
 
 void Ctrl_CNumDetector::ShowOwnerLook(const Player* owner) {
@@ -47,7 +74,7 @@ void Ctrl_CNumDetector::ShowOwnerLook(const Player* owner) {
 
 void Ctrl_CNumDetector::ShowCapitalMark() {
     if (!srCapital) return;
-    const bool capital = mapLand && mapLand->landData && mapLand->landData->isCapital && !mapLand->Neutral();
+    const bool capital = CapitalShown();
     srCapital->gameObject()->SetActive(capital);
     if (capital && mapLand->player) srCapital->color = mapLand->player->colorBordes;
 }

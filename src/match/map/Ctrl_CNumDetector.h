@@ -68,6 +68,9 @@ public:
 
 private:
     void ShowCapitalMark();
+    bool CapitalShown() const;
+    // Whether every text, colour and switch SetNum writes already shows shownNumber_ for this owner.
+    bool LooksShown(const Player* owner) const;
     void FollowFinger(glm::vec2 screen);
     glm::vec2 pointer_{0.0f};
     int shownNumber_ = -1;

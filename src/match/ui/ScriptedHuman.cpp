@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -37,15 +38,20 @@ class Board {
 public:
     explicit Board(const Ctrl_GamePlayLoop& loop) : loop_(loop), human_(loop.currentHumanPlayerId) {
         index_.reserve(loop.allLands.size());
-        neighbours_.reserve(loop.allLands.size());
         for (std::size_t i = 0; i < loop.allLands.size(); ++i) index_[loop.allLands[i]] = static_cast<int>(i);
-        for (LandOstrane* land : loop.allLands) neighbours_.push_back(DistinctNeighbours(land));
+        neighbourStart_.reserve(loop.allLands.size() + 1);
+        for (LandOstrane* land : loop.allLands) {
+            neighbourStart_.push_back(neighbours_.size());
+            AddDistinctNeighbours(land);
+        }
+        neighbourStart_.push_back(neighbours_.size());
     }
 
     const std::vector<LandOstrane*>& lands() const { return loop_.allLands; }
     int Index(const LandOstrane* land) const { return index_.at(land); }
-    const std::vector<LandOstrane*>& Neighbours(const LandOstrane* land) const {
-        return neighbours_[static_cast<std::size_t>(Index(land))];
+    std::span<LandOstrane* const> Neighbours(const LandOstrane* land) const {
+        const std::size_t i = static_cast<std::size_t>(Index(land));
+        return {neighbours_.data() + neighbourStart_[i], neighbourStart_[i + 1] - neighbourStart_[i]};
     }
     bool Own(const LandOstrane* land) const { return land->currentTeamId == human_; }
     int Troops(const LandOstrane* land) const { return Own(land) ? land->provisionalTroop : land->currentTroops; }
@@ -124,12 +130,11 @@ public:
     const Ctrl_GamePlayLoop& loop() const { return loop_; }
 
 private:
-    static std::vector<LandOstrane*> DistinctNeighbours(const LandOstrane* land) {
-        std::vector<LandOstrane*> out;
-        out.reserve(land->connectedLands.size());
+    void AddDistinctNeighbours(const LandOstrane* land) {
+        const auto first = static_cast<std::ptrdiff_t>(neighbours_.size());
         for (LandOstrane* n : land->connectedLands)
-            if (n != land && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
-        return out;
+            if (n != land && std::find(neighbours_.begin() + first, neighbours_.end(), n) == neighbours_.end())
+                neighbours_.push_back(n);
     }
 
     std::vector<int> Distances(const std::vector<LandOstrane*>& sources) const {
@@ -157,7 +162,8 @@ private:
     const Ctrl_GamePlayLoop& loop_;
     int human_;
     std::unordered_map<const LandOstrane*, int> index_;
-    std::vector<std::vector<LandOstrane*>> neighbours_;
+    std::vector<LandOstrane*> neighbours_;       // every land's distinct neighbours, land after land
+    std::vector<std::size_t> neighbourStart_;    // where each land's run starts, then the end
 };
 
 // A foreign land worth taking, with what it is worth and what it costs.
