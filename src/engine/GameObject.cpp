@@ -26,7 +26,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
     if (dead_ || active == activeSelf_) return;
-    LayoutInputs::ChangedOn(*this);   // layouts leave out inactive children
+    LayoutInputs::ChangedArrangementOn(*this);   // layouts leave out inactive children
     World& world = Engine::Get().world();
     if (!active) {
         const bool wasActive = activeInHierarchy();

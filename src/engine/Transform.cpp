@@ -207,7 +207,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
-    LayoutInputs::ChangedOn(*owner_);   // layout groups place children in sibling order
+    LayoutInputs::ChangedArrangementOn(*owner_);   // layout groups place children in sibling order
 }
 
 void Transform::SetAsLastSibling() {

@@ -136,7 +136,7 @@ template <class T>
 void LayoutElement::Change(T& field, T value) {
     if (field == value) return;
     field = value;
-    LayoutInputs::ChangedOn(*gameObject());
+    LayoutInputs::ChangedArrangementOn(*gameObject());
 }
 
 void LayoutElement::SetPreferredWidth(float v) { Change(preferredWidth_, v); }

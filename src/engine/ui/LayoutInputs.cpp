@@ -12,6 +12,12 @@ void LayoutInputs::ChangedOn(const GameObject& object) {
     MarkChangedAt(object);
 }
 
+void LayoutInputs::ChangedArrangementOn(const GameObject& object) {
+    if (!object.everHadRect()) return;
+    ++Own();
+    MarkChangedAt(object);
+}
+
 const RectTransform* LayoutInputs::MarkChangedAt(const GameObject& object) {
     const RectTransform* rt = object.GetComponent<RectTransform>();
     for (const Transform* t = object.transform.parent(); !rt && t; t = t->parent())

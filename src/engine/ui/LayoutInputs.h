@@ -45,6 +45,10 @@ public:
     static void ChangedRectValues(const GameObject& object);
     // For changes whose relevance depends on the object: only objects with a rect count.
     static void ChangedOn(const GameObject& object);
+    // The same for what only layout passes read (an object's activity, sibling order, a layout
+    // element's values): no rect's size follows from these but through a pass, which sets the
+    // sizes it finds, so the remembered sizes stand.
+    static void ChangedArrangementOn(const GameObject& object);
     // For a move in the hierarchy: counts when the object or one below it has a rect.
     static void ChangedUnder(const GameObject& object);
 

@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+#include <functional>
+
 using namespace eng;
 using uitest::UiFixture;
 
@@ -175,6 +177,44 @@ TEST_F(UiLayoutTest, RememberedSizesFollowNewPartsThatChangeThem) {
     EXPECT_EQ(loosert->size(), glm::vec2(30, 30));
     loose->AddComponent<Canvas>();
     EXPECT_EQ(loosert->size(), glm::vec2(1280, 720));
+}
+
+TEST_F(UiLayoutTest, RememberedSizesFollowTheFrameAfterAnArrangementChange) {
+    // Hiding a cell, moving one to the front or changing a cell's preferred width leaves every
+    // size as it is until the frame's pass, which then sizes the strip (and the stretched rect in
+    // it) for the new arrangement.
+    struct Change {
+        const char* what;
+        std::function<void(GameObject& cell0, GameObject& cell2)> apply;
+        float stripWidth;
+    };
+    const Change changes[] = {
+        {"hide a cell", [](GameObject& c0, GameObject&) { c0.SetActive(false); }, 50 * 2 + 10},
+        {"reorder", [](GameObject&, GameObject& c2) { c2.transform.SetSiblingIndex(0); }, 50 * 3 + 10 * 2},
+        {"preferred width",
+         [](GameObject& c0, GameObject&) { c0.AddComponent<LayoutElement>()->SetPreferredWidth(90); }, 50 * 2 + 90 + 10 * 2},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        auto* strip = Element("strip", 640, 360, 10, 80);
+        strip->AddComponent<HorizontalLayoutGroup>()->spacing = 10;
+        strip->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+        GameObject* cells[3];
+        for (int i = 0; i < 3; ++i) cells[i] = Element("cell" + std::to_string(i), 0, 0, 50, 80, strip);
+        auto* inner = Element("inner", 0, 0, 0, 0, strip)->GetComponent<RectTransform>();
+        inner->gameObject()->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+        inner->SetAnchors({0, 0}, {1, 1});
+        runner.Step();
+        auto* rt = strip->GetComponent<RectTransform>();
+        ASSERT_FLOAT_EQ(rt->size().x, 50 * 3 + 10 * 2);
+        change.apply(*cells[0], *cells[2]);
+        EXPECT_FLOAT_EQ(rt->size().x, 50 * 3 + 10 * 2);
+        runner.Step();
+        EXPECT_FLOAT_EQ(rt->size().x, change.stripWidth);
+        EXPECT_FLOAT_EQ(inner->size().x, change.stripWidth);
+        Destroy(strip);
+        runner.Step();
+    }
 }
 
 TEST_F(UiLayoutTest, CanvasScalesFromTheReferenceResolution) {
