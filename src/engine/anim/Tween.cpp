@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace eng {
@@ -45,15 +46,18 @@ bool Tween::Advance(Micros dt) {
     if (killed_) return true;
     if (!playing_ || completed_) return completed_;
     // Integer time, so a 0.3 s tween ends on exactly the 18th frame at 60 Hz.
-    const Micros delay = SecondsToMicros(delay_);
-    if (delayElapsed_ < delay) {
-        delayElapsed_ += dt;
-        if (delayElapsed_ < delay) return false;
-        dt = delayElapsed_ - delay;
+    if (delay_ > 0) {   // without a delay there is nothing to wait for
+        const Micros delay = SecondsToMicros(delay_);
+        if (delayElapsed_ < delay) {
+            delayElapsed_ += dt;
+            if (delayElapsed_ < delay) return false;
+            dt = delayElapsed_ - delay;
+        }
     }
     elapsedUs_ += dt;
-    const bool done = loops_ >= 0 && elapsedUs_ >= SecondsToMicros(FullDuration());
-    elapsed_ = done ? FullDuration() : static_cast<float>(static_cast<double>(elapsedUs_) / 1e6);
+    const float full = FullDuration();
+    const bool done = loops_ >= 0 && elapsedUs_ >= SecondsToMicros(full);
+    elapsed_ = done ? full : static_cast<float>(static_cast<double>(elapsedUs_) / 1e6);
     GotoPosition(elapsed_);
     return completed_;
 }
@@ -77,7 +81,8 @@ void Tween::GotoPosition(float position) {
         loop = loops_ - 1;
         local = duration_;
     } else {
-        loop = static_cast<int>(std::floor(position / duration_));
+        const float plays = position / duration_;
+        loop = plays >= 0.0f && plays < 1.0f ? 0 : static_cast<int>(std::floor(plays));   // the first play: no floor
         local = position - static_cast<float>(loop) * duration_;
     }
     if (loop != lastLoop_) {
@@ -227,6 +232,27 @@ Ref<GameObject>& DriverObject() {
     return driver;
 }
 
+// While a pass over the running tweens is under way it holds plain pointers into the list,
+// so tweens the list lets go of meanwhile (a callback clears it) are kept here until it ends.
+struct UpdatePass {
+    static int& Depth() {
+        static int depth = 0;
+        return depth;
+    }
+    static std::vector<TweenPtr>& Held() {
+        static std::vector<TweenPtr> held;
+        return held;
+    }
+    UpdatePass() { ++Depth(); }
+    ~UpdatePass() {
+        if (--Depth() > 0) return;
+        std::vector<TweenPtr> released;
+        released.swap(Held());
+    }
+    UpdatePass(const UpdatePass&) = delete;
+    UpdatePass& operator=(const UpdatePass&) = delete;
+};
+
 }  // namespace
 
 std::vector<TweenPtr>& TweenManager::Running() {
@@ -236,7 +262,7 @@ std::vector<TweenPtr>& TweenManager::Running() {
 
 void TweenManager::EnsureDriver() {
     if (DriverObject()) return;
-    Running().clear();   // a new world: whatever ran before belongs to a reset engine
+    Clear();   // a new world: whatever ran before belongs to a reset engine
     GameObject* go = GameObject::Create("[Tweens]");
     go->AddComponent<TweenDriver>();
     DontDestroyOnLoad(go);
@@ -251,20 +277,24 @@ void TweenManager::Add(const TweenPtr& tween) {
 
 void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
     auto& running = Running();
-    // Tweens added during this pass start on the next one.
-    const std::size_t n = running.size();
-    for (std::size_t i = 0; i < n && i < running.size(); ++i) {
-        TweenPtr tween = running[i];
-        if (tween->killed_ || tween->inSequence_) continue;
-        if (tween->TargetDead()) {
-            tween->killed_ = true;
-            ++LeavingCount();
-            continue;
+    {
+        const UpdatePass pass;
+        // Tweens added during this pass start on the next one.
+        const std::size_t n = running.size();
+        for (std::size_t i = 0; i < n && i < running.size(); ++i) {
+            Tween* tween = running[i].get();
+            if (tween->killed_ || tween->inSequence_) continue;
+            if (tween->TargetDead()) {
+                tween->killed_ = true;
+                ++LeavingCount();
+                continue;
+            }
+            if (tween->Advance(tween->unscaled_ ? unscaledDelta : scaledDelta) && !tween->killed_) tween->Kill(false);
         }
-        if (tween->Advance(tween->unscaled_ ? unscaledDelta : scaledDelta) && !tween->killed_) tween->Kill(false);
     }
+    // Only the outermost pass sweeps: an inner one would move the tweens under the outer one.
     static std::uint64_t sweptAt = 0;
-    if (LeavingCount() == sweptAt) return;
+    if (UpdatePass::Depth() > 0 || LeavingCount() == sweptAt) return;
     sweptAt = LeavingCount();
     running.erase(std::remove_if(running.begin(), running.end(),
                                  [](const TweenPtr& t) { return t->killed_ || t->inSequence_; }),
@@ -299,6 +329,13 @@ int TweenManager::PlayingCount() {
     return count;
 }
 
-void TweenManager::Clear() { Running().clear(); }
+void TweenManager::Clear() {
+    auto& running = Running();
+    if (UpdatePass::Depth() > 0) {
+        auto& held = UpdatePass::Held();
+        held.insert(held.end(), std::make_move_iterator(running.begin()), std::make_move_iterator(running.end()));
+    }
+    running.clear();
+}
 
 }  // namespace eng

@@ -42,41 +42,85 @@ private:
     int count_;
 };
 
-TweenPtr Vec3Tween(Transform& t, std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
-                   const glm::vec3& to, float duration) {
-    return DOTween::To<glm::vec3>(std::move(get), std::move(set), to, duration, t.gameObject());
+// Which value of a transform a TransformTween drives.
+enum class TransformValue { Position, LocalPosition, LocalScale, EulerAngles, LocalEulerAngles };
+
+// A move, scale or rotation of a transform, read and written on the transform itself.
+class TransformTween final : public Tween {
+public:
+    TransformTween(Transform& t, TransformValue value, const glm::vec3& to, float duration)
+        : Tween(duration), transform_(&t), value_(value), end_(to) {
+        SetTarget(t.gameObject());
+    }
+
+protected:
+    void Startup() override {
+        start_ = Read();
+        if (relative_) {
+            end_ = AddValue(start_, end_);
+            relative_ = false;
+        }
+    }
+    void Apply(float eased, float /*raw*/) override {
+        if (TargetDead()) return;
+        Write(LerpValue(start_, end_, eased));
+    }
+
+private:
+    glm::vec3 Read() const {
+        switch (value_) {
+            case TransformValue::Position: return transform_->position();
+            case TransformValue::LocalPosition: return transform_->localPosition();
+            case TransformValue::LocalScale: return transform_->localScale();
+            case TransformValue::EulerAngles: return transform_->eulerAngles();
+            case TransformValue::LocalEulerAngles: return transform_->localEulerAngles();
+        }
+        return glm::vec3(0.0f);
+    }
+    void Write(const glm::vec3& v) {
+        switch (value_) {
+            case TransformValue::Position: transform_->SetPosition(v); break;
+            case TransformValue::LocalPosition: transform_->SetLocalPosition(v); break;
+            case TransformValue::LocalScale: transform_->SetLocalScale(v); break;
+            case TransformValue::EulerAngles: transform_->SetEulerAngles(v); break;
+            case TransformValue::LocalEulerAngles: transform_->SetLocalEulerAngles(v); break;
+        }
+    }
+
+    Transform* transform_;
+    TransformValue value_;
+    glm::vec3 start_{0.0f};
+    glm::vec3 end_;
+};
+
+TweenPtr StartTransformTween(Transform& t, TransformValue value, const glm::vec3& to, float duration) {
+    auto tween = std::make_shared<TransformTween>(t, value, to, duration);
+    TweenManager::Add(tween);
+    return tween;
 }
 
 }  // namespace
 
 TweenPtr DOMove(Transform& t, const glm::vec3& to, float duration) {
-    Transform* p = &t;
-    return Vec3Tween(t, [p] { return p->position(); }, [p](const glm::vec3& v) { p->SetPosition(v); }, to, duration);
+    return StartTransformTween(t, TransformValue::Position, to, duration);
 }
 
 TweenPtr DOLocalMove(Transform& t, const glm::vec3& to, float duration) {
-    Transform* p = &t;
-    return Vec3Tween(t, [p] { return p->localPosition(); }, [p](const glm::vec3& v) { p->SetLocalPosition(v); }, to,
-                     duration);
+    return StartTransformTween(t, TransformValue::LocalPosition, to, duration);
 }
 
 TweenPtr DOScale(Transform& t, const glm::vec3& to, float duration) {
-    Transform* p = &t;
-    return Vec3Tween(t, [p] { return p->localScale(); }, [p](const glm::vec3& v) { p->SetLocalScale(v); }, to, duration);
+    return StartTransformTween(t, TransformValue::LocalScale, to, duration);
 }
 
 TweenPtr DOScale(Transform& t, float to, float duration) { return DOScale(t, glm::vec3(to), duration); }
 
 TweenPtr DORotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
-    Transform* p = &t;
-    return Vec3Tween(t, [p] { return p->eulerAngles(); }, [p](const glm::vec3& v) { p->SetEulerAngles(v); },
-                     eulerDegrees, duration);
+    return StartTransformTween(t, TransformValue::EulerAngles, eulerDegrees, duration);
 }
 
 TweenPtr DOLocalRotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
-    Transform* p = &t;
-    return Vec3Tween(t, [p] { return p->localEulerAngles(); }, [p](const glm::vec3& v) { p->SetLocalEulerAngles(v); },
-                     eulerDegrees, duration);
+    return StartTransformTween(t, TransformValue::LocalEulerAngles, eulerDegrees, duration);
 }
 
 TweenPtr DOJump(Transform& t, const glm::vec3& to, float power, int count, float duration) {

@@ -135,6 +135,75 @@ TEST_F(TweenTest, TheManagerLetsGoOfEveryTweenThatLeft) {
     EXPECT_EQ(DOTween::TotalPlayingTweens(), 2);   // the keeper and the killer
 }
 
+// A callback that empties the running list mid-frame: the tweens it let go of stay alive
+// until the frame's pass is over (the pass still holds them), then they are released.
+TEST_F(TweenTest, ClearingTheListFromACallbackWaitsForTheFramesPassToEnd) {
+    GameObject* other = GameObject::Create("other");
+    int cleared = 0;
+    std::weak_ptr<Tween> clearer = DOTween::To<float>([] { return 0.0f; }, [](const float&) {}, 1.0f, 5.0f);
+    clearer.lock()->OnUpdate([&] {
+        ++cleared;
+        TweenManager::Clear();
+    });
+    std::weak_ptr<Tween> after = DOScale(other->transform, 2.0f, 5.0f);
+    runner.Step();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(clearer.expired());
+    EXPECT_TRUE(after.expired());
+    EXPECT_EQ(other->transform.localScale(), glm::vec3(1.0f));   // not advanced after the clear
+    runner.Step(3);
+    EXPECT_EQ(cleared, 1);
+    DOScale(other->transform, 2.0f, 0.1f);   // the manager runs on afterwards
+    runner.Step(6);
+    EXPECT_EQ(other->transform.localScale(), glm::vec3(2.0f));
+}
+
+// Every transform tween reads its own value at the start, writes only that value, and adds
+// its end to the start when relative.
+TEST_F(TweenTest, TransformTweensDriveTheirOwnValueAndAddWhenRelative) {
+    struct Case {
+        const char* name;
+        TweenPtr (*start)(Transform&, const glm::vec3&);
+        glm::vec3 (*read)(const Transform&);
+    };
+    const Case cases[] = {
+        {"move", [](Transform& t, const glm::vec3& v) { return DOMove(t, v, 0.5f); },
+         [](const Transform& t) { return t.position(); }},
+        {"local move", [](Transform& t, const glm::vec3& v) { return DOLocalMove(t, v, 0.5f); },
+         [](const Transform& t) { return t.localPosition(); }},
+        {"scale", [](Transform& t, const glm::vec3& v) { return DOScale(t, v, 0.5f); },
+         [](const Transform& t) { return t.localScale(); }},
+        {"rotate", [](Transform& t, const glm::vec3& v) { return DORotate(t, v, 0.5f); },
+         [](const Transform& t) { return t.eulerAngles(); }},
+        {"local rotate", [](Transform& t, const glm::vec3& v) { return DOLocalRotate(t, v, 0.5f); },
+         [](const Transform& t) { return t.localEulerAngles(); }},
+    };
+    GameObject* parent = GameObject::Create("parent");
+    parent->transform.SetPosition({100, 0, 0});
+    for (const Case& c : cases) {
+        GameObject* thing = GameObject::Create(c.name);
+        thing->transform.SetParent(&parent->transform, false);
+        thing->transform.SetLocalPosition({1, 2, 3});
+        thing->transform.SetLocalScale(glm::vec3(2.0f));
+        thing->transform.SetLocalEulerAngles({0, 0, 10});
+        const glm::vec3 from = c.read(thing->transform);
+        const glm::vec3 position = thing->transform.localPosition(), scale = thing->transform.localScale();
+        const glm::vec3 turn = thing->transform.localEulerAngles();
+        c.start(thing->transform, {0, 0, 20})->SetRelative().SetEase(Ease::Linear);
+        runner.Step(15);
+        const glm::vec3 halfway = c.read(thing->transform);
+        EXPECT_NEAR(halfway.z, from.z + 10.0f, 1e-3f) << c.name;
+        runner.Step(15);
+        const glm::vec3 end = c.read(thing->transform);
+        EXPECT_NEAR(end.x, from.x, 1e-3f) << c.name;
+        EXPECT_NEAR(end.y, from.y, 1e-3f) << c.name;
+        EXPECT_NEAR(end.z, from.z + 20.0f, 1e-3f) << c.name;
+        const int touched = (thing->transform.localPosition() != position) + (thing->transform.localScale() != scale) +
+                            (thing->transform.localEulerAngles() != turn);
+        EXPECT_EQ(touched, 1) << c.name;
+    }
+}
+
 TEST(EasingTest, CurvesStartAtZeroEndAtOneAndOvershootWhereTheyShould) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0.0f, 1e-5f) << e;
