@@ -20,6 +20,16 @@ std::uint64_t& LeavingCount() {
     static std::uint64_t count = 0;
     return count;
 }
+
+// Numbers the manager's passes; non-zero while one runs.
+std::uint64_t& PassNumber() {
+    static std::uint64_t number = 0;
+    return number;
+}
+std::uint64_t& CurrentPass() {
+    static std::uint64_t pass = 0;
+    return pass;
+}
 }  // namespace
 
 // ---- Tween ----
@@ -116,6 +126,18 @@ void Tween::Kill(bool complete) {
         auto call = onKill_;
         call();
     }
+}
+
+void Tween::Restart() {
+    if (killed_) return;
+    started_ = false;
+    completed_ = false;
+    playing_ = true;
+    delayElapsed_ = 0;
+    elapsedUs_ = 0;
+    elapsed_ = 0;
+    lastLoop_ = 0;
+    restartedInPass_ = CurrentPass();
 }
 
 void Tween::Complete() {
@@ -279,11 +301,14 @@ void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
     auto& running = Running();
     {
         const UpdatePass pass;
-        // Tweens added during this pass start on the next one.
+        const std::uint64_t outerPass = CurrentPass();
+        CurrentPass() = ++PassNumber();
+        const std::uint64_t thisPass = CurrentPass();
+        // Tweens added or restarted during this pass start on the next one.
         const std::size_t n = running.size();
         for (std::size_t i = 0; i < n && i < running.size(); ++i) {
             Tween* tween = running[i].get();
-            if (tween->killed_ || tween->inSequence_) continue;
+            if (tween->killed_ || tween->inSequence_ || tween->restartedInPass_ == thisPass) continue;
             if (tween->TargetDead()) {
                 tween->killed_ = true;
                 ++LeavingCount();
@@ -291,6 +316,7 @@ void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
             }
             if (tween->Advance(tween->unscaled_ ? unscaledDelta : scaledDelta) && !tween->killed_) tween->Kill(false);
         }
+        CurrentPass() = outerPass;
     }
     // Only the outermost pass sweeps: an inner one would move the tweens under the outer one.
     static std::uint64_t sweptAt = 0;
@@ -301,14 +327,16 @@ void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
                   running.end());
 }
 
-int TweenManager::Kill(const Object* target, bool complete) {
+int TweenManager::Kill(const Object* target, bool complete, const Tween* spare) {
     int count = 0;
     auto& running = Running();
     // By index, holding each tween while it is killed: its callbacks may add tweens (which
     // are not killed here) or let the list go.
     const std::size_t n = running.size();
     for (std::size_t i = 0; i < n && i < running.size(); ++i) {
-        if (running[i]->killed_ || running[i]->inSequence_ || !running[i]->HasTarget(target)) continue;
+        if (running[i]->killed_ || running[i]->inSequence_ || running[i].get() == spare ||
+            !running[i]->HasTarget(target))
+            continue;
         TweenPtr tween = running[i];
         tween->Kill(complete);
         ++count;

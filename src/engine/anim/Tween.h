@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/anim/Easing.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // Stops the tween; with complete, it first jumps to its end (callbacks fire).
     void Kill(bool complete = false);
     void Complete();
+    // Plays a running tween again from the start, reading its start value anew; during a frame's
+    // pass it waits for the next one, like a new tween. A relative tween keeps the end it reached.
+    void Restart();
     void Pause() { playing_ = false; }
     void Play() { playing_ = true; }
 
@@ -87,6 +91,7 @@ protected:
     int lastLoop_ = 0;
     bool hasTarget_ = false;
     Handle target_{};
+    std::uint64_t restartedInPass_ = 0;   // the frame pass it was restarted in (0: none)
     std::function<void()> onComplete_, onUpdate_, onKill_;
 
     friend class TweenSequence;
@@ -175,8 +180,8 @@ class TweenManager {
 public:
     static void Add(const TweenPtr& tween);
     static void Update(Micros scaledDelta, Micros unscaledDelta);
-    // Kills the running tweens whose target is `target`; returns how many.
-    static int Kill(const Object* target, bool complete = false);
+    // Kills the running tweens whose target is `target`, but `spare`; returns how many.
+    static int Kill(const Object* target, bool complete = false, const Tween* spare = nullptr);
     static void KillAll(bool complete = false);
     static int PlayingCount();
     static void Clear();

@@ -119,9 +119,16 @@ void Ctrl_CNumDetector::AnimacionEscala() {
     ++pops_;
     if (!goNeutral) return;
     eng::Transform& body = goNeutral->transform;
-    eng::DOKill(body);
+    // Whatever else moves the body stops; a swell still running starts over from the new size.
+    const bool swelling = popTween_ && popTween_->IsActive() && !popTween_->IsComplete();
+    eng::TweenManager::Kill(goNeutral, false, swelling ? popTween_.get() : nullptr);
     body.SetLocalScale(glm::vec3(1.3f));
-    eng::DOScale(body, 1.0f, 0.25f)->SetEase(eng::Ease::OutBack);
+    if (swelling) {
+        popTween_->Restart();
+        return;
+    }
+    popTween_ = eng::DOScale(body, 1.0f, 0.25f);
+    popTween_->SetEase(eng::Ease::OutBack);
 }
 
 void Ctrl_CNumDetector::ParticulasSelectCapital() {

@@ -5,6 +5,7 @@
 // tests build badges without them).
 #include "engine/Component.h"
 #include "engine/Records.h"
+#include "engine/anim/Tween.h"
 #include "engine/input/PointerEvents.h"
 
 #include <glm/glm.hpp>
@@ -77,4 +78,5 @@ private:
     std::string shownDigits_;   // shownNumber_ written in decimal
     Player* capitalPlayer_ = nullptr;
     int pops_ = 0;
+    eng::TweenPtr popTween_;   // the last swell of the body, played again while it runs
 };

@@ -204,6 +204,39 @@ TEST_F(TweenTest, TransformTweensDriveTheirOwnValueAndAddWhenRelative) {
     }
 }
 
+// A restarted tween plays frame for frame what a new tween started at that moment plays,
+// also when the restart comes from a callback during the frame's pass.
+TEST_F(TweenTest, ARestartedTweenPlaysLikeANewOne) {
+    for (const bool fromCallback : {false, true}) {
+        GameObject* replaced = GameObject::Create("replaced");
+        GameObject* restarted = GameObject::Create("restarted");
+        TweenPtr trigger;   // ahead of both in the running list, so its callback lands mid-pass
+        if (fromCallback) trigger = DOTween::To<float>([] { return 0.0f; }, [](const float&) {}, 1.0f, 0.08f);
+        TweenPtr reused = DOScale(restarted->transform, 1.0f, 0.25f);
+        reused->SetEase(Ease::OutBack);
+        DOScale(replaced->transform, 1.0f, 0.25f)->SetEase(Ease::OutBack);
+        int pops = 0;
+        auto popBoth = [&] {
+            ++pops;
+            DOKill(replaced->transform);
+            replaced->transform.SetLocalScale(glm::vec3(1.3f));
+            DOScale(replaced->transform, 1.0f, 0.25f)->SetEase(Ease::OutBack);
+            restarted->transform.SetLocalScale(glm::vec3(1.3f));
+            reused->Restart();
+        };
+        if (trigger) trigger->OnComplete(popBoth);
+        runner.Step(5);
+        if (!trigger) popBoth();
+        EXPECT_EQ(pops, 1) << fromCallback;
+        for (int frame = 0; frame < 20; ++frame) {
+            runner.Step();
+            EXPECT_EQ(restarted->transform.localScale(), replaced->transform.localScale()) << fromCallback << frame;
+        }
+        EXPECT_EQ(restarted->transform.localScale(), glm::vec3(1.0f));
+        EXPECT_FALSE(reused->IsActive());
+    }
+}
+
 TEST(EasingTest, CurvesStartAtZeroEndAtOneAndOvershootWhereTheyShould) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0.0f, 1e-5f) << e;
