@@ -152,13 +152,18 @@ void Animator::Update() { Advance(unscaledTime ? Time::unscaledDeltaTime() : Tim
 
 void Animator::Advance(float dt) {
     if (!state_ || !controller) return;
-    const std::uint32_t epoch = stateEpoch_;
     const float step = dt * speed * state_->speed;
     time_ += step;
     if (StillAtRest(step)) {
         eventCursor_ = std::max(eventCursor_, time_);
         return;
     }
+    PlayFrame();
+}
+
+// Kept out of Advance so a frame at rest stays a few instructions.
+[[gnu::noinline]] void Animator::PlayFrame() {
+    const std::uint32_t epoch = stateEpoch_;
     rest_.valid = false;
     Sample();
     if (!isActiveAndEnabled() || epoch != stateEpoch_) return;

@@ -64,6 +64,8 @@ public:
     void Update() override;
 
 private:
+    // The rest of a frame that is not at rest: the pose, the events passed, the transitions.
+    void PlayFrame();
     void EnterState(const AnimatorStateData* state, float time);
     void Sample();
     void ApplyTrack(const AnimationTrack& track, float time);
