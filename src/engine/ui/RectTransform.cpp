@@ -208,6 +208,22 @@ void RectTransform::SetLayout(glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm
     Place(ParentRect(), min, max, size, position);
 }
 
+void RectTransform::SetAnchorsAndPivot(glm::vec2 min, glm::vec2 max, glm::vec2 pivot) {
+    // A pivot that changes after the anchors did reads the anchored position back first, which
+    // may round: only the case of a pivot that stays takes the short road.
+    if (pivot != pivot_) {
+        SetAnchors(min, max);
+        SetPivot(pivot);
+        return;
+    }
+    // Nothing changes: both setters only bring the position up to date.
+    if (min == anchorMin_ && max == anchorMax_) return Sync();
+    // New anchors, the anchored position kept: what SetAnchors does, and the pivot's setter then
+    // finds the position up to date.
+    const glm::vec2 keep = anchoredPosition();
+    Place(ParentRect(), min, max, sizeDelta_, keep);
+}
+
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     const Rect r = SyncWithParents();
     const glm::mat4 m = transform().localToWorldMatrix();
