@@ -64,7 +64,7 @@ Rect RectTransform::rect() const {
 
 void RectTransform::ValuesChanged() {
     ++valueChanges_;
-    LayoutInputs::ChangedRectValues(*gameObject());
+    LayoutInputs::ChangedRectValues(*this);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
