@@ -219,9 +219,13 @@ void RectTransform::SetAnchorsAndPivot(glm::vec2 min, glm::vec2 max, glm::vec2 p
     // Nothing changes: both setters only bring the position up to date.
     if (min == anchorMin_ && max == anchorMax_) return Sync();
     // New anchors, the anchored position kept: what SetAnchors does, and the pivot's setter then
-    // finds the position up to date.
-    const glm::vec2 keep = anchoredPosition();
-    Place(ParentRect(), min, max, sizeDelta_, keep);
+    // finds the position up to date. The anchored position is read as anchoredPosition() reads it,
+    // with the parent's rect looked at once for both steps.
+    const Rect parent = ParentRect();
+    SyncTo(AnchorReferenceWithin(parent));
+    const glm::vec3& at = transform().localPosition();
+    const glm::vec2 keep = glm::vec2(at.x, at.y) - lastReference_;
+    Place(parent, min, max, sizeDelta_, keep);
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
