@@ -50,6 +50,8 @@ public:
     static void ForceUpdateCanvases();
     // Enabled root canvases, bottom first.
     static std::vector<Canvas*> SortedCanvases();
+    // The order SortedCanvases lists them in.
+    static bool DrawsBefore(const Canvas* a, const Canvas* b);
 
 private:
     // What the scale factor depends on; the last answer is kept for as long as they hold.

@@ -145,6 +145,7 @@ void LayoutElement::SetIgnoreLayout(bool v) { Change(ignoreLayout_, v); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
+    out.reserve(transform().children().size());
     for (Transform* c : transform().children()) {
         if (!Participates(c->gameObject())) continue;
         if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) out.push_back(rt);

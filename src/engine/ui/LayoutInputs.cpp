@@ -23,13 +23,17 @@ const RectTransform* LayoutInputs::MarkChangedAt(const GameObject& object) {
     for (const Transform* t = object.transform.parent(); !rt && t; t = t->parent())
         rt = t->gameObject()->GetComponent<RectTransform>();
     if (!rt) return nullptr;
+    MarkChangedFrom(*rt);
+    return rt;
+}
+
+void LayoutInputs::MarkChangedFrom(const RectTransform& rt) {
     // A rect already marked in this serial has every rect above it marked too.
     const std::uint64_t serial = Serial();
-    rt->layoutMarks.changedIn = serial;
-    for (const RectTransform* above = rt->parentRect(); above && above->layoutMarks.changedIn != serial;
+    rt.layoutMarks.changedIn = serial;
+    for (const RectTransform* above = rt.parentRect(); above && above->layoutMarks.changedIn != serial;
          above = above->parentRect())
         above->layoutMarks.changedIn = serial;
-    return rt;
 }
 
 namespace {
@@ -45,6 +49,17 @@ void LayoutInputs::ChangedRectValues(const GameObject& object) {
     ++Own();
     if (const RectTransform* rt = MarkChangedAt(object); rt && rt->gameObject() == &object)
         rt->layoutMarks.valuesChangedIn = Serial();
+    CountRectValues(object);
+}
+
+void LayoutInputs::ChangedRectValues(const RectTransform& rect) {
+    ++Own();
+    MarkChangedFrom(rect);
+    rect.layoutMarks.valuesChangedIn = Serial();
+    CountRectValues(*rect.gameObject());
+}
+
+void LayoutInputs::CountRectValues(const GameObject& object) {
     for (const Transform* child : object.transform.children())
         if (child->gameObject()->everHadRect()) {
             ++Shapes();

@@ -43,6 +43,8 @@ public:
     }
     // A rect's own values (anchors, pivot, size) changed.
     static void ChangedRectValues(const GameObject& object);
+    // The same, told by the rect itself (no look-up of the object's rect).
+    static void ChangedRectValues(const RectTransform& rect);
     // For changes whose relevance depends on the object: only objects with a rect count.
     static void ChangedOn(const GameObject& object);
     // The same for what only layout passes read (an object's activity, sibling order, a layout
@@ -67,6 +69,10 @@ private:
     // Notes the change on the object's rect (or the nearest one above it) and every rect above;
     // returns that rect.
     static const RectTransform* MarkChangedAt(const GameObject& object);
+    // Notes the change on `rt` and every rect above.
+    static void MarkChangedFrom(const RectTransform& rt);
+    // What a change of a rect's values counts besides the marks.
+    static void CountRectValues(const GameObject& object);
     static std::uint64_t& Serial() {
         static std::uint64_t serial = 1;
         return serial;

@@ -64,7 +64,7 @@ Rect RectTransform::rect() const {
 
 void RectTransform::ValuesChanged() {
     ++valueChanges_;
-    LayoutInputs::ChangedRectValues(*gameObject());
+    LayoutInputs::ChangedRectValues(*this);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
@@ -206,6 +206,26 @@ void RectTransform::SetLayout(glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm
         ValuesChanged();
     }
     Place(ParentRect(), min, max, size, position);
+}
+
+void RectTransform::SetAnchorsAndPivot(glm::vec2 min, glm::vec2 max, glm::vec2 pivot) {
+    // A pivot that changes after the anchors did reads the anchored position back first, which
+    // may round: only the case of a pivot that stays takes the short road.
+    if (pivot != pivot_) {
+        SetAnchors(min, max);
+        SetPivot(pivot);
+        return;
+    }
+    // Nothing changes: both setters only bring the position up to date.
+    if (min == anchorMin_ && max == anchorMax_) return Sync();
+    // New anchors, the anchored position kept: what SetAnchors does, and the pivot's setter then
+    // finds the position up to date. The anchored position is read as anchoredPosition() reads it,
+    // with the parent's rect looked at once for both steps.
+    const Rect parent = ParentRect();
+    SyncTo(AnchorReferenceWithin(parent));
+    const glm::vec3& at = transform().localPosition();
+    const glm::vec2 keep = glm::vec2(at.x, at.y) - lastReference_;
+    Place(parent, min, max, sizeDelta_, keep);
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {

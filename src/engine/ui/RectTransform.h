@@ -68,6 +68,8 @@ public:
     // SetSizeDelta(size) and SetAnchoredPosition(position) one after the other, with one look at the
     // parent's rect instead of one per step.
     void SetLayout(glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm::vec2 size, glm::vec2 position);
+    // The same result as SetAnchors(min, max) then SetPivot(pivot), with fewer looks at the parent's rect.
+    void SetAnchorsAndPivot(glm::vec2 min, glm::vec2 max, glm::vec2 pivot);
 
     // The layout components on this object, remembered until its components change (the
     // layout pass asks for them on every element, every frame).

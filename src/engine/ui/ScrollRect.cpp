@@ -80,8 +80,10 @@ void ScrollRect::SetContentPosition(glm::vec2 p) {
 }
 
 void ScrollRect::NotifyIfMoved() {
-    if (!content) return;
-    const glm::vec2 p = content->anchoredPosition();
+    if (content) NotifyIfMovedTo(content->anchoredPosition());
+}
+
+void ScrollRect::NotifyIfMovedTo(glm::vec2 p) {
     if (haveNotified_ && p == lastNotified_) return;
     const bool first = !haveNotified_;
     haveNotified_ = true;
@@ -141,13 +143,15 @@ void ScrollRect::LateUpdate() {
         if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
         SetContentPosition(position);
     }
+    // Nothing moves the content from here on: one read serves all.
+    const glm::vec2 now = content->anchoredPosition();
     if (dragging_ && inertia && dt > 0 && havePrev_) {
-        const glm::vec2 v = (content->anchoredPosition() - prevPosition_) / dt;
+        const glm::vec2 v = (now - prevPosition_) / dt;
         velocity_ = velocity_ + (v - velocity_) * std::min(1.0f, dt * 10.0f);
     }
-    prevPosition_ = content->anchoredPosition();
+    prevPosition_ = now;
     havePrev_ = true;
-    NotifyIfMoved();
+    NotifyIfMovedTo(now);
 }
 
 glm::vec2 ScrollRect::normalizedPosition() const {

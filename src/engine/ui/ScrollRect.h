@@ -52,6 +52,8 @@ private:
     glm::vec2 CalculateOffset(glm::vec2 delta) const;
     void SetContentPosition(glm::vec2 p);
     void NotifyIfMoved();
+    // The same with the content's anchored position just read.
+    void NotifyIfMovedTo(glm::vec2 p);
     bool PointerToViewLocal(glm::vec2 screen, glm::vec2& local) const;
 
     glm::vec2 velocity_{0.0f};

@@ -104,10 +104,7 @@ eng::Sequence Ctrl_SelectTropas::LayoutThenSnap() {
     const int opening = openings_;
     co_await eng::Delay(1);
     if (opening != openings_) co_return;   // opened again meanwhile: that opening snaps
-    for (eng::RectTransform* cell : lNums) {
-        cell->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        cell->SetPivot({0.5f, 0.5f});
-    }
+    for (eng::RectTransform* cell : lNums) cell->SetAnchorsAndPivot({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f});
     const int index = SuggestedIndex();
     if (index >= 0 && index < static_cast<int>(lNums.size())) SnapTo(lNums[static_cast<std::size_t>(index)], true);
 }

@@ -199,3 +199,35 @@ TEST_F(UiHitTest, ScrollViewReportsProgrammaticMovesAndGlidesAfterRelease) {
     EXPECT_EQ(scroll->velocity(), glm::vec2(0.0f));
     scroll->StopMovement();
 }
+
+TEST_F(UiHitTest, ClampedScrollViewFollowsEveryChangeOfItsContentBetweenFrames) {
+    auto* view = ImageElement("view", 640, 360, 400, 100);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    scroll->inertia = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->content = Element("content", 0, 0, 1200, 100, view)->GetComponent<RectTransform>();
+    runner.Step(2);
+    EXPECT_EQ(scroll->content->anchoredPosition().x, 0.0f);   // inside: left alone
+    // Moved past the left edge: held at it.
+    scroll->content->SetAnchoredPosition({500, 0});
+    runner.Step();
+    EXPECT_NEAR(scroll->content->anchoredPosition().x, 400.0f, 0.01f);
+    // Narrower than the view: its left edge on the view's.
+    scroll->content->SetSizeDelta({300, 100});
+    runner.Step();
+    EXPECT_NEAR(scroll->content->anchoredPosition().x, -50.0f, 0.01f);
+    // The view scaled: nothing changes in its own space.
+    view->transform.SetLocalScale({2.0f, 2.0f, 1.0f});
+    runner.Step();
+    EXPECT_NEAR(scroll->content->anchoredPosition().x, -50.0f, 0.01f);
+    // Only the content scaled (360 wide in the view, still narrower): its left edge comes to the view's again.
+    scroll->content->transform().SetLocalScale({1.2f, 1.0f, 1.0f});
+    runner.Step();
+    EXPECT_NEAR(scroll->content->anchoredPosition().x, -20.0f, 0.01f);
+    // Another content, past the right edge.
+    scroll->content = Element("other", -700, 0, 1200, 100, view)->GetComponent<RectTransform>();
+    runner.Step();
+    EXPECT_NEAR(scroll->content->anchoredPosition().x, -400.0f, 0.01f);
+    EXPECT_NEAR(scroll->normalizedPosition().x, 1.0f, 1e-4f);
+}

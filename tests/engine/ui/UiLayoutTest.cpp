@@ -154,6 +154,49 @@ TEST_F(UiLayoutTest, SetLayoutEndsWhereTheFourStepsEnd) {
     }
 }
 
+TEST_F(UiLayoutTest, AnchorsAndPivotInOneStepEndWhereTheTwoSettersEnd) {
+    struct Case {
+        glm::vec2 startMin, startMax, startPivot, min, max, pivot;
+    };
+    // A cell a row placed (top-left anchors) re-anchored on its centre; values that stay; a pivot
+    // that changes too; stretched anchors.
+    const Case cases[] = {{{0, 1}, {0, 1}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+                          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+                          {{0, 1}, {0, 1}, {0.2f, 0.9f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+                          {{0.1f, 0.3f}, {0.8f, 0.7f}, {0.3f, 0.6f}, {0.7f, 0.1f}, {0.9f, 0.2f}, {0.3f, 0.6f}},
+                          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1}, {0.5f, 0.5f}}};
+    auto* parent = Element("parent", 611, 333, 317.3f, 141.9f);
+    auto* parentRect = parent->GetComponent<RectTransform>();
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i++);
+        // The parent resized between the element's last look and the change, or not.
+        for (bool resized : {false, true}) {
+            auto* one = GameObject::Create("one", &parent->transform)->AddComponent<RectTransform>();
+            auto* two = GameObject::Create("two", &parent->transform)->AddComponent<RectTransform>();
+            for (RectTransform* rt : {one, two}) {
+                rt->SetLayout(c.startMin, c.startMax, c.startPivot, {58.3f, 64.1f}, {-123.7f, 9.31f});
+                (void)rt->anchoredPosition();
+            }
+            if (resized) parentRect->SetSizeDelta({401.7f, 199.3f});
+            one->SetAnchorsAndPivot(c.min, c.max, c.pivot);
+            two->SetAnchors(c.min, c.max);
+            two->SetPivot(c.pivot);
+            EXPECT_EQ(one->transform().localPosition(), two->transform().localPosition());
+            EXPECT_EQ(one->anchorMin(), two->anchorMin());
+            EXPECT_EQ(one->anchorMax(), two->anchorMax());
+            EXPECT_EQ(one->pivot(), two->pivot());
+            EXPECT_EQ(one->sizeDelta(), two->sizeDelta());
+            EXPECT_EQ(one->anchoredPosition(), two->anchoredPosition());
+            parentRect->SetSizeDelta({250.1f, 120.9f});   // both follow alike
+            EXPECT_EQ(one->transform().localPosition(), two->transform().localPosition());
+            EXPECT_EQ(one->anchoredPosition(), two->anchoredPosition());
+            EXPECT_EQ(one->worldRect().center(), two->worldRect().center());
+            parentRect->SetSizeDelta({317.3f, 141.9f});
+        }
+    }
+}
+
 TEST_F(UiLayoutTest, RememberedSizesFollowNewPartsThatChangeThem) {
     // A rect inside an object without one sits in the screen, until that object gets a rect.
     auto* frame = GameObject::Create("frame", &canvasObject->transform);
