@@ -92,16 +92,16 @@ eng::Image* Blocker(eng::Transform* parent) {
     return Panel(parent, "Blocker", Box::Center({0, 0}, {6000, 6000}), colors::kDim);
 }
 
-void ExpandCanvas::Update() {
-    if (!StillMatched()) Match();
-}
-
-bool ExpandCanvas::StillMatched() const {
+inline bool ExpandCanvas::StillMatched() const {
     const auto& engine = eng::Engine::Get();
     return canvas_ && gameObject()->componentsStamp() == canvasStamp_ && engine.screenWidth == seenWidth_ &&
            engine.screenHeight == seenHeight_ &&
            std::bit_cast<std::uint64_t>(canvas_->referenceResolution()) == seenReference_ &&
            canvas_->matchWidthOrHeight() == matched_;
+}
+
+void ExpandCanvas::Update() {
+    if (!StillMatched()) Match();
 }
 
 void ExpandCanvas::Match() {
