@@ -225,6 +225,8 @@ private:
 class NumberFits : public eng::Component {
 public:
     void LateUpdate() override {
+        // Nearly every number stands: checking several per turn of the loop saves its own steps.
+#pragma GCC unroll 8
         for (NumberFit::Watched& w : NumberFit::Checked()) {
             const std::size_t digits = w.text->size();
             if (digits == w.digits) continue;
