@@ -15,23 +15,33 @@ bool BestFitText::Fits(const eng::Text& label) {
     return wanted.x <= box.x + kSlack && wanted.y <= box.y + kSlack;
 }
 
+void BestFitText::LookUpLabel() {
+    label_ = GetComponent<eng::Text>();
+    labelStamp_ = gameObject()->componentsStamp();
+}
+
 void BestFitText::Fit() {
-    auto* label = GetComponent<eng::Text>();
-    if (!label) return;
+    if (gameObject()->componentsStamp() != labelStamp_) LookUpLabel();
+    if (!label_) return;
     // The rect cannot have changed while the layout inputs stand.
-    const std::uint64_t now = eng::LayoutInputs::Version();
-    if (now == fittedAt_ && label->text == fittedText_) return;
+    if (eng::LayoutInputs::Version() == fittedAt_ && label_->text == fittedText_) return;
+    Refit();
+}
+
+void BestFitText::Refit() {
+    eng::Text& label = *label_;
+    const std::uint64_t now = eng::LayoutInputs::Version();   // as Fit just read it
     const std::uint64_t metrics = eng::Text::MeasurerVersion();
-    const eng::RectTransform* rt = label->rectTransform();
+    const eng::RectTransform* rt = label.rectTransform();
     if (!rt) return;
     fittedAt_ = now;
     const glm::vec2 size = rt->size();
-    if (label->text == fittedText_ && size == fittedSize_ && metrics == fittedMetrics_) return;
+    if (label.text == fittedText_ && size == fittedSize_ && metrics == fittedMetrics_) return;
     fittedMetrics_ = metrics;
-    fittedText_ = label->text;
+    fittedText_ = label.text;
     fittedSize_ = size;
-    label->fontSize = maxSize;
-    while (label->fontSize > minSize && !Fits(*label)) --label->fontSize;
+    label.fontSize = maxSize;
+    while (label.fontSize > minSize && !Fits(label)) --label.fontSize;
 }
 
 }  // namespace scenes

@@ -31,6 +31,13 @@ public:
     static bool Fits(const eng::Text& label);
 
 private:
+    // Looks the object's label up again (its components changed since the last look).
+    [[gnu::noinline]] void LookUpLabel();
+    // Takes the largest size that fits, when the rect, the text or the metrics really changed.
+    [[gnu::noinline]] void Refit();
+
+    eng::Text* label_ = nullptr;
+    std::uint64_t labelStamp_ = 0;   // the object's components stamp when label_ was looked up
     std::string fittedText_;
     glm::vec2 fittedSize_{-1.0f};
     std::uint64_t fittedAt_ = 0;        // the layout inputs' version of the last look at the rect

@@ -36,6 +36,7 @@
 #include "shell/TextCodes.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -104,12 +105,18 @@ public:
         const eng::Transform* parent = transform().parent();
         if (!parent) return;
         const glm::quat turned = parent->rotation();
-        if (turned == parentRotation_) return;
+        // The same bits are the same turn (the usual case); equal values written apart are too.
+        if (std::memcmp(&turned, &parentRotation_, sizeof turned) == 0 || turned == parentRotation_) return;
         parentRotation_ = turned;
-        transform().SetLocalRotation(glm::inverse(turned) * eng::EulerToQuat({kPitch, 0.0f, 0.0f}));
+        transform().SetLocalRotation(glm::inverse(turned) * Standing());
     }
 
 private:
+    // The figure's own tilt toward the camera.
+    static const glm::quat& Standing() {
+        static const glm::quat standing = eng::EulerToQuat({kPitch, 0.0f, 0.0f});
+        return standing;
+    }
     glm::quat parentRotation_{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
@@ -218,6 +225,8 @@ private:
 class NumberFits : public eng::Component {
 public:
     void LateUpdate() override {
+        // Nearly every number stands: checking several per turn of the loop saves its own steps.
+#pragma GCC unroll 8
         for (NumberFit::Watched& w : NumberFit::Checked()) {
             const std::size_t digits = w.text->size();
             if (digits == w.digits) continue;

@@ -6,6 +6,8 @@
 #include "scenes/BestFitText.h"
 #include "shell/SetText.h"
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 
 namespace scenes::ui {
@@ -90,13 +92,31 @@ eng::Image* Blocker(eng::Transform* parent) {
     return Panel(parent, "Blocker", Box::Center({0, 0}, {6000, 6000}), colors::kDim);
 }
 
-void ExpandCanvas::Match() {
-    auto* canvas = GetComponent<eng::Canvas>();
+inline bool ExpandCanvas::StillMatched() const {
     const auto& engine = eng::Engine::Get();
-    if (!canvas || engine.screenHeight <= 0) return;
+    return canvas_ && gameObject()->componentsStamp() == canvasStamp_ && engine.screenWidth == seenWidth_ &&
+           engine.screenHeight == seenHeight_ &&
+           std::bit_cast<std::uint64_t>(canvas_->referenceResolution()) == seenReference_ &&
+           canvas_->matchWidthOrHeight() == matched_;
+}
+
+void ExpandCanvas::Update() {
+    if (!StillMatched()) Match();
+}
+
+void ExpandCanvas::Match() {
+    canvas_ = GetComponent<eng::Canvas>();
+    canvasStamp_ = gameObject()->componentsStamp();
+    const auto& engine = eng::Engine::Get();
+    if (!canvas_ || engine.screenHeight <= 0) return;
+    const glm::vec2 resolution = canvas_->referenceResolution();
     const float aspect = static_cast<float>(engine.screenWidth) / static_cast<float>(engine.screenHeight);
-    const float reference = canvas->referenceResolution().x / canvas->referenceResolution().y;
-    canvas->SetMatchWidthOrHeight(aspect >= reference ? 1.0f : 0.0f);
+    const float reference = resolution.x / resolution.y;
+    matched_ = aspect >= reference ? 1.0f : 0.0f;
+    seenWidth_ = engine.screenWidth;
+    seenHeight_ = engine.screenHeight;
+    seenReference_ = std::bit_cast<std::uint64_t>(resolution);
+    canvas_->SetMatchWidthOrHeight(matched_);
 }
 
 }  // namespace scenes::ui

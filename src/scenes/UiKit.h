@@ -10,8 +10,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+
+namespace eng {
+class Canvas;
+}
 
 namespace scenes::ui {
 
@@ -87,10 +92,19 @@ eng::Image* Blocker(eng::Transform* parent);
 class ExpandCanvas final : public eng::Component {
 public:
     void Awake() override { Match(); }
-    void Update() override { Match(); }
+    void Update() override;
 
 private:
+    // Whether the screen, the canvas and its settings are all as the last match left them.
+    bool StillMatched() const;
     void Match();
+
+    // What the last match found and wrote; a match stands while all of it stands.
+    eng::Canvas* canvas_ = nullptr;
+    std::uint64_t canvasStamp_ = 0;   // the object's components stamp when canvas_ was looked up
+    int seenWidth_ = 0, seenHeight_ = 0;
+    std::uint64_t seenReference_ = 0;   // the reference resolution's bits
+    float matched_ = -1.0f;
 };
 
 }  // namespace scenes::ui

@@ -1,5 +1,5 @@
 // The canvas fit: wide screens match the height, narrower ones the width, and it follows
-// every change of the screen, of the canvas's reference and of the setting itself.
+// every change of the screen, of the canvas's reference, of the setting itself and of the canvas.
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
@@ -13,8 +13,9 @@
 TEST(ExpandCanvasTest, FollowsTheScreenTheReferenceAndOutsideWritesBetweenFrames) {
     eng::HeadlessRunner runner(1280, 720, 60);
     eng::Canvas* canvas = nullptr;
+    eng::GameObject* go = nullptr;
     runner.BuildScene([&] {
-        eng::GameObject* go = eng::GameObject::Create("Canvas");
+        go = eng::GameObject::Create("Canvas");
         canvas = go->AddComponent<eng::Canvas>();
         go->AddComponent<scenes::ui::ExpandCanvas>();
     });
@@ -30,6 +31,13 @@ TEST(ExpandCanvasTest, FollowsTheScreenTheReferenceAndOutsideWritesBetweenFrames
         {"a wide phone", [&] { runner.engine().screenWidth = 1560; }, 1.0f},
         {"a taller screen", [&] { runner.engine().screenHeight = 1000; }, 0.0f},
         {"a squarer reference", [&] { canvas->SetReferenceResolution({1000.0f, 1000.0f}); }, 1.0f},
+        {"another canvas on the object",
+         [&] {
+             eng::Destroy(canvas);
+             canvas = go->AddComponent<eng::Canvas>();
+         },
+         0.0f},
+        {"the same screen and reference again", [&] { canvas->SetMatchWidthOrHeight(0.5f); }, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
