@@ -168,7 +168,10 @@ void World::RunStarts() {
 }
 
 void World::JoinFrameHandlers(Component* c) {
-    if (auto known = unusedByType_.find(&typeid(*c)); known != unusedByType_.end()) c->unusedHandlers_ |= known->second;
+    // The class's entry is looked up once per component (entries stay where they are): a component
+    // switched back on joins without a look-up.
+    if (!c->typeUnused_) c->typeUnused_ = &unusedByType_.try_emplace(&typeid(*c), std::uint8_t{0}).first->second;
+    c->unusedHandlers_ |= *c->typeUnused_;
     for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
 }
 
