@@ -163,7 +163,6 @@ void World::RunStarts() {
         c->Start();
     }
     pendingStart_.swap(notReady.items);
-    for (Component* c : pendingStart_) c->startQueued_ = true;
     waitingCheckedAt_ = checkedAt;
 }
 
