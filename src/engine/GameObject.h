@@ -198,6 +198,7 @@ private:
     bool everHadRect_ = false;   // a rect component was attached at some time (changes then count for layout)
     bool dead_ = false;
     int sceneId_ = 0;
+    std::uint64_t creationOrder_ = 0;   // place among all objects ever made (the world's list keeps this order)
     std::vector<std::unique_ptr<Component>> components_;
     // The answers remembered, in the object itself (no allocation for them).
     static constexpr std::size_t kRememberedLookups = 16;

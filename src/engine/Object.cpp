@@ -2,23 +2,17 @@
 
 namespace eng {
 
-std::vector<std::uint32_t>& ObjectTable::FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
-}
-
 Handle ObjectTable::Register(Object* object) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
+    Table& table = TheTable();
     std::uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
+    if (!table.free.empty()) {
+        index = table.free.back();
+        table.free.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
+        index = static_cast<std::uint32_t>(table.slots.size());
+        table.slots.emplace_back();
     }
-    Slot& slot = slots[index];
+    Slot& slot = table.slots[index];
     slot.object = object;
     slot.live = true;
     return Handle{index, slot.generation};
@@ -34,14 +28,14 @@ void ObjectTable::Kill(Handle handle) {
 }
 
 void ObjectTable::Release(Handle handle) {
-    auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size()) return;
-    Slot& slot = slots[handle.index];
+    Table& table = TheTable();
+    if (handle.index == 0 || handle.index >= table.slots.size()) return;
+    Slot& slot = table.slots[handle.index];
     if (slot.object == nullptr) return;
     if (slot.live && slot.generation == handle.generation) ++slot.generation;
     slot.live = false;
     slot.object = nullptr;
-    FreeSlots().push_back(handle.index);
+    table.free.push_back(handle.index);
 }
 
 std::size_t ObjectTable::LiveCount() {

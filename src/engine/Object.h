@@ -37,11 +37,16 @@ private:
         std::uint32_t generation = 1;
         bool live = false;
     };
-    static std::vector<Slot>& Slots() {
-        static std::vector<Slot> slots(1);  // slot 0 is never used: a default Handle resolves to none
-        return slots;
+    // The slots and the free ones among them, kept together (one look-up per registration).
+    struct Table {
+        std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used: a default Handle resolves to none
+        std::vector<std::uint32_t> free;
+    };
+    static Table& TheTable() {
+        static Table table;
+        return table;
     }
-    static std::vector<std::uint32_t>& FreeSlots();
+    static std::vector<Slot>& Slots() { return TheTable().slots; }
 };
 
 class Object {

@@ -182,7 +182,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool hadParent = parent_ != nullptr;
     Detach();   // counts the move for layout when there was a parent
     LinkTo(parent);
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AddChild(this);
     ++GameObject::HierarchyStamp();
     if (!hadParent) LayoutInputs::ChangedUnder(*owner_);
     if (worldPositionStays) {

@@ -75,6 +75,11 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
+    // Appends a child; the first one makes room for a few, so small families allocate once.
+    void AddChild(Transform* child) {
+        if (children_.empty()) children_.reserve(4);
+        children_.push_back(child);
+    }
     // Links to a parent (or none) and marks the world values here and below out of date.
     void LinkTo(Transform* parent);
     // The world matrix, recomputed only when a local value or a parent changed since the last time.

@@ -24,10 +24,11 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     GameObject* go = owned.get();
     go->name = std::move(name);
     go->sceneId_ = currentSceneId;
+    go->creationOrder_ = ++created_;
     objects_.push_back(std::move(owned));
     if (parent) {
         go->transform.parent_ = parent;
-        parent->children_.push_back(&go->transform);
+        parent->AddChild(&go->transform);
         ++GameObject::HierarchyStamp();
         go->sceneId_ = parent->gameObject()->sceneId_;
         go->persistent_ = parent->gameObject()->persistent_;
@@ -72,14 +73,20 @@ void World::Deactivate(Component* c) {
     c->OnDisable();
 }
 
+template <class F>
+void World::ForEachComponentThere(GameObject& object, F&& f) {
+    // The list only grows until the end of the frame (the dead leave it in FreeDead), so the
+    // first n entries stay where they are while handlers run.
+    auto& comps = object.components_;
+    for (std::size_t i = 0, n = comps.size(); i < n; ++i) f(comps[i].get());
+}
+
 void World::ActivateTree(GameObject* root) {
     if (root->dead_ || !root->activeInHierarchy()) return;
-    // Components first, then children; copies because handlers may change the lists.
-    {
-        Scratch<Component> comps(componentScratch_);
-        for (auto& c : root->components_) comps.items.push_back(c.get());
-        for (Component* c : comps.items) Activate(c);
-    }
+    // Components first, then children. Handlers may add components (behind the ones met here)
+    // and move children (so those are walked from a copy).
+    ForEachComponentThere(*root, [this](Component* c) { Activate(c); });
+    if (root->transform.children_.empty()) return;
     Scratch<Transform> children(transformScratch_);
     children.items.assign(root->transform.children().begin(), root->transform.children().end());
     for (Transform* t : children.items) {
@@ -94,14 +101,11 @@ void World::QueueTreeForBatch(GameObject* root) {
 }
 
 void World::DeactivateTree(GameObject* root) {
-    {
-        Scratch<Component> comps(componentScratch_);
-        for (auto& c : root->components_) comps.items.push_back(c.get());
-        for (Component* c : comps.items) {
-            ++c->routineEpoch_;
-            Deactivate(c);
-        }
-    }
+    ForEachComponentThere(*root, [this](Component* c) {
+        ++c->routineEpoch_;
+        Deactivate(c);
+    });
+    if (root->transform.children_.empty()) return;
     Scratch<Transform> children(transformScratch_);
     children.items.assign(root->transform.children().begin(), root->transform.children().end());
     for (Transform* t : children.items) {
@@ -128,16 +132,15 @@ void World::DestroyComponent(Component* c) {
 void World::DestroyObject(GameObject* object) {
     if (object->dead_) return;
     object->dead_ = true;
-    {
+    if (!object->transform.children_.empty()) {
         Scratch<Transform> children(transformScratch_);
         children.items.assign(object->transform.children().begin(), object->transform.children().end());
         for (Transform* t : children.items) DestroyObject(t->gameObject());
     }
-    Scratch<Component> comps(componentScratch_);
-    for (auto& c : object->components_) comps.items.push_back(c.get());
-    for (Component* c : comps.items) DestroyComponent(c);
+    ForEachComponentThere(*object, [this](Component* c) { DestroyComponent(c); });
     object->MarkDead();
     hasDead_ = true;
+    firstDeadObjectOrder_ = std::min(firstDeadObjectOrder_, object->creationOrder_);
     deadObjects_.push_back(object);
 }
 
@@ -160,12 +163,14 @@ void World::RunStarts() {
         c->Start();
     }
     pendingStart_.swap(notReady.items);
-    for (Component* c : pendingStart_) c->startQueued_ = true;
     waitingCheckedAt_ = checkedAt;
 }
 
 void World::JoinFrameHandlers(Component* c) {
-    if (auto known = unusedByType_.find(&typeid(*c)); known != unusedByType_.end()) c->unusedHandlers_ |= known->second;
+    // The class's entry is looked up once per component (entries stay where they are): a component
+    // switched back on joins without a look-up.
+    if (!c->typeUnused_) c->typeUnused_ = &unusedByType_.try_emplace(&typeid(*c), std::uint8_t{0}).first->second;
+    c->unusedHandlers_ |= *c->typeUnused_;
     for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
 }
 
@@ -185,10 +190,14 @@ void World::Join(HandlerList& list, Component* c) {
 }
 
 void World::Place(std::vector<Component*>& users, std::size_t from, Component* c) {
-    // Mostly the newest: the place is searched from the back.
-    auto at = users.end();
-    const auto first = users.begin() + static_cast<std::ptrdiff_t>(from);
-    while (at != first && c->creationOrder_ < (*(at - 1))->creationOrder_) --at;
+    // Mostly the newest, which goes last; an older one (switched back on) is placed by halving
+    // the entries from `from` on, which are in creation order.
+    if (users.size() == from || users.back()->creationOrder_ < c->creationOrder_) {
+        users.push_back(c);
+        return;
+    }
+    const auto at = std::upper_bound(users.begin() + static_cast<std::ptrdiff_t>(from), users.end(), c->creationOrder_,
+                                     [](std::uint64_t order, const Component* u) { return order < u->creationOrder_; });
     users.insert(at, c);
 }
 
@@ -305,8 +314,11 @@ void World::FreeDead() {
             std::erase_if(parent->children_, [](const Transform* child) { return child->owner_->dead_; });
     }
     deadObjects_.clear();
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& go) { return go->dead_; }),
-                   objects_.end());
+    // Also in creation order: the objects before the earliest dead one all stay.
+    const auto firstDead = std::lower_bound(objects_.begin(), objects_.end(), firstDeadObjectOrder_,
+                                            [](const auto& go, std::uint64_t order) { return go->creationOrder_ < order; });
+    objects_.erase(std::remove_if(firstDead, objects_.end(), [](auto& go) { return go->dead_; }), objects_.end());
+    firstDeadObjectOrder_ = ~0ull;
 }
 
 void World::DestroySceneObjects() {
@@ -331,6 +343,7 @@ void World::Clear() {
     pendingCreation_.clear();
     pendingStart_.clear();
     deadObjects_.clear();
+    firstDeadObjectOrder_ = ~0ull;
     batchDepth_ = 0;
     currentSceneId = 0;
 }

@@ -66,6 +66,9 @@ private:
     };
     template <class F>
     void ForEachLiveBehaviour(F&& f);
+    // Calls f on each component the object has now (not on those its handlers add meanwhile).
+    template <class F>
+    static void ForEachComponentThere(GameObject& object, F&& f);
     template <class F>
     void RunHandler(HandlerList& list, F&& f);
     static bool Live(const Component* c);
@@ -113,6 +116,8 @@ private:
     std::uint64_t firstDeadOrder_ = ~0ull;   // the earliest creation order of a component destroyed this frame
     std::uint8_t deadInHandlerLists_ = 0;   // the handler lists a component destroyed this frame was in
     std::vector<GameObject*> deadObjects_;  // destroyed this frame
+    std::uint64_t created_ = 0;              // objects ever made (their creation order)
+    std::uint64_t firstDeadObjectOrder_ = ~0ull;   // the earliest creation order of an object destroyed this frame
     bool loneComponentDied_ = false;   // a component was destroyed while its object lives on
     int batchDepth_ = 0;
 };

@@ -570,6 +570,11 @@ TEST_F(LifecycleTest, DestroyedSiblingsLeaveTheOthersInTheirOrder) {
     for (const Transform* t : parent->transform.children()) names.push_back(t->gameObject()->name);
     EXPECT_EQ(names, (std::vector<std::string>{"kid2", "kid3", "kid5"}));
     EXPECT_EQ(kids[2]->transform.GetChild(0)->parent(), &kids[2]->transform);
+    // The world's list loses exactly the dead (the earliest of them destroyed last), the rest in creation order.
+    std::vector<std::string> listed;
+    for (const auto& go : runner.engine().world().objects())
+        if (go->name != "parent") listed.push_back(go->name);
+    EXPECT_EQ(listed, (std::vector<std::string>{"kid2", "grandchild", "kid3", "grandchild", "kid5", "grandchild"}));
 }
 
 TEST_F(LifecycleTest, WaitingComponentsStartOnceActivatedOrMovedUnderAnActiveParent) {
@@ -607,4 +612,56 @@ TEST_F(LifecycleTest, WaitingComponentsStartOnceActivatedOrMovedUnderAnActivePar
     EXPECT_FALSE(child->activeInHierarchy()) << "a parent switched off switches its children off";
     onParent->SetActive(true);
     EXPECT_TRUE(child->activeInHierarchy());
+}
+
+namespace {
+
+// Adds three more tracers to its object when switched off or destroyed (the object's list grows
+// past the room it had while the engine walks it).
+class Breeder : public Tracer {
+public:
+    using Tracer::Tracer;
+    void OnDisable() override {
+        Tracer::OnDisable();
+        Breed("d");
+    }
+    void OnDestroy() override {
+        Tracer::OnDestroy();
+        Breed("x");
+    }
+
+private:
+    void Breed(const std::string& prefix) {
+        for (int i = 0; i < 3; ++i) gameObject()->AddComponent<Tracer>(prefix + std::to_string(bred_++));
+    }
+    int bred_ = 0;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentsAddedWhileTheirObjectIsSwitchedOffOrDestroyedAreLeftToTheirOwnHandlers) {
+    GameObject* go = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("breeder");
+        go->AddComponent<Breeder>("b");
+        for (const char* tag : {"t1", "t2", "t3"}) go->AddComponent<Tracer>(tag);
+    });
+    runner.Step();
+    journal.clear();
+    go->SetActive(false);
+    // The four that were there are switched off once each, in order; the three new ones never woke.
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.OnDisable", "t1.OnDisable", "t2.OnDisable", "t3.OnDisable"}));
+    EXPECT_EQ(go->components().size(), 7u);
+
+    go->SetActive(true);
+    journal.clear();
+    Destroy(go);
+    const std::vector<std::string> expected{"b.OnDisable", "b.OnDestroy", "t1.OnDisable", "t1.OnDestroy", "t2.OnDisable",
+                                            "t2.OnDestroy", "t3.OnDisable", "t3.OnDestroy"};
+    std::vector<std::string> seen;   // the newcomers' own handlers are left out
+    for (const std::string& line : journal)
+        if (line.rfind("b.", 0) == 0 || line.rfind("t", 0) == 0) seen.push_back(line);
+    EXPECT_EQ(seen, expected);
+    runner.Step();
+    EXPECT_TRUE(runner.engine().world().objects().empty());
 }
