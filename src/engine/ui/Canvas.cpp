@@ -123,22 +123,8 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    // A game has a handful of root canvases: they are listed on the stack, not in a new vector.
-    constexpr std::size_t kOnStack = 16;
-    Canvas* listed[kOnStack];
-    std::size_t count = 0;
-    for (Canvas* c : Registry()) {
-        if (!(c->isActiveAndEnabled() && c->isRootCanvas())) continue;
-        if (count == kOnStack) {
-            for (Canvas* each : SortedCanvases())
-                if (each->LayoutOutOfDate()) each->UpdateLayout();
-            return;
-        }
-        listed[count++] = c;
-    }
-    std::stable_sort(listed, listed + count, DrawsBefore);
-    for (std::size_t i = 0; i < count; ++i)
-        if (listed[i]->LayoutOutOfDate()) listed[i]->UpdateLayout();
+    for (Canvas* c : SortedCanvases())
+        if (c->LayoutOutOfDate()) c->UpdateLayout();
 }
 
 bool Canvas::DrawsBefore(const Canvas* a, const Canvas* b) {

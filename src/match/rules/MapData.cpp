@@ -571,18 +571,12 @@ using Lines = std::vector<std::vector<glm::vec2>>;
 
 // The border two placed outlines share, as polylines along the first (see SharedBorder).
 Lines BorderOfOutlines(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
-    // Points are compared on a grid of 1/4096 (rounded half away from zero, as llround does).
+    // Points are compared on a grid of 1/4096.
     using Key = std::pair<long long, long long>;
-    auto gridRound = [](double x) {
-        if (!(std::fabs(x) < 1e15)) return std::llround(x);
-        const long long whole = static_cast<long long>(x);   // toward zero
-        const double rest = x - static_cast<double>(whole);   // exact
-        return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
-    };
-    auto keys = [&gridRound](const std::vector<glm::vec2>& outline) {
+    auto keys = [](const std::vector<glm::vec2>& outline) {
         std::vector<Key> out;
         out.reserve(outline.size());
-        for (glm::vec2 p : outline) out.emplace_back(gridRound(p.x * 4096.0), gridRound(p.y * 4096.0));
+        for (glm::vec2 p : outline) out.emplace_back(std::llround(p.x * 4096.0), std::llround(p.y * 4096.0));
         return out;
     };
     const std::vector<Key> keysOfA = keys(a);
