@@ -61,7 +61,7 @@ void AdsDebugger::Refresh() {
         all += line;
         all += '\n';
     }
-    m_debugTexts->text = std::move(all);
+    m_debugTexts->SetText(all);
 }
 
 const char* AdsDebugger::ColorTag(AdLogContext context) {

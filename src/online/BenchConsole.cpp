@@ -15,5 +15,5 @@ void BenchConsole::Show(const std::string& line) {
     if (!txtLines) return;
     std::string text;
     for (const auto& l : lines_) text += (text.empty() ? "" : "\n") + l;
-    txtLines->text = text;
+    txtLines->SetText(text);
 }

@@ -20,9 +20,9 @@ std::string SignedInPlayer() { return Services().Authentication().PlayerId(); }
 
 void Ctrl_Lobby::SetLobby(const Lobby& shown) {
     lobby = shown;
-    if (txtId) txtId->text = online::EscapeRichText(shown.id);
-    if (txtNombre) txtNombre->text = online::EscapeRichText(shown.name);
-    if (txtCode) txtCode->text = online::EscapeRichText(shown.lobbyCode);
+    if (txtId) txtId->SetText(online::EscapeRichText(shown.id));
+    if (txtNombre) txtNombre->SetText(online::EscapeRichText(shown.name));
+    if (txtCode) txtCode->SetText(online::EscapeRichText(shown.lobbyCode));
     gameObject()->SetActive(true);
     ActualizarPlayers();
 }
@@ -38,7 +38,7 @@ void Ctrl_Lobby::ActualizarPlayers() {
         eng::GameObject* row = eng::Instantiate(rowTemplate, parent);
         if (!row) return;
         if (auto* label = row->GetComponentInChildren<eng::Text>(true))
-            label->text = name == player.data.end() ? "?" : online::EscapeRichText(name->second.value);
+            label->SetText(name == player.data.end() ? "?" : online::EscapeRichText(name->second.value));
         row->SetActive(true);
     }
 }

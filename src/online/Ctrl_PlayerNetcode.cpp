@@ -15,7 +15,7 @@ void Ctrl_PlayerNetcode::OnNetworkDespawn() {
 }
 
 void Ctrl_PlayerNetcode::Update() {
-    if (txtNum) txtNum->text = std::to_string(iNum.Value());
+    if (txtNum) txtNum->SetText(std::to_string(iNum.Value()));
     if (!IsOwner()) return;
     float direction = 0.0f;
     if (eng::Input::GetKey('d')) direction = 1.0f;

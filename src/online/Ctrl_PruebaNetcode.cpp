@@ -142,7 +142,7 @@ eng::Sequence Ctrl_PruebaNetcode::JoinRelay(std::string sCode) {
 }
 
 void Ctrl_PruebaNetcode::AddMsg(const std::string& sMsg) {
-    if (txtConcola) txtConcola->text = txtConcola->text + "<br>" + sMsg;
+    if (txtConcola) txtConcola->SetText(txtConcola->text + "<br>" + sMsg);
 }
 
 void Ctrl_PruebaNetcode::ClickCambiarNum() {

@@ -24,7 +24,7 @@ void BestFitText::Fit() {
     if (gameObject()->componentsStamp() != labelStamp_) LookUpLabel();
     if (!label_) return;
     // The rect cannot have changed while the layout inputs stand.
-    if (eng::LayoutInputs::Version() == fittedAt_ && label_->text == fittedText_) return;
+    if (eng::LayoutInputs::Version() == fittedAt_ && label_->textVersion() == fittedVersion_) return;
     Refit();
 }
 
@@ -35,6 +35,7 @@ void BestFitText::Refit() {
     const eng::RectTransform* rt = label.rectTransform();
     if (!rt) return;
     fittedAt_ = now;
+    fittedVersion_ = label.textVersion();
     const glm::vec2 size = rt->size();
     if (label.text == fittedText_ && size == fittedSize_ && metrics == fittedMetrics_) return;
     fittedMetrics_ = metrics;

@@ -39,6 +39,7 @@ private:
     eng::Text* label_ = nullptr;
     std::uint64_t labelStamp_ = 0;   // the object's components stamp when label_ was looked up
     std::string fittedText_;
+    std::uint64_t fittedVersion_ = 0;   // the label's text version at the last look at the text
     glm::vec2 fittedSize_{-1.0f};
     std::uint64_t fittedAt_ = 0;        // the layout inputs' version of the last look at the rect
     std::uint64_t fittedMetrics_ = 0;   // the text measurer's version of the last fit

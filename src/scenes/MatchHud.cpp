@@ -360,7 +360,7 @@ Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x
     card->sImagen1 = Picture(&go->transform, "Foot", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-34, 6}}, "", seat);
     card->txtNum = Label(&go->transform, "Value", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 14}, {-40, 34}}, all ? kTextAll : "",
                          Style(all ? 26 : 30, TextAnchor::MiddleCenter, colors::kDarkText));
-    if (!all) card->txtNum->text = "+" + std::to_string(value);
+    if (!all) card->txtNum->SetText("+" + std::to_string(value));
     // The image that follows the finger: a lighter copy of the card.
     eng::GameObject* drag = Node(&go->transform, "CartaDrag", Box::Center({0, 0}, {112, 132}));
     auto* dragFace = drag->AddComponent<eng::Image>();

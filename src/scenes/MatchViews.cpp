@@ -209,10 +209,19 @@ public:
         static std::vector<Watched> fits;
         return fits;
     }
+    // The text meshes' change count when the numbers were last checked (kUnchecked: a number came
+    // in since).
+    static constexpr std::uint64_t kUnchecked = ~std::uint64_t{0};
+    static std::uint64_t& CheckedAt() {
+        static std::uint64_t at = kUnchecked;
+        return at;
+    }
 
 private:
     void Watch() {
-        if (text_) Checked().push_back({&text_->text, digits_, this});
+        if (!text_) return;
+        Checked().push_back({&text_->text, digits_, this});
+        CheckedAt() = kUnchecked;
     }
     eng::TextMesh* text_ = nullptr;
     eng::SpriteRenderer* disc_ = nullptr;
@@ -225,6 +234,10 @@ private:
 class NumberFits : public eng::Component {
 public:
     void LateUpdate() override {
+        // No number changed digits while no text mesh's text changed and no number came in.
+        const std::uint64_t changes = eng::TextMesh::TextChanges();
+        if (changes == NumberFit::CheckedAt()) return;
+        NumberFit::CheckedAt() = changes;
         // Nearly every number stands: checking several per turn of the loop saves its own steps.
 #pragma GCC unroll 8
         for (NumberFit::Watched& w : NumberFit::Checked()) {
@@ -331,7 +344,7 @@ eng::GameObject* CanvasChild(const std::string& name, eng::Transform* parent, gl
 eng::Text* AddLabel(eng::GameObject* go, const std::string& text, int size, eng::TextAnchor align,
                     const eng::Color& colour = eng::Color::White()) {
     auto* label = go->AddComponent<eng::Text>();
-    label->text = text;
+    label->SetText(text);
     label->fontSize = size;
     label->alignment = align;
     label->color = colour;

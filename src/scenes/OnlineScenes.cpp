@@ -206,7 +206,7 @@ NetcodeBench BuildNetcodeBench(const std::string& suffix) {
     consoleBack->raycastTarget = false;
     eng::Text* console = PlainLabel(&consoleBack->transform(), "Console" + suffix, Box::Fill(10), 18,
                                     eng::TextAnchor::UpperLeft);
-    console->text = "Console";
+    console->SetText("Console");
     bench.controller->txtConcola = eng::Ref<eng::Text>(console);
 
     eng::Ref<Ctrl_PruebaNetcode> ref(bench.controller);

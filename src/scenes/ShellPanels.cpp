@@ -99,7 +99,7 @@ eng::Button* MarkButton(eng::Transform* parent, const std::string& name, const B
     eng::Button* button = MakeButton(parent, name, box, color, std::move(onClick));
     LabelStyle style;
     style.fontSize = 34;
-    Label(&button->transform(), "Mark", Box::Fill(4), "", style)->text = mark;
+    Label(&button->transform(), "Mark", Box::Fill(4), "", style)->SetText(mark);
     return button;
 }
 

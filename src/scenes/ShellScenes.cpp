@@ -98,7 +98,7 @@ eng::Text* TitleLabel(eng::Transform* parent, const Box& box, int size) {
     style.minFontSize = size / 2;
     style.color = colors::kGold;
     eng::Text* title = Label(parent, "Title", box, "", style);
-    title->text = kGameTitle;
+    title->SetText(kGameTitle);
     return title;
 }
 

@@ -7,7 +7,7 @@ void Ctrl_AvatarSelect::SetAvatar(Avatar* a) {
     avatar = a;
     if (!a) return;
     if (imgAvatar) imgAvatar->sprite = a->img;
-    if (txtNombre) txtNombre->text = a->sNombre;
+    if (txtNombre) txtNombre->SetText(a->sNombre);
 }
 
 void Ctrl_AvatarSelect::ClickAvatar() {

@@ -43,7 +43,7 @@ void Ctrl_Menu::ActualizarNombre() {
     platform::SecurePrefs().Save();
     if (txtNombre) {
         txtNombre->richText = false;   // shown as typed
-        txtNombre->text = name;
+        txtNombre->SetText(name);
     }
 }
 

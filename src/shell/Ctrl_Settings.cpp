@@ -32,7 +32,7 @@ void Ctrl_Settings::Start() {
     ActualizarMarcadorMusica();
     ActualizarMarcadorFx();
     ActualizarIdiomaSinBanderas();
-    if (txtVersion) txtVersion->text = "v " + platform::App().version;
+    if (txtVersion) txtVersion->SetText("v " + platform::App().version);
 }
 
 void Ctrl_Settings::ShowMarker(const std::array<eng::Ref<eng::GameObject>, 2>& markers, bool on) {
@@ -51,7 +51,7 @@ void Ctrl_Settings::ActualizarMarcadorFx() {
 void Ctrl_Settings::ActualizarIdiomaSinBanderas() {
     if (!GameManager::Instance) return;
     for (std::size_t i = 0; i < lIdiomas.size() && i < aIdiomas.size(); ++i)
-        if (lIdiomas[i] == GameManager::Instance->language_ && txtIdioma) txtIdioma->text = aIdiomas[i];
+        if (lIdiomas[i] == GameManager::Instance->language_ && txtIdioma) txtIdioma->SetText(aIdiomas[i]);
 }
 
 void Ctrl_Settings::ClickCambiarIdioma(int dir) {

@@ -33,9 +33,9 @@ void SetText::Refresh() {
 
 void SetText::Show(const std::string& text) {
     if (textComponent && textComponent->IsAlive())
-        textComponent->text = text;
+        textComponent->SetText(text);
     else if (textProUGUIComponent && textProUGUIComponent->IsAlive())
-        textProUGUIComponent->text = text;
+        textProUGUIComponent->SetText(text);
     else if (textProComponent && textProComponent->IsAlive())
-        textProComponent->text = text;
+        textProComponent->SetText(text);
 }

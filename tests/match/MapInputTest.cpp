@@ -142,6 +142,63 @@ TEST_F(MapInput, LongNumbersShrinkInsideTheirBadgeAndGrowBackWhenShort) {
     EXPECT_EQ(badge->srFondo->size, disc);
 }
 
+// A badge's number is fitted a frame after any change, however it came: compared with another
+// badge given the same text beforehand (the numbers are only looked at when a text changed or a
+// badge came back, so each case changes them in a way that could be missed).
+TEST_F(MapInput, BadgeNumbersFitLikeAnotherBadgeShowingTheSameText) {
+    Ctrl_CNumDetector* badge = V(0)->numDetector;
+    Ctrl_CNumDetector* other = V(1)->numDetector;
+    ASSERT_TRUE(badge && other && !badge->lTxts.empty() && !other->lTxts.empty());
+    eng::TextMesh* number = badge->lTxts.front();
+    eng::TextMesh* reference = other->lTxts.front();
+    auto hide = [&] { badge->gameObject()->SetActive(false); };
+    auto show = [&] { badge->gameObject()->SetActive(true); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"text written on the mesh", [&] { number->SetText("1234"); }, "1234"},
+        {"back to two digits", [&] { number->SetText("12"); }, "12"},
+        {"set while hidden, shown a frame later",
+         [&] {
+             hide();
+             badge->SetNum(56789);
+             f.runner().Step();
+             show();
+         },
+         "56789"},
+        {"shown in the frame its number came",
+         [&] {
+             hide();
+             f.runner().Step();
+             badge->SetNum(345);
+             show();
+         },
+         "345"},
+        {"hidden and shown with no change",
+         [&] {
+             number->SetText("7");
+             f.runner().Step();
+             hide();
+             f.runner().Step();
+             show();
+         },
+         "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reference->SetText(c.shown);
+        f.runner().Step();
+        c.change();
+        f.runner().Step();
+        ASSERT_EQ(number->text, c.shown);
+        EXPECT_FLOAT_EQ(number->characterSize, reference->characterSize);
+        EXPECT_EQ(badge->srFondo->size, other->srFondo->size);
+    }
+}
+
 // The same number shown again leaves a badge that already shows it alone (no pop), but puts
 // back whatever was changed on it since: each text, colour and switch it writes.
 TEST_F(MapInput, SameNumberAgainRestoresTheBadgeLookWithoutAPop) {
@@ -157,7 +214,7 @@ TEST_F(MapInput, SameNumberAgainRestoresTheBadgeLookWithoutAPop) {
     const int pops = badge->pops();
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"nothing", [] {}},
-        {"text", [&] { number->text = "99"; }},
+        {"text", [&] { number->SetText("99"); }},
         {"text colour", [&] { number->color = eng::Color(0.1f, 0.2f, 0.3f, 1.0f); }},
         {"background", [&] { badge->srFondo->color = eng::Color(0.3f, 0.2f, 0.1f, 1.0f); }},
         {"body hidden", [&] { badge->goNeutral->SetActive(false); }},

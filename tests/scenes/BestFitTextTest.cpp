@@ -17,16 +17,18 @@ namespace {
 
 eng::Text* AddLabel(eng::GameObject* go, const std::string& text) {
     auto* label = go->AddComponent<eng::Text>();
-    label->text = text;
+    label->SetText(text);
     label->fontSize = 30;
     label->wrap = false;
     return label;
 }
 
+using Step = std::function<void()>;   // runs one frame
+
 struct FitCase {
     const char* what;
     // Changes the screen after quiet frames; returns the label to check.
-    std::function<eng::Text*(eng::GameObject*, eng::Text*)> apply;
+    std::function<eng::Text*(eng::GameObject*, eng::Text*, const Step&)> apply;
     bool shrunk;   // whether the label ends below its largest size
 };
 
@@ -47,10 +49,19 @@ TEST_P(BestFitTextTest, TheLabelFitsAfterAChange) {
     go->AddComponent<scenes::BestFitText>(30, 8);
     runner.Step(5);
     ASSERT_EQ(label->fontSize, 30);
-    eng::Text* checked = c.apply(go, label);
+    eng::Text* checked = c.apply(go, label, [this] { runner.Step(); });
     runner.Step(2);
     EXPECT_TRUE(scenes::BestFitText::Fits(*checked)) << c.what << ": " << checked->fontSize;
     EXPECT_EQ(checked->fontSize < 30, c.shrunk) << c.what << ": " << checked->fontSize;
+    // A label made now with the same text, settings and rect is fitted to the same size.
+    auto* freshObject = eng::GameObject::Create("Fresh", &canvasObject->transform);
+    freshObject->AddComponent<eng::RectTransform>()->SetSizeDelta(checked->rectTransform()->size());
+    eng::Text* fresh = AddLabel(freshObject, checked->text);
+    fresh->wrap = checked->wrap;
+    fresh->lineSpacing = checked->lineSpacing;
+    freshObject->AddComponent<scenes::BestFitText>(30, 8);
+    runner.Step(2);
+    EXPECT_EQ(checked->fontSize, fresh->fontSize) << c.what;
     if (checked->fontSize < 30) {
         ++checked->fontSize;   // the largest size that fits: one point more does not
         EXPECT_FALSE(scenes::BestFitText::Fits(*checked)) << c.what;
@@ -61,28 +72,42 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, BestFitTextTest,
     ::testing::Values(
         FitCase{"a longer text",
-                [](eng::GameObject*, eng::Text* label) {
-                    label->text = "A much longer caption here";
+                [](eng::GameObject*, eng::Text* label, const Step&) {
+                    label->SetText("A much longer caption here");
+                    return label;
+                },
+                true},
+        FitCase{"a text of the same length on two lines",
+                [](eng::GameObject*, eng::Text* label, const Step&) {
+                    label->SetText("Sh\nrt");
+                    return label;
+                },
+                true},
+        FitCase{"a longer text, a frame later a shorter one",
+                [](eng::GameObject*, eng::Text* label, const Step& step) {
+                    label->SetText("A much longer caption here");
+                    step();
+                    label->SetText("A longer caption");
                     return label;
                 },
                 true},
         FitCase{"a narrower rect",
-                [](eng::GameObject* go, eng::Text* label) {
+                [](eng::GameObject* go, eng::Text* label, const Step&) {
                     go->GetComponent<eng::RectTransform>()->SetSizeDelta({40, 40});
                     return label;
                 },
                 true},
         FitCase{"another label on the object",
-                [](eng::GameObject* go, eng::Text* label) {
+                [](eng::GameObject* go, eng::Text* label, const Step&) {
                     eng::Destroy(label);
                     return AddLabel(go, "Another much longer caption");
                 },
                 true},
         FitCase{"a short text again after a long one",
-                [](eng::GameObject*, eng::Text* label) {
-                    label->text = "A much longer caption here";
+                [](eng::GameObject*, eng::Text* label, const Step&) {
+                    label->SetText("A much longer caption here");
                     label->fontSize = 9;
-                    label->text = "Tiny";
+                    label->SetText("Tiny");
                     return label;
                 },
                 false}),

@@ -109,9 +109,9 @@ TEST_P(ScreensFitTest, EveryLabelOfMenuAndPanelsFitsAndReadsARealTextInEveryLang
             // The check measures with the real font: a caption far too long for its button fails it.
             eng::Text* play = Find("Play")->GetComponentInChildren<eng::Text>();
             const std::string kept = play->text;
-            play->text = std::string(120, 'W');
+            play->SetText(std::string(120, 'W'));
             EXPECT_FALSE(scenes::BestFitText::Fits(*play));
-            play->text = kept;
+            play->SetText(kept);
             if (screen.panel) screen.panel->SetActive(false);
         }
     }
@@ -124,7 +124,7 @@ TEST_F(ScreensTest, LabelsFitAgainWhenTheRealFontArrives) {
     eng::GameObject* go = eng::GameObject::Create("Wide", &Find("Menu")->transform);
     go->AddComponent<eng::RectTransform>()->SetSizeDelta({100, 34});
     auto* label = go->AddComponent<eng::Text>();
-    label->text = "WWWWWW";
+    label->SetText("WWWWWW");
     label->fontSize = 26;
     label->wrap = false;
     go->AddComponent<scenes::BestFitText>(26, 8);

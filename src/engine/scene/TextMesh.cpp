@@ -4,8 +4,19 @@
 
 namespace eng {
 
+std::uint64_t& TextMesh::Changes() {
+    static std::uint64_t changes = 0;
+    return changes;
+}
+
+void TextMesh::SetText(std::string_view newText) {
+    if (newText == text_) return;
+    text_.assign(newText);
+    textVersion_ = ++Changes();
+}
+
 void TextMesh::Draw(DrawContext& context) {
-    if (text.empty()) return;
+    if (text_.empty()) return;
     TextLayoutOptions options;
     options.fontSize = fontSize;
     options.horizontal = alignment;
@@ -13,7 +24,10 @@ void TextMesh::Draw(DrawContext& context) {
     options.richText = richText;
     options.color = glm::vec4(1.0f);  // the colour is a tint, so a colour change keeps the layout
     block_.SetOptions(options);
-    if (block_.GetText() != text) block_.SetText(text);
+    if (laidVersion_ != textVersion_) {
+        block_.SetText(text_);
+        laidVersion_ = textVersion_;
+    }
     const TextLayout& layout = block_.Layout(context.fonts);
     size_ = layout.size;
     if (layout.quads.empty()) return;

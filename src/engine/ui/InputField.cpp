@@ -97,7 +97,7 @@ void InputField::SetText(const std::string& text) {
 void InputField::Show() {
     if (textComponent && textComponent->IsAlive()) {
         textComponent->richText = false;
-        textComponent->text = text_;
+        textComponent->SetText(text_);
     }
     if (placeholder && placeholder->IsAlive()) placeholder->SetActive(text_.empty());
 }

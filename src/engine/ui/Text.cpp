@@ -34,6 +34,14 @@ glm::vec2 EstimateSize(const Text& label, float maxWidth) {
 
 Text::Text() = default;
 
+void Text::SetText(std::string_view newText) {
+    if (newText == text_) return;
+    text_.assign(newText);
+    // One count for all labels, so a version is never reused by another label's text.
+    static std::uint64_t changes = 0;
+    textVersion_ = ++changes;
+}
+
 std::function<glm::vec2(const Text&, float)>& Text::Measurer() {
     static std::function<glm::vec2(const Text&, float)> measurer = EstimateSize;
     return measurer;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -16,17 +17,26 @@ namespace eng {
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text : public Graphic {
+    std::string text_;   // first, so the view below is bound to a constructed string
+
 public:
     // Defined apart, so a new label is not zero-filled before its member initializers run.
     Text();
 
-    std::string text;
+    // The shown text, to read; it changes through SetText, which counts the change.
+    const std::string& text{text_};
     std::string font;          // empty: the default UI font
     int fontSize = 24;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;          // wrap at the rect's width, else overflow
     bool richText = true;
     float lineSpacing = 1.0f;
+
+    // Shows another text; a text equal to the shown one changes nothing.
+    void SetText(std::string_view newText);
+    // A number that moves whenever the text changes and that no other label's text ever had (0: never
+    // set, so empty): a fit or a layout that remembers it can tell whether the text it read still stands.
+    std::uint64_t textVersion() const { return textVersion_; }
 
     // Size the text wants at a given width (0: unbounded).
     glm::vec2 PreferredSize(float maxWidth = 0) const;
@@ -45,6 +55,7 @@ public:
     TextBlock& layoutCache() { return layout_; }
 
 private:
+    std::uint64_t textVersion_ = 0;
     TextBlock layout_;
 };
 

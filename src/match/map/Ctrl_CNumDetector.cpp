@@ -33,8 +33,7 @@ void Ctrl_CNumDetector::SetNum(int num) {
     if (!changed && !shownDigits_.empty() && LooksShown(owner)) return;
     if (changed || shownDigits_.empty()) shownDigits_ = std::to_string(num);
     shownNumber_ = num;
-    for (eng::TextMesh* text : lTxts)
-        if (text->text != shownDigits_) text->text = shownDigits_;
+    for (eng::TextMesh* text : lTxts) text->SetText(shownDigits_);
     if (goNeutral) goNeutral->SetActive(true);
     if (goPlayer) goPlayer->SetActive(false);
     ShowOwnerLook(owner);

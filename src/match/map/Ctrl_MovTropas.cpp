@@ -73,7 +73,7 @@ void Ctrl_MovTropas::Draw(const glm::vec3& start, const glm::vec3& end) {
     const glm::vec3 mid = ArrowParabola(start, end, worldHeight, 0.5f, false);
     transform().SetPosition(mid);
     if (txtNum) {
-        txtNum->text = std::to_string(numTropas);
+        txtNum->SetText(std::to_string(numTropas));
         txtNum->transform().SetPosition(mid + glm::vec3(0.0f, 0.0f, -0.05f));
     }
     const int points = std::max(quality, 2);
@@ -97,7 +97,7 @@ void Ctrl_MovTropas::Draw(const glm::vec3& start, const glm::vec3& end) {
 
 void Ctrl_MovTropas::ActualizarNum(int n) {
     numTropas = n;
-    if (txtNum) txtNum->text = std::to_string(n);
+    if (txtNum) txtNum->SetText(std::to_string(n));
 }
 
 void Ctrl_MovTropas::OnPointerDown(eng::PointerEventData& /*e*/) {

@@ -62,7 +62,7 @@ void Ctrl_SelectTropas::AddNumScroll(int iNum) {
     eng::GameObject* cell = eng::Instantiate(pfTextNum, &hNums->transform());
     if (!cell) return;
     cell->SetActive(true);
-    if (auto* label = cell->GetComponentInChildren<eng::Text>(true)) label->text = iNum > 0 ? std::to_string(iNum) : "";
+    if (auto* label = cell->GetComponentInChildren<eng::Text>(true)) label->SetText(iNum > 0 ? std::to_string(iNum) : "");
     if (iNum > 0)
         if (auto* rt = cell->GetComponent<eng::RectTransform>()) lNums.push_back(rt);
 }
@@ -583,7 +583,7 @@ void Ctrl_BotNumRapido::ClickNum() {
 
 void Ctrl_BotNumRapido::IniciarConNum(int n) {
     iNum = n;
-    if (txtNum) txtNum->text = std::to_string(n);
+    if (txtNum) txtNum->SetText(std::to_string(n));
 }
 
 void SelectTropasStrip::OnPointerDown(eng::PointerEventData&) {

@@ -14,13 +14,13 @@ void Ctrl_ElimPlayer::Awake() { RegisterAnimationEvent("CloseCallback", [this] {
 
 void Ctrl_ElimPlayer::Start() {
     const std::string defeat = Ctrl_UIGame::Texto(kTextDefeat);
-    if (curvedText1) curvedText1->text = defeat;
-    if (curvedText2) curvedText2->text = defeat;
+    if (curvedText1) curvedText1->SetText(defeat);
+    if (curvedText2) curvedText2->SetText(defeat);
 }
 
 void Ctrl_ElimPlayer::ShowElimPlayer(int /*playerId*/, const Avatar* eAvatar) {
     gameObject()->SetActive(true);
-    if (namePlayer) namePlayer->text = eAvatar ? eAvatar->sNombre : std::string();
+    if (namePlayer) namePlayer->SetText(eAvatar ? eAvatar->sNombre : std::string());
     for (const auto& figure : elimPlayerImage)
         if (figure) figure->gameObject()->SetActive(false);
     const int index = eAvatar ? static_cast<int>(eAvatar->avatar) - 1 : -1;

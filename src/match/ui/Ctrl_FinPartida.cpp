@@ -35,7 +35,7 @@ void Tint(eng::Image* image, const eng::Color& colour) {
 }
 
 void Write(eng::Text* label, const std::string& text) {
-    if (label) label->text = text;
+    if (label) label->SetText(text);
 }
 
 // Shows in a list of figures only the one of an avatar and lets it react.

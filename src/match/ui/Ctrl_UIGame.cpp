@@ -167,7 +167,7 @@ void Ctrl_UIGame::ShowBanner() {
 }
 
 void Ctrl_UIGame::SetBannerText(const char* code) {
-    if (infoText) infoText->text = Texto(code);
+    if (infoText) infoText->SetText(Texto(code));
 }
 
 void Ctrl_UIGame::SetTouchZone(bool on) {
@@ -231,7 +231,7 @@ void Ctrl_UIGame::ShowStrip(bool on, bool countVariant) {
 }
 
 void Ctrl_UIGame::ShowCapitalChoice() {
-    if (bannerNoNumberText) bannerNoNumberText->text = Texto(kTextCapitalHint);
+    if (bannerNoNumberText) bannerNoNumberText->SetText(Texto(kTextCapitalHint));
     ShowStrip(true, false);
     Show(capitalNotSelectedButton, false);
     Show(confirmCapitalButton, true);
@@ -295,7 +295,7 @@ void Ctrl_UIGame::OnStartReinforcementsPhase() { Show(battleAnim, true); }
 
 void Ctrl_UIGame::UpdateCurrentTroops() {
     const Player* human = player ? player : (Ctrl_GamePlayLoop::Instance ? Ctrl_GamePlayLoop::Instance->HumanPlayer() : nullptr);
-    if (bannerNumberText && human) bannerNumberText->text = std::to_string(human->rechargeTroops);
+    if (bannerNumberText && human) bannerNumberText->SetText(std::to_string(human->rechargeTroops));
 }
 
 // ---- Capital choice --------------------------------------------------------------------

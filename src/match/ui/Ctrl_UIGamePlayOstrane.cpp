@@ -18,7 +18,7 @@ void Show(eng::GameObject* go, bool on) {
 }
 
 void Write(eng::Text* label, const std::string& text) {
-    if (label) label->text = text;
+    if (label) label->SetText(text);
 }
 
 void Tint(eng::Image* image, const eng::Color& colour) {

@@ -95,17 +95,17 @@ void Ctrl_PlayerIcon::SetPlayer(Player* seat) {
     if (bgColor) bgColor->color = seat->colorBgIcono;
     const int human = Ctrl_GamePlayLoop::Instance ? Ctrl_GamePlayLoop::Instance->currentHumanPlayerId : 0;
     if (selected) selected->SetActive(seat->playerId == human);
-    if (txtNombre) txtNombre->text = seat->ObtNombre();
+    if (txtNombre) txtNombre->SetText(seat->ObtNombre());
     ActualizarContPaises();
 }
 
 void Ctrl_PlayerIcon::ActualizarContPaises() {
     if (!player || !Ctrl_Map::Instance) return;
     iContPaises = Ctrl_Map::Instance->ObtNumPaises(*player);
-    if (txtNumPaises) txtNumPaises->text = std::to_string(iContPaises);
+    if (txtNumPaises) txtNumPaises->SetText(std::to_string(iContPaises));
     const int capitals = Ctrl_Map::Instance->ObtNumCapitales(*player);
     for (std::size_t k = 0; k < lStars.size(); ++k) lStars[k]->SetActive(static_cast<int>(k) < capitals);
-    if (txtNombre) txtNombre->text = player->ObtNombre();
+    if (txtNombre) txtNombre->SetText(player->ObtNombre());
 }
 
 void Ctrl_PlayerIcon::DisablePlayer() {
@@ -114,6 +114,6 @@ void Ctrl_PlayerIcon::DisablePlayer() {
     if (goPlayerDead) goPlayerDead->SetActive(true);
     // Its lands turn neutral with the elimination: the count and stars say so at once.
     iContPaises = 0;
-    if (txtNumPaises) txtNumPaises->text = std::to_string(iContPaises);
+    if (txtNumPaises) txtNumPaises->SetText(std::to_string(iContPaises));
     for (eng::GameObject* star : lStars) star->SetActive(false);
 }

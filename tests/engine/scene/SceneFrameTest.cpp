@@ -253,7 +253,7 @@ TEST_F(SceneFrame, WorldTextIsLaidOutOnlyWhenItsTextChanges) {
     text->color = eng::Color::Red();
     ASSERT_TRUE(runner.CaptureFrame());
     EXPECT_EQ(text->LayoutCount(), 1);
-    text->text = "13";
+    text->SetText("13");
     ASSERT_TRUE(runner.CaptureFrame());
     ASSERT_TRUE(runner.CaptureFrame());
     EXPECT_EQ(text->LayoutCount(), 2);

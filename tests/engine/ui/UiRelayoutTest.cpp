@@ -61,7 +61,7 @@ protected:
         fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
         s.label = Element("label", 0, 0, 300, 20, s.column);
         auto* text = s.label->AddComponent<Text>();
-        text->text = "Twelve troops march";
+        text->SetText("Twelve troops march");
         text->fontSize = 20;
         s.sized = Element("sized", 0, 0, 200, 30, s.column);
         s.sized->AddComponent<LayoutElement>()->SetPreferredHeight(44);
@@ -192,7 +192,7 @@ TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
              RectOf(s.card)->SetAnchors({1, 0}, {1, 0});
          }},
         {"the label longer while the inset shrinks", [&] {
-             s.label->GetComponent<Text>()->text = "Twelve troops march across the river into the hills at dawn";
+             s.label->GetComponent<Text>()->SetText("Twelve troops march across the river into the hills at dawn");
              RectOf(s.inset)->SetSizeDelta({-60, -40});
          }},
         {"the mark hidden and the card's pivot moved", [&] {
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, UiRelayoutTest,
     ::testing::Values(
         Change{"a longer label", [](Screen& s, Canvas&) {
-                   s.label->GetComponent<Text>()->text = "Twelve troops march across the river into the hills at dawn";
+                   s.label->GetComponent<Text>()->SetText("Twelve troops march across the river into the hills at dawn");
                }},
         Change{"a larger font", [](Screen& s, Canvas&) { s.label->GetComponent<Text>()->fontSize = 40; }},
         Change{"the group's spacing", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->spacing = 20; }},
