@@ -24,7 +24,9 @@ void BestFitText::Fit() {
     if (gameObject()->componentsStamp() != labelStamp_) LookUpLabel();
     if (!label_) return;
     // The rect cannot have changed while the layout inputs stand.
-    if (eng::LayoutInputs::Version() == fittedAt_ && label_->textVersion() == fittedVersion_) return;
+    if (eng::LayoutInputs::Version() == fittedAt_ && label_->textVersion() == fittedVersion_ &&
+        label_->fontSize == fittedFontSize_)
+        return;
     Refit();
 }
 
@@ -37,12 +39,14 @@ void BestFitText::Refit() {
     fittedAt_ = now;
     fittedVersion_ = label.textVersion();
     const glm::vec2 size = rt->size();
-    if (label.text == fittedText_ && size == fittedSize_ && metrics == fittedMetrics_) return;
+    if (label.text == fittedText_ && size == fittedSize_ && metrics == fittedMetrics_ && label.fontSize == fittedFontSize_)
+        return;
     fittedMetrics_ = metrics;
     fittedText_ = label.text;
     fittedSize_ = size;
     label.fontSize = maxSize;
     while (label.fontSize > minSize && !Fits(label)) --label.fontSize;
+    fittedFontSize_ = label.fontSize;
 }
 
 }  // namespace scenes

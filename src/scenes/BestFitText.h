@@ -1,7 +1,9 @@
 #pragma once
 // Keeps a label's text inside its rect: whenever the text, the rect's size or the text metrics
-// change, the label takes the largest font size from maxSize down to minSize at which the text
-// fits (long German or Russian captions shrink, short ones keep the designed size).
+// change, or the label's font size was written since the fit, the label takes the largest font
+// size from maxSize down to minSize at which the text fits (long German or Russian captions
+// shrink, short ones keep the designed size). The label's other settings (wrapping, line spacing,
+// rich text) are its design, set when it is built: a later change of them alone is not followed.
 #include "engine/Component.h"
 
 #include <glm/glm.hpp>
@@ -40,6 +42,7 @@ private:
     std::uint64_t labelStamp_ = 0;   // the object's components stamp when label_ was looked up
     std::string fittedText_;
     std::uint64_t fittedVersion_ = 0;   // the label's text version at the last look at the text
+    int fittedFontSize_ = -1;           // the size the last fit left the label at
     glm::vec2 fittedSize_{-1.0f};
     std::uint64_t fittedAt_ = 0;        // the layout inputs' version of the last look at the rect
     std::uint64_t fittedMetrics_ = 0;   // the text measurer's version of the last fit

@@ -1,5 +1,5 @@
 // A best-fit label shrinks to fit its rect and grows back, following changes of its text, of its
-// rect and of the label itself (a label removed and another added on the same object).
+// font size, of its rect and of the label itself (a label removed and another added on the same object).
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return label;
                 },
                 true},
+        FitCase{"a font size written by hand",
+                [](eng::GameObject*, eng::Text* label, const Step&) {
+                    label->fontSize = 9;
+                    return label;
+                },
+                false},
         FitCase{"a narrower rect",
                 [](eng::GameObject* go, eng::Text* label, const Step&) {
                     go->GetComponent<eng::RectTransform>()->SetSizeDelta({40, 40});
