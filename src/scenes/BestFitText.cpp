@@ -37,10 +37,11 @@ void BestFitText::Refit() {
     const eng::RectTransform* rt = label.rectTransform();
     if (!rt) return;
     fittedAt_ = now;
+    // The same version is the same text; another may still be the fitted text again.
+    const bool sameText = label.textVersion() == fittedVersion_ || label.text == fittedText_;
     fittedVersion_ = label.textVersion();
     const glm::vec2 size = rt->size();
-    if (label.text == fittedText_ && size == fittedSize_ && metrics == fittedMetrics_ && label.fontSize == fittedFontSize_)
-        return;
+    if (sameText && size == fittedSize_ && metrics == fittedMetrics_ && label.fontSize == fittedFontSize_) return;
     fittedMetrics_ = metrics;
     fittedText_ = label.text;
     fittedSize_ = size;
