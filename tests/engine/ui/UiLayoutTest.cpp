@@ -1,7 +1,8 @@
 // Layout groups, fitters, rect conversions, canvas scaling, canvas-group alpha,
-// safe area and text entry.
+// safe area, text entry and text versions.
 #include "engine/ui/UiFixture.h"
 
+#include "engine/scene/TextMesh.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/Toggle.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 using namespace eng;
 using uitest::UiFixture;
@@ -310,6 +313,45 @@ TEST_F(UiLayoutTest, SafeAreaSetsAnchorsFromTheOverride) {
     EXPECT_NEAR(r.xMin(), 64, 1e-3f);
     EXPECT_NEAR(r.xMax(), 1280 - 64, 1e-3f);
     EXPECT_NEAR(r.yMax(), 720 - 36, 1e-3f);
+}
+
+// Fits and layouts remember a text by its version: it moves with every change of the text and
+// never with an equal one, and no two texts ever share a version (a label replaced by another one
+// with its own first text must not look unchanged). The same holds for world texts.
+template <class Label>
+void ExpectTextVersionsMoveOnlyWithTheTextAndNeverRepeat(Label& a, Label& b) {
+    EXPECT_EQ(a.textVersion(), 0u);   // never set: empty
+    a.SetText("");
+    EXPECT_EQ(a.textVersion(), 0u);
+    a.SetText("Tres");
+    const auto first = a.textVersion();
+    EXPECT_NE(first, 0u);
+    a.SetText(std::string("Tres"));
+    EXPECT_EQ(a.textVersion(), first);
+    b.SetText("Tres");   // the same text on another label
+    EXPECT_NE(b.textVersion(), first);
+    a.SetText("Cuatro");
+    EXPECT_NE(a.textVersion(), first);
+    EXPECT_NE(a.textVersion(), b.textVersion());
+    const auto second = a.textVersion();
+    a.SetText("Tres");   // back to an earlier text
+    EXPECT_NE(a.textVersion(), first);
+    EXPECT_NE(a.textVersion(), second);
+    EXPECT_EQ(a.text, "Tres");
+    a.SetText(std::string_view(a.text).substr(1));   // from its own text
+    EXPECT_EQ(a.text, "res");
+}
+
+TEST_F(UiLayoutTest, TextVersionsMoveOnlyWithTheTextAndNeverRepeat) {
+    auto* one = Element("one", 0, 0, 100, 30)->AddComponent<Text>();
+    auto* two = Element("two", 0, 0, 100, 30)->AddComponent<Text>();
+    ExpectTextVersionsMoveOnlyWithTheTextAndNeverRepeat(*one, *two);
+    auto* near = GameObject::Create("near")->AddComponent<TextMesh>();
+    auto* far = GameObject::Create("far")->AddComponent<TextMesh>();
+    const auto changes = TextMesh::TextChanges();
+    ExpectTextVersionsMoveOnlyWithTheTextAndNeverRepeat(*near, *far);
+    EXPECT_EQ(TextMesh::TextChanges(), changes + 5);   // one for each real change
+    EXPECT_NE(GameObject::Create("given")->AddComponent<TextMesh>("12")->textVersion(), 0u);
 }
 
 TEST_F(UiLayoutTest, InputFieldTakesTypedTextBackspaceAndLimit) {
