@@ -38,6 +38,11 @@ public:
     void RunUpdates();
     void RunLateUpdates();
     void RunFixedUpdates();
+    // A component with nothing to do on each frame for a while leaves the per-frame list until
+    // it is woken (its other handlers run as usual). A woken component that is live joins again
+    // in its creation-order place: ahead of a running pass's cursor it is called in that pass.
+    void SleepUpdates(Component* c) { c->asleepHandlers_ |= Component::kUpdateHandler; }
+    void WakeUpdates(Component* c);
     void BroadcastPause(bool paused);
     void BroadcastFocus(bool focused);
     void BroadcastQuit();
@@ -73,6 +78,8 @@ private:
     void RunHandler(HandlerList& list, F&& f);
     static bool Live(const Component* c);
     static void Join(HandlerList& list, Component* c);
+    // Takes out the entries a pass skipped: switched off, asleep or not using the handler.
+    void SweepLeavers(HandlerList& list);
     static void Place(std::vector<Component*>& users, std::size_t from, Component* c);
     // A snapshot list borrowed from a pool, so walking a tree (handlers may change it on the way)
     // reuses buffers instead of allocating at every object.
