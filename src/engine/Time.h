@@ -28,6 +28,9 @@ public:
     Micros gameDelta() const { return gameDelta_; }
     Micros realTime() const { return realTime_; }
     Micros realDelta() const { return realDelta_; }
+    // The same two steps in seconds (MicrosToSeconds of them), worked out once per frame.
+    float gameDeltaSeconds() const { return gameDeltaSeconds_; }
+    float realDeltaSeconds() const { return realDeltaSeconds_; }
     std::int64_t frameCount() const { return frameCount_; }
 
     float timeScale = 1.0f;
@@ -44,6 +47,8 @@ private:
     Micros gameDelta_ = 0;
     Micros realTime_ = 0;
     Micros realDelta_ = 0;
+    float gameDeltaSeconds_ = 0;
+    float realDeltaSeconds_ = 0;
     std::int64_t frameCount_ = 0;
     std::chrono::system_clock::duration utcOffset_{0};
 };

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/anim/ColorTarget.h"
@@ -48,18 +49,18 @@ bool Animator::KnowsParameter(const std::string& name, ParameterType type) const
 void Animator::SetTrigger(const std::string& name) {
     if (!isActiveAndEnabled() || !KnowsParameter(name, ParameterType::Trigger)) return;
     triggers_.insert(name);
-    ++parameterChanges_;
+    rest_.valid = false;   // a parameter changed: the transitions are looked at again
 }
 
 void Animator::ResetTrigger(const std::string& name) {
     triggers_.erase(name);
-    ++parameterChanges_;
+    rest_.valid = false;   // a parameter changed: the transitions are looked at again
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
     if (!KnowsParameter(name, ParameterType::Bool)) return;
     values_[name] = value ? 1.0f : 0.0f;
-    ++parameterChanges_;
+    rest_.valid = false;   // a parameter changed: the transitions are looked at again
 }
 
 bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0.0f; }
@@ -67,7 +68,7 @@ bool Animator::GetBool(const std::string& name) const { return GetFloat(name) !=
 void Animator::SetFloat(const std::string& name, float value) {
     if (!KnowsParameter(name, ParameterType::Float)) return;
     values_[name] = value;
-    ++parameterChanges_;
+    rest_.valid = false;   // a parameter changed: the transitions are looked at again
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -79,7 +80,7 @@ float Animator::GetFloat(const std::string& name) const {
 void Animator::SetInteger(const std::string& name, int value) {
     if (!KnowsParameter(name, ParameterType::Int)) return;
     values_[name] = static_cast<float>(value);
-    ++parameterChanges_;
+    rest_.valid = false;   // a parameter changed: the transitions are looked at again
 }
 
 int Animator::GetInteger(const std::string& name) const { return static_cast<int>(std::lround(GetFloat(name))); }
@@ -133,6 +134,7 @@ void Animator::EnterState(const AnimatorStateData* state, float time) {
     time_ = std::max(0.0f, time);
     eventCursor_ = time_ > 0 ? time_ : kStartCursor;
     ++stateEpoch_;
+    rest_.valid = false;
     Sample();
 }
 
@@ -145,10 +147,13 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     triggers_.clear();
-    ++parameterChanges_;
+    rest_.valid = false;   // a parameter changed: the transitions are looked at again
 }
 
-void Animator::Update() { Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::Update() {
+    const Clock& clock = Engine::Get().clock();
+    Advance(unscaledTime ? clock.realDeltaSeconds() : clock.gameDeltaSeconds());
+}
 
 void Animator::Advance(float dt) {
     if (!state_ || !controller) return;
@@ -187,7 +192,7 @@ void Animator::NoteRest() {
     for (const Candidate& candidate : resolved.candidates)
         if (candidate.transition->hasExitTime && candidate.transition->exitTime > now)
             nextExit = std::min(nextExit, candidate.transition->exitTime);
-    rest_ = Rest{true, stateEpoch_, parameterChanges_, nextExit, clip && clip->length > 0 ? clip->length : 0.0f};
+    rest_ = Rest{true, std::isinf(nextExit), controller.get(), nextExit, clip && clip->length > 0 ? clip->length : 0.0f};
 }
 
 // ---- Animator: sampling ----

@@ -97,20 +97,20 @@ private:
     bool ConditionsMet(const Candidate& candidate) const;
     // An animator at rest: the state's pose is written and its events have fired, and no
     // transition could leave it. Frames then only count time, until a parameter changes, the
-    // state changes or time reaches the next exit time of a transition.
+    // state changes (both clear `valid`), the controller changes, time runs backwards or time
+    // reaches the next exit time of a transition.
     struct Rest {
         bool valid = false;
-        std::uint32_t stateEpoch = 0;
-        std::uint32_t parameterChanges = 0;
+        bool untimed = false;      // no exit time ahead
+        const AnimatorController* controller = nullptr;
         float nextExitTime = 0;   // normalized time at which an exit-time transition may pass
         float clipLength = 0;     // of the state's clip (0: normalized time stays 1)
     };
     Rest rest_;
-    std::uint32_t parameterChanges_ = 0;   // grows with every change of a trigger or a value
     void NoteRest();
     bool StillAtRest(float step) const {
-        if (!rest_.valid || rest_.stateEpoch != stateEpoch_ || rest_.parameterChanges != parameterChanges_) return false;
-        if (!(step >= 0.0f) || resolved_.controller != controller.get() || resolved_.state != state_) return false;
+        if (!rest_.valid || !(step >= 0.0f) || rest_.controller != controller.get()) return false;
+        if (rest_.untimed) return true;
         const float now = rest_.clipLength > 0 ? time_ / rest_.clipLength : 1.0f;   // as normalizedTime()
         return now < rest_.nextExitTime;
     }

@@ -178,6 +178,13 @@ std::shared_ptr<AnimatorController> Holder() {
     return c;
 }
 
+// The same, but its held state leaves at once for the loop.
+std::shared_ptr<AnimatorController> HolderLeavingAtOnce() {
+    auto c = Holder();
+    c->transitions = {{"hold", "spin", {}, true, 0.0f}};
+    return c;
+}
+
 }  // namespace
 
 // Once its clip has ended, an animator waits cheaply; every way out must still be taken on time.
@@ -193,6 +200,13 @@ TEST(AnimatorRestTest, AHeldStateStillLeavesOnEveryKindOfChange) {
         {"int above", [](Animator& a) { a.SetInteger("level", 3); }, "flag"},
         {"int below", [](Animator& a) { a.SetInteger("level", 2); }, "hold"},
         {"trigger", [](Animator& a) { a.SetTrigger("go"); }, "spin"},
+        {"controller",
+         [](Animator& a) {
+             static std::vector<std::shared_ptr<const AnimatorController>> kept;   // its state lives there
+             kept.push_back(a.controller);
+             a.controller = HolderLeavingAtOnce();
+         },
+         "spin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +218,11 @@ TEST(AnimatorRestTest, AHeldStateStillLeavesOnEveryKindOfChange) {
         runner.Step(40);
         EXPECT_EQ(held, 1);
         EXPECT_FLOAT_EQ(go->transform.localScale().x, 2.0f);
-        EXPECT_GT(animator->normalizedTime(), 1.3f);   // time goes on at rest
+        // Time goes on at rest, step by step as the frames went.
+        float seconds = 0.0f;
+        for (Micros frame = 1; frame <= 40; ++frame)
+            seconds += MicrosToSeconds(frame * kMicrosPerSecond / 60 - (frame - 1) * kMicrosPerSecond / 60);
+        EXPECT_EQ(animator->normalizedTime(), seconds / 0.5f);
         c.change(*animator);
         runner.Step();
         EXPECT_TRUE(animator->IsInState(c.stateAfter)) << animator->currentStateName();
