@@ -15,6 +15,7 @@ void Clock::Reset() {
 }
 
 void Clock::Advance(Micros realDelta) {
+    if (catchUpLogReaders && frameCount_ % (kLoggedFrames / 2) == 0) catchUpLogReaders(frameCount_);
     realDelta = std::max<Micros>(realDelta, 0);
     realDelta_ = realDelta;
     realTime_ += realDelta;
@@ -24,6 +25,8 @@ void Clock::Advance(Micros realDelta) {
     gameDeltaSeconds_ = MicrosToSeconds(gameDelta_);
     realDeltaSeconds_ = MicrosToSeconds(realDelta_);
     ++frameCount_;
+    loggedGame_[frameCount_ & (kLoggedFrames - 1)] = gameDeltaSeconds_;
+    loggedReal_[frameCount_ & (kLoggedFrames - 1)] = realDeltaSeconds_;
 }
 
 std::chrono::system_clock::time_point Clock::UtcNow() const {

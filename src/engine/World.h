@@ -43,6 +43,11 @@ public:
     // in its creation-order place: ahead of a running pass's cursor it is called in that pass.
     void SleepUpdates(Component* c) { c->asleepHandlers_ |= Component::kUpdateHandler; }
     void WakeUpdates(Component* c);
+    // During the update phase: whether a component not in the running pass would still be met by
+    // it (it comes after the entry being run), or, between passes, whether the pass is to come.
+    bool UpdatePassStillToReach(const Component* c) const {
+        return !updaters_.running || updaters_.users[updaters_.cursor]->creationOrder_ < c->creationOrder_;
+    }
     void BroadcastPause(bool paused);
     void BroadcastFocus(bool focused);
     void BroadcastQuit();

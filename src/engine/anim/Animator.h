@@ -61,7 +61,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
+    ~Animator() override;
 
 private:
     // The rest of a frame that is not at rest: the pose, the events passed, the transitions.
@@ -107,6 +109,22 @@ private:
         float clipLength = 0;     // of the state's clip (0: normalized time stays 1)
     };
     Rest rest_;
+    // At rest with no exit time ahead, an animator leaves the frame loop; its time is counted
+    // afterwards from the clock's log of frame steps, frame by frame as Update would have, when
+    // it is read or anything wakes the animator.
+    bool asleep_ = false;
+    bool inUpdate_ = false;
+    mutable std::int64_t countedFrame_ = 0;   // the last frame whose step time_ holds
+    void Sleep();
+    void Wake();
+    void CatchUp() const;
+    void CatchUpTo(std::int64_t frame) const;
+    static void CatchUpSleepers(std::int64_t finishedFrame);
+    // The rest checks a change of parameters or state needs: wake, and look again.
+    void NoteChange() {
+        if (asleep_) Wake();
+        rest_.valid = false;
+    }
     void NoteRest();
     bool StillAtRest(float step) const {
         if (!rest_.valid || !(step >= 0.0f) || rest_.controller != controller.get()) return false;
@@ -116,8 +134,8 @@ private:
     }
 
     const AnimatorStateData* state_ = nullptr;
-    float time_ = 0;          // seconds in the state
-    float eventCursor_ = 0;   // events up to here have fired
+    mutable float time_ = 0;          // seconds in the state
+    mutable float eventCursor_ = 0;   // events up to here have fired
     std::uint32_t stateEpoch_ = 0;
     std::set<std::string> triggers_;
     std::unordered_map<std::string, float> values_;
