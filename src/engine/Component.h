@@ -78,6 +78,7 @@ private:
     static constexpr std::uint8_t kUpdateHandler = 1, kLateHandler = 2, kFixedHandler = 4;
     std::uint8_t unusedHandlers_ = 0;
     std::uint8_t listedHandlers_ = 0;   // the frame handler lists this component is in
+    std::uint8_t asleepHandlers_ = 0;   // frame handlers it asked the world not to call for now
     const std::uint8_t* typeUnused_ = nullptr;   // its class's entry in the world's table of unused handlers
 };
 

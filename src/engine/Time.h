@@ -28,7 +28,19 @@ public:
     Micros gameDelta() const { return gameDelta_; }
     Micros realTime() const { return realTime_; }
     Micros realDelta() const { return realDelta_; }
+    // The same two steps in seconds (MicrosToSeconds of them), worked out once per frame.
+    float gameDeltaSeconds() const { return gameDeltaSeconds_; }
+    float realDeltaSeconds() const { return realDeltaSeconds_; }
     std::int64_t frameCount() const { return frameCount_; }
+
+    // The steps in seconds of the last kLoggedFrames frames (the current one included), so that a
+    // component sleeping through frames can count them afterwards one by one, as it would have.
+    static constexpr std::int64_t kLoggedFrames = 1024;
+    float LoggedGameStep(std::int64_t frame) const { return loggedGame_[frame & (kLoggedFrames - 1)]; }
+    float LoggedRealStep(std::int64_t frame) const { return loggedReal_[frame & (kLoggedFrames - 1)]; }
+    // Called with the last finished frame before every kLoggedFrames / 2 frames, so whoever reads
+    // the log catches up before its frames are overwritten.
+    void (*catchUpLogReaders)(std::int64_t finishedFrame) = nullptr;
 
     float timeScale = 1.0f;
     Micros maximumDelta = 333'333;   // a long hitch advances game time by at most this
@@ -44,6 +56,10 @@ private:
     Micros gameDelta_ = 0;
     Micros realTime_ = 0;
     Micros realDelta_ = 0;
+    float gameDeltaSeconds_ = 0;
+    float realDeltaSeconds_ = 0;
+    float loggedGame_[kLoggedFrames] = {};
+    float loggedReal_[kLoggedFrames] = {};
     std::int64_t frameCount_ = 0;
     std::chrono::system_clock::duration utcOffset_{0};
 };

@@ -175,7 +175,7 @@ void World::JoinFrameHandlers(Component* c) {
 }
 
 void World::Join(HandlerList& list, Component* c) {
-    if ((c->listedHandlers_ | c->unusedHandlers_) & list.handler) return;
+    if ((c->listedHandlers_ | c->unusedHandlers_ | c->asleepHandlers_) & list.handler) return;
     c->listedHandlers_ |= list.handler;
     if (!list.running) {
         Place(list.users, 0, c);
@@ -216,33 +216,48 @@ void World::ForEachLiveBehaviour(F&& f) {
 
 template <class F>
 void World::RunHandler(HandlerList& list, F&& f) {
-    auto learnType = [this](Component* c, std::uint8_t handler) { unusedByType_[&typeid(*c)] |= handler; };
-    // The entries met are squeezed forward behind the cursor, keeping the order; those switched
-    // off or found not to use the handler leave. Entries joining ahead of the cursor are
-    // inserted there and met in this pass.
+    // The pass only calls: an entry met switched off, asleep or found not to use the handler is
+    // skipped, and the entries in that state when the pass ends leave in one sweep after it
+    // (one that switched itself off during its own call is met, skipped and swept on the next
+    // pass). Entries joining ahead of the cursor are inserted there and met in this pass.
     std::vector<Component*>& users = list.users;
     const std::uint8_t handler = list.handler;
     list.running = true;
-    std::size_t kept = 0;
+    bool skipped = false;
     for (std::size_t i = 0; i < users.size(); ++i) {
-        list.cursor = i;
         Component* c = users[i];
         // A listed component has started, and its OnEnable stands (enableCalled_) exactly while it
         // is enabled, alive and on an active object: that one flag says whether it is live.
         assert(c->enableCalled_ == Live(c));
-        if (!(c->unusedHandlers_ & handler) && c->enableCalled_) {
+        if (c->enableCalled_ && !((c->unusedHandlers_ | c->asleepHandlers_) & handler)) {
+            list.cursor = i;
             f(c);
-            if (c->unusedHandlers_ & handler) learnType(c, handler);
+        } else {
+            skipped = true;
         }
-        if (!(c->unusedHandlers_ & handler) && c->enableCalled_)
-            users[kept++] = c;
-        else
-            c->listedHandlers_ &= static_cast<std::uint8_t>(~handler);
     }
-    users.resize(kept);
     list.running = false;
+    if (skipped) SweepLeavers(list);
     for (Component* c : list.joinedBehind) Place(users, 0, c);
     list.joinedBehind.clear();
+}
+
+void World::SweepLeavers(HandlerList& list) {
+    const std::uint8_t handler = list.handler;
+    std::erase_if(list.users, [this, handler](Component* c) {
+        if (c->enableCalled_ && !((c->unusedHandlers_ | c->asleepHandlers_) & handler)) return false;
+        // The first of its class to run the empty default handler: its class's others never join.
+        if (c->unusedHandlers_ & handler) unusedByType_[&typeid(*c)] |= handler;
+        c->listedHandlers_ &= static_cast<std::uint8_t>(~handler);
+        return true;
+    });
+}
+
+void World::WakeUpdates(Component* c) {
+    if (!(c->asleepHandlers_ & Component::kUpdateHandler)) return;
+    c->asleepHandlers_ &= static_cast<std::uint8_t>(~Component::kUpdateHandler);
+    // Switched off, it joins when it is switched on again; not started yet, when it starts.
+    if (c->enableCalled_ && c->started_) Join(updaters_, c);
 }
 
 void World::RunUpdates() { RunHandler(updaters_, [](Component* c) { c->Update(); }); }

@@ -38,6 +38,16 @@ public:
     void RunUpdates();
     void RunLateUpdates();
     void RunFixedUpdates();
+    // A component with nothing to do on each frame for a while leaves the per-frame list until
+    // it is woken (its other handlers run as usual). A woken component that is live joins again
+    // in its creation-order place: ahead of a running pass's cursor it is called in that pass.
+    void SleepUpdates(Component* c) { c->asleepHandlers_ |= Component::kUpdateHandler; }
+    void WakeUpdates(Component* c);
+    // During the update phase: whether a component not in the running pass would still be met by
+    // it (it comes after the entry being run), or, between passes, whether the pass is to come.
+    bool UpdatePassStillToReach(const Component* c) const {
+        return !updaters_.running || updaters_.users[updaters_.cursor]->creationOrder_ < c->creationOrder_;
+    }
     void BroadcastPause(bool paused);
     void BroadcastFocus(bool focused);
     void BroadcastQuit();
@@ -73,6 +83,8 @@ private:
     void RunHandler(HandlerList& list, F&& f);
     static bool Live(const Component* c);
     static void Join(HandlerList& list, Component* c);
+    // Takes out the entries a pass skipped: switched off, asleep or not using the handler.
+    void SweepLeavers(HandlerList& list);
     static void Place(std::vector<Component*>& users, std::size_t from, Component* c);
     // A snapshot list borrowed from a pool, so walking a tree (handlers may change it on the way)
     // reuses buffers instead of allocating at every object.

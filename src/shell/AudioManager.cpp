@@ -63,8 +63,11 @@ void AudioManager::OnDestroy() {
 
 // The device follows the engine clock, so what it records and when sounds end is exact.
 AudioManager::Source AudioManager::NewSource() {
-    Device().Update(eng::Engine::Get().clock().realTime());
-    return std::make_shared<eng::AudioSource>(Device());
+    eng::AudioDevice& device = Device();
+    device.Update(eng::Engine::Get().clock().realTime());
+    if (sourcesDevice_ && sourcesDevice_ != &device) sourcesOnSeveralDevices_ = true;
+    sourcesDevice_ = &device;
+    return std::make_shared<eng::AudioSource>(device);
 }
 
 AudioManager::Source AudioManager::PlaySound(const eng::AudioClip& clip, float playVolume, bool sceneDependant) {
@@ -120,23 +123,34 @@ void AudioManager::RemoveEffect(std::size_t index) {
 
 void AudioManager::OnSceneLoaded() {
     for (std::size_t i = 0; i < fxSources_.size(); ++i)
-        if (fxSources_SceneDependant[i]) fxSources_BajarVolumen[i] = true;
+        if (fxSources_SceneDependant[i]) fxSources_BajarVolumen[i] = anyFading_ = true;
 }
 
 void AudioManager::Update() {
     if (!isInstance_) return;
-    Device().Update(eng::Engine::Get().clock().realTime());
-    RemoveEndedEffects();
-    FadeEffects();
+    eng::AudioDevice& device = Device();
+    device.Update(eng::Engine::Get().clock().realTime());
+    if (EffectsMayHaveEnded(device)) RemoveEndedEffects();
+    if (anyFading_) FadeEffects();
     StepMusicFade();
+}
+
+bool AudioManager::EffectsMayHaveEnded(const eng::AudioDevice& device) const {
+    const std::uint64_t endings = device.VoiceEndings();
+    return endings == 0 || sourcesOnSeveralDevices_ || endings != effectsSeen_.voiceEndings ||
+           &device != effectsSeen_.device || fxSources_.size() != effectsSeen_.count;
 }
 
 void AudioManager::RemoveEndedEffects() {
     for (std::size_t i = fxSources_.size(); i-- > 0;)
         if (!fxSources_[i]->IsPlaying()) RemoveEffect(i);
+    // Taken after the removals (their stops count as endings): the next frame has nothing new to see.
+    const eng::AudioDevice& device = Device();
+    effectsSeen_ = {&device, device.VoiceEndings(), fxSources_.size()};
 }
 
 void AudioManager::FadeEffects() {
+    anyFading_ = false;
     for (std::size_t i = fxSources_.size(); i-- > 0;) {
         if (!fxSources_BajarVolumen[i]) continue;
         eng::AudioSource& source = *fxSources_[i];
@@ -144,6 +158,7 @@ void AudioManager::FadeEffects() {
             RemoveEffect(i);
             continue;
         }
+        anyFading_ = true;
         source.SetVolume(std::max(0.0f, source.Volume() - eng::Time::deltaTime() / fadeTimeInSeconds_));
     }
 }

@@ -73,6 +73,18 @@ public:
 
 private:
     bool isInstance_ = false;
+    // What the last look for ended effects saw: with the same device, the same number of effects
+    // and no voice ending on the device since, every effect still plays.
+    struct EffectsSeen {
+        const eng::AudioDevice* device = nullptr;
+        std::uint64_t voiceEndings = 0;
+        std::size_t count = 0;
+    };
+    EffectsSeen effectsSeen_;
+    const eng::AudioDevice* sourcesDevice_ = nullptr;   // the device the effects were made on
+    bool sourcesOnSeveralDevices_ = false;
+    bool anyFading_ = false;   // some effect is marked to fade out
+    bool EffectsMayHaveEnded(const eng::AudioDevice& device) const;
     Source NewSource();
     void RemoveEffect(std::size_t index);
     void OnSceneLoaded();

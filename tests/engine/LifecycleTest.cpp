@@ -245,6 +245,85 @@ TEST_F(LifecycleTest, ComponentShownDuringAPassRunsThereOnlyWhenItsTurnIsStillTo
                                                  "b.LateUpdate", "l.LateUpdate"}));
 }
 
+namespace {
+
+// Journals its Update and then leaves the frame list when told to.
+class Napper : public Component {
+public:
+    explicit Napper(std::string tag) : tag_(std::move(tag)) {}
+    bool napAfterUpdate = false;
+    void Update() override {
+        journal.push_back(tag_ + ".Update");
+        if (napAfterUpdate) Engine::Get().world().SleepUpdates(this);
+    }
+
+private:
+    std::string tag_;
+};
+
+// Wakes the components it is given in its next Update.
+class Waker : public Component {
+public:
+    std::vector<Component*> toWake;
+    void Update() override {
+        journal.push_back("waker.Update");
+        for (Component* c : toWake) Engine::Get().world().WakeUpdates(c);
+        toWake.clear();
+    }
+};
+
+}  // namespace
+
+// A sleeping component gets no Update until it is woken; woken by a handler of the same pass, one
+// later in creation order still gets its call there, an earlier one on the next frame, both in
+// their creation-order place. Switched off and on while asleep, it stays asleep; woken while
+// switched off, it runs once it is switched on.
+TEST_F(LifecycleTest, SleepingComponentsRunAgainInTheirPlaceOnceWoken) {
+    Napper *early = nullptr, *late = nullptr, *away = nullptr;
+    Waker* waker = nullptr;
+    runner.BuildScene([&] {
+        early = GameObject::Create("early")->AddComponent<Napper>("e");
+        waker = GameObject::Create("waker")->AddComponent<Waker>();
+        late = GameObject::Create("late")->AddComponent<Napper>("l");
+        away = GameObject::Create("away")->AddComponent<Napper>("a");
+    });
+    runner.Step();
+    for (Napper* n : {early, late, away}) n->napAfterUpdate = true;
+    runner.Step();
+    journal.clear();
+    runner.Step(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waker.Update", "waker.Update", "waker.Update"}));
+    journal.clear();
+    away->gameObject()->SetActive(false);
+    away->gameObject()->SetActive(true);
+    for (Napper* n : {early, late}) n->napAfterUpdate = false;
+    waker->toWake = {early, late};
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"waker.Update", "l.Update"}));
+    journal.clear();
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"e.Update", "waker.Update", "l.Update"}));
+    journal.clear();
+    // Woken while switched off: nothing until it is shown, then in its place.
+    away->gameObject()->SetActive(false);
+    away->napAfterUpdate = false;
+    Engine::Get().world().WakeUpdates(away);
+    runner.Step();
+    away->gameObject()->SetActive(true);
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"e.Update", "waker.Update", "l.Update", "e.Update", "waker.Update",
+                                                 "l.Update", "a.Update"}));
+    // Asleep and woken again before a pass met it: it never leaves its place.
+    journal.clear();
+    early->napAfterUpdate = true;
+    runner.Step();
+    Engine::Get().world().WakeUpdates(early);
+    early->napAfterUpdate = false;
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"e.Update", "waker.Update", "l.Update", "a.Update", "e.Update",
+                                                 "waker.Update", "l.Update", "a.Update"}));
+}
+
 TEST_F(LifecycleTest, TemplateInstantiatedUnderParentRunsCreationAfterWholeTreeExists) {
     GameObject* parent = nullptr;
     runner.BuildScene([&] { parent = GameObject::Create("parent"); });

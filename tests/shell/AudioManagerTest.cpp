@@ -3,6 +3,8 @@
 
 #include "engine/GameObject.h"
 
+#include <algorithm>
+
 namespace {
 
 class AudioManagerTest : public ShellFixture {
@@ -63,6 +65,41 @@ TEST_F(AudioManagerTest, EffectsFollowTheSoundSwitchAndEndedOnesAreRemoved) {
     EXPECT_TRUE(sound->fxSources_.empty());
     EXPECT_EQ(sound->fxSources_SceneDependant.size(), 0u);
     EXPECT_EQ(sound->fxSources_BajarVolumen.size(), 0u);
+}
+
+// Effects are looked at only when a voice may have ended; each kind of ending still removes its
+// effect on the frame it ends, as a look on every frame would.
+TEST_F(AudioManagerTest, EveryWayAnEffectEndsRemovesItOnThatFrame) {
+    const eng::AudioClip click = AudioManager::LoadClip("capital_confirm");
+    ASSERT_GT(click.DurationSeconds(), 0.5);
+    auto stays = [this](const AudioManager::Source& s) {
+        return std::count(sound->fxSources_.begin(), sound->fxSources_.end(), s) == 1;
+    };
+    auto ends = sound->PlaySound(click, 1.0f, false);
+    auto stopped = sound->PlaySound(click, 1.0f, false);
+    auto silent = sound->PlaySound(eng::AudioClip(), 1.0f, false);
+    runner->Step(2);
+    EXPECT_FALSE(stays(silent));
+    EXPECT_TRUE(stays(ends) && stays(stopped));
+    stopped->Stop();   // by its holder
+    runner->Step();
+    EXPECT_FALSE(stays(stopped));
+    EXPECT_TRUE(stays(ends));
+    // The holder plays it again just before it ends: it goes on for another whole clip.
+    runner->StepSeconds(static_cast<float>(click.DurationSeconds()) - 0.1f);
+    ASSERT_TRUE(stays(ends));
+    ends->Play();
+    runner->StepSeconds(0.2f);
+    EXPECT_TRUE(stays(ends));
+    int frames = 0;
+    while (stays(ends) && frames < 600) {
+        ASSERT_TRUE(ends->IsPlaying());   // never kept one frame past its end
+        runner->Step();
+        ++frames;
+    }
+    EXPECT_FALSE(stays(ends));
+    EXPECT_FALSE(ends->IsPlaying());
+    EXPECT_NEAR(frames / 60.0, click.DurationSeconds() - 0.2, 0.05);
 }
 
 TEST_F(AudioManagerTest, MusicSwitchOffFadesToAStopAndOnStartsNothingByItself) {

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/anim/ColorTarget.h"
@@ -13,6 +14,12 @@ namespace eng {
 namespace {
 constexpr float kStartCursor = -1e-6f;   // so events at time 0 fire on the first step
 constexpr float kEndSlack = 1e-4f;
+
+// The animators asleep now (they catch up before the clock's log of steps wraps).
+std::vector<Animator*>& Sleepers() {
+    static std::vector<Animator*> sleepers;
+    return sleepers;
+}
 }  // namespace
 
 // ---- AnimationEventReceiver ----
@@ -48,18 +55,18 @@ bool Animator::KnowsParameter(const std::string& name, ParameterType type) const
 void Animator::SetTrigger(const std::string& name) {
     if (!isActiveAndEnabled() || !KnowsParameter(name, ParameterType::Trigger)) return;
     triggers_.insert(name);
-    ++parameterChanges_;
+    NoteChange();   // a parameter changed: the transitions are looked at again
 }
 
 void Animator::ResetTrigger(const std::string& name) {
     triggers_.erase(name);
-    ++parameterChanges_;
+    NoteChange();   // a parameter changed: the transitions are looked at again
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
     if (!KnowsParameter(name, ParameterType::Bool)) return;
     values_[name] = value ? 1.0f : 0.0f;
-    ++parameterChanges_;
+    NoteChange();   // a parameter changed: the transitions are looked at again
 }
 
 bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0.0f; }
@@ -67,7 +74,7 @@ bool Animator::GetBool(const std::string& name) const { return GetFloat(name) !=
 void Animator::SetFloat(const std::string& name, float value) {
     if (!KnowsParameter(name, ParameterType::Float)) return;
     values_[name] = value;
-    ++parameterChanges_;
+    NoteChange();   // a parameter changed: the transitions are looked at again
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -79,7 +86,7 @@ float Animator::GetFloat(const std::string& name) const {
 void Animator::SetInteger(const std::string& name, int value) {
     if (!KnowsParameter(name, ParameterType::Int)) return;
     values_[name] = static_cast<float>(value);
-    ++parameterChanges_;
+    NoteChange();   // a parameter changed: the transitions are looked at again
 }
 
 int Animator::GetInteger(const std::string& name) const { return static_cast<int>(std::lround(GetFloat(name))); }
@@ -114,6 +121,7 @@ const std::string& Animator::currentStateName() const {
 }
 
 float Animator::normalizedTime() const {
+    if (asleep_) CatchUp();
     const AnimationClip* clip = Clip();
     return clip && clip->length > 0 ? time_ / clip->length : 1.0f;
 }
@@ -129,10 +137,12 @@ void Animator::Play(const std::string& state, float normalizedTime) {
 }
 
 void Animator::EnterState(const AnimatorStateData* state, float time) {
+    if (asleep_) Wake();
     state_ = state;
     time_ = std::max(0.0f, time);
     eventCursor_ = time_ > 0 ? time_ : kStartCursor;
     ++stateEpoch_;
+    rest_.valid = false;
     Sample();
 }
 
@@ -145,12 +155,72 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     triggers_.clear();
-    ++parameterChanges_;
+    NoteChange();   // a parameter changed: the transitions are looked at again
 }
 
-void Animator::Update() { Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::Update() {
+    const Clock& clock = Engine::Get().clock();
+    inUpdate_ = true;
+    Advance(unscaledTime ? clock.realDeltaSeconds() : clock.gameDeltaSeconds());
+    inUpdate_ = false;
+}
+
+void Animator::OnDestroy() {
+    if (asleep_) Wake();
+}
+
+Animator::~Animator() {
+    if (asleep_) std::erase(Sleepers(), this);
+}
+
+void Animator::Sleep() {
+    Clock& clock = Engine::Get().clock();
+    asleep_ = true;
+    countedFrame_ = clock.frameCount();
+    Sleepers().push_back(this);
+    clock.catchUpLogReaders = &Animator::CatchUpSleepers;
+    Engine::Get().world().SleepUpdates(this);
+}
+
+void Animator::Wake() {
+    CatchUp();
+    asleep_ = false;
+    std::erase(Sleepers(), this);
+    Engine::Get().world().WakeUpdates(this);
+}
+
+// Up to the frame whose step the frame loop has given it, or would have given it by now.
+void Animator::CatchUp() const {
+    Engine& engine = Engine::Get();
+    std::int64_t frame = engine.clock().frameCount();
+    const FramePhase phase = engine.phase();
+    const bool beforeUpdates = phase == FramePhase::Events || phase == FramePhase::Fixed ||
+                               phase == FramePhase::Timers || phase == FramePhase::Posted;
+    if (beforeUpdates || (phase == FramePhase::Update && engine.world().UpdatePassStillToReach(this))) --frame;
+    CatchUpTo(frame);
+}
+
+// The rest frames it slept through, each as Advance counts one.
+void Animator::CatchUpTo(std::int64_t frame) const {
+    const Clock& clock = Engine::Get().clock();
+    if (frame <= countedFrame_ || !state_) {
+        countedFrame_ = std::min(countedFrame_, frame);
+        return;
+    }
+    for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) {
+        const float dt = unscaledTime ? clock.LoggedRealStep(f) : clock.LoggedGameStep(f);
+        time_ += dt * speed * state_->speed;
+    }
+    eventCursor_ = std::max(eventCursor_, time_);
+    countedFrame_ = frame;
+}
+
+void Animator::CatchUpSleepers(std::int64_t finishedFrame) {
+    for (Animator* a : Sleepers()) a->CatchUpTo(finishedFrame);
+}
 
 void Animator::Advance(float dt) {
+    if (asleep_) Wake();
     if (!state_ || !controller) return;
     const float step = dt * speed * state_->speed;
     time_ += step;
@@ -187,7 +257,10 @@ void Animator::NoteRest() {
     for (const Candidate& candidate : resolved.candidates)
         if (candidate.transition->hasExitTime && candidate.transition->exitTime > now)
             nextExit = std::min(nextExit, candidate.transition->exitTime);
-    rest_ = Rest{true, stateEpoch_, parameterChanges_, nextExit, clip && clip->length > 0 ? clip->length : 0.0f};
+    rest_ = Rest{true, std::isinf(nextExit), controller.get(), nextExit, clip && clip->length > 0 ? clip->length : 0.0f};
+    // Asleep, frames count time only: that needs steps that never go back (speeds >= 0).
+    const float speeds = speed * state_->speed;
+    if (rest_.untimed && inUpdate_ && std::isfinite(speeds) && speeds >= 0.0f) Sleep();
 }
 
 // ---- Animator: sampling ----

@@ -61,7 +61,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
+    ~Animator() override;
 
 private:
     // The rest of a frame that is not at rest: the pose, the events passed, the transitions.
@@ -97,27 +99,43 @@ private:
     bool ConditionsMet(const Candidate& candidate) const;
     // An animator at rest: the state's pose is written and its events have fired, and no
     // transition could leave it. Frames then only count time, until a parameter changes, the
-    // state changes or time reaches the next exit time of a transition.
+    // state changes (both clear `valid`), the controller changes, time runs backwards or time
+    // reaches the next exit time of a transition.
     struct Rest {
         bool valid = false;
-        std::uint32_t stateEpoch = 0;
-        std::uint32_t parameterChanges = 0;
+        bool untimed = false;      // no exit time ahead
+        const AnimatorController* controller = nullptr;
         float nextExitTime = 0;   // normalized time at which an exit-time transition may pass
         float clipLength = 0;     // of the state's clip (0: normalized time stays 1)
     };
     Rest rest_;
-    std::uint32_t parameterChanges_ = 0;   // grows with every change of a trigger or a value
+    // At rest with no exit time ahead, an animator leaves the frame loop; its time is counted
+    // afterwards from the clock's log of frame steps, frame by frame as Update would have, when
+    // it is read or anything wakes the animator.
+    bool asleep_ = false;
+    bool inUpdate_ = false;
+    mutable std::int64_t countedFrame_ = 0;   // the last frame whose step time_ holds
+    void Sleep();
+    void Wake();
+    void CatchUp() const;
+    void CatchUpTo(std::int64_t frame) const;
+    static void CatchUpSleepers(std::int64_t finishedFrame);
+    // The rest checks a change of parameters or state needs: wake, and look again.
+    void NoteChange() {
+        if (asleep_) Wake();
+        rest_.valid = false;
+    }
     void NoteRest();
     bool StillAtRest(float step) const {
-        if (!rest_.valid || rest_.stateEpoch != stateEpoch_ || rest_.parameterChanges != parameterChanges_) return false;
-        if (!(step >= 0.0f) || resolved_.controller != controller.get() || resolved_.state != state_) return false;
+        if (!rest_.valid || !(step >= 0.0f) || rest_.controller != controller.get()) return false;
+        if (rest_.untimed) return true;
         const float now = rest_.clipLength > 0 ? time_ / rest_.clipLength : 1.0f;   // as normalizedTime()
         return now < rest_.nextExitTime;
     }
 
     const AnimatorStateData* state_ = nullptr;
-    float time_ = 0;          // seconds in the state
-    float eventCursor_ = 0;   // events up to here have fired
+    mutable float time_ = 0;          // seconds in the state
+    mutable float eventCursor_ = 0;   // events up to here have fired
     std::uint32_t stateEpoch_ = 0;
     std::set<std::string> triggers_;
     std::unordered_map<std::string, float> values_;

@@ -239,18 +239,24 @@ void TweenSequence::Rewind() {
 
 namespace {
 
-// Advances the running tweens on every frame.
+// Advances the running tweens on every frame; with none running it sleeps until one is added.
 class TweenDriver final : public Component {
 public:
     void Update() override {
         auto& clock = Engine::Get().clock();
         TweenManager::Update(clock.gameDelta(), clock.realDelta());
+        if (TweenManager::RunningCount() == 0)
+            Engine::Get().world().SleepUpdates(this);
     }
     void OnDestroy() override { TweenManager::Clear(); }
 };
 
 Ref<GameObject>& DriverObject() {
     static Ref<GameObject> driver;
+    return driver;
+}
+Ref<TweenDriver>& Driver() {
+    static Ref<TweenDriver> driver;
     return driver;
 }
 
@@ -286,7 +292,7 @@ void TweenManager::EnsureDriver() {
     if (DriverObject()) return;
     Clear();   // a new world: whatever ran before belongs to a reset engine
     GameObject* go = GameObject::Create("[Tweens]");
-    go->AddComponent<TweenDriver>();
+    Driver() = go->AddComponent<TweenDriver>();
     DontDestroyOnLoad(go);
     DriverObject() = go;
 }
@@ -295,7 +301,10 @@ void TweenManager::Add(const TweenPtr& tween) {
     if (!tween) return;
     EnsureDriver();
     Running().push_back(tween);
+    if (TweenDriver* driver = Driver().Get()) Engine::Get().world().WakeUpdates(driver);
 }
+
+std::size_t TweenManager::RunningCount() { return Running().size(); }
 
 void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
     auto& running = Running();

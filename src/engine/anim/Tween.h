@@ -184,6 +184,8 @@ public:
     static int Kill(const Object* target, bool complete = false, const Tween* spare = nullptr);
     static void KillAll(bool complete = false);
     static int PlayingCount();
+    // Entries in the running list (killed ones stay until the next sweep).
+    static std::size_t RunningCount();
     static void Clear();
 
 private:

@@ -39,6 +39,10 @@ public:
     virtual void StopVoice(VoiceId voice) = 0;
     virtual void SetVoiceVolume(VoiceId voice, float volume) = 0;
     virtual bool IsVoicePlaying(VoiceId voice) const = 0;
+    // Grows whenever a voice may have stopped sounding (stopped, ended, or started silent), so
+    // a caller can tell that none of its voices ended since it last looked. 0: cannot tell
+    // (voices end on their own, e.g. on the sound thread), so look every time.
+    virtual std::uint64_t VoiceEndings() const { return 0; }
 
     // Starts the music at once (replacing any), rising from silence over fadeSeconds.
     virtual void PlayMusic(const AudioClip& clip, double fadeSeconds, bool loop) = 0;

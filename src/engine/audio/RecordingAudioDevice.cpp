@@ -30,6 +30,7 @@ void RecordingAudioDevice::Update(std::int64_t nowMicroseconds) {
     now_ = std::max(now_, nowMicroseconds);
     if (music_.playing && music_.fade.FadedOut(now_)) music_.playing = false;
     if (now_ < nextEnd_) return;
+    ++voiceEndings_;
     std::erase_if(voices_, [this](const auto& entry) { return !Playing(entry.second); });
     nextEnd_ = std::numeric_limits<std::int64_t>::max();
     for (const auto& [id, voice] : voices_)
@@ -56,6 +57,8 @@ VoiceId RecordingAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettin
     if (length > 0) {
         voices_[id] = voice;
         if (!voice.loop) nextEnd_ = std::min(nextEnd_, voice.endsAt);
+    } else {
+        ++voiceEndings_;   // ended as it started
     }
     Record({.call = AudioCall::PlayVoice, .voice = id, .clip = clip.Name(), .volume = voice.volume,
             .pitch = QuantizePitch(settings.pitch), .loop = settings.loop});
@@ -68,6 +71,7 @@ void RecordingAudioDevice::StopVoice(VoiceId voice) {
     record.voice = voice;
     Record(std::move(record));
     voices_.erase(voice);
+    ++voiceEndings_;
 }
 
 void RecordingAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {

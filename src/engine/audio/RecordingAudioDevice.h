@@ -36,6 +36,7 @@ public:
     void StopVoice(VoiceId voice) override;
     void SetVoiceVolume(VoiceId voice, float volume) override;
     bool IsVoicePlaying(VoiceId voice) const override;
+    std::uint64_t VoiceEndings() const override { return voiceEndings_; }
 
     void PlayMusic(const AudioClip& clip, double fadeSeconds, bool loop) override;
     void StopMusic(double fadeSeconds) override;
@@ -76,6 +77,7 @@ private:
     std::unordered_map<VoiceId, Voice> voices_;
     // No voice that is not looping ends before this time: ended voices are dropped from then on.
     std::int64_t nextEnd_ = 0;
+    std::uint64_t voiceEndings_ = 1;   // grows at every stop, silent start and sweep of ended voices
     Music music_;
     float musicVolume_ = 1.0f;
     std::vector<AudioRecord> records_;

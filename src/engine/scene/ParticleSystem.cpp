@@ -24,6 +24,7 @@ float Seconds(Micros us) { return static_cast<float>(static_cast<double>(us) / 1
 void ParticleSystem::Play() {
     if (paused_) {
         paused_ = false;
+        Engine::Get().world().WakeUpdates(this);
         return;
     }
     if (playing_ && !finishedCycle_) return;
@@ -33,6 +34,7 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() {
     playing_ = false;
     paused_ = false;
+    Engine::Get().world().WakeUpdates(this);   // particles held by Simulate fly on
 }
 
 void ParticleSystem::Clear() {
@@ -55,6 +57,7 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::Restart() {
+    Engine::Get().world().WakeUpdates(this);
     playing_ = true;
     paused_ = false;
     finishedCycle_ = false;
@@ -75,10 +78,14 @@ void ParticleSystem::OnRendererDisabled() {
 }
 
 void ParticleSystem::Update() {
-    if (paused_) return;
-    const Micros delta = Engine::Get().clock().gameDelta();
-    if (delta > 0) Advance(delta);
-    if (finishedCycle_ && particles_.empty()) playing_ = false;
+    if (!paused_) {
+        const Micros delta = Engine::Get().clock().gameDelta();
+        if (delta > 0) Advance(delta);
+        if (finishedCycle_ && particles_.empty()) playing_ = false;
+    }
+    // Held, or stopped with nothing left in the air: frames change nothing until Play (the
+    // system's clock only matters to live particles).
+    if (paused_ || (!playing_ && particles_.empty())) Engine::Get().world().SleepUpdates(this);
 }
 
 void ParticleSystem::Advance(Micros delta) {

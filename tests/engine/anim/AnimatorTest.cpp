@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <functional>
 #include <vector>
 
@@ -178,6 +180,13 @@ std::shared_ptr<AnimatorController> Holder() {
     return c;
 }
 
+// The same, but its held state leaves at once for the loop.
+std::shared_ptr<AnimatorController> HolderLeavingAtOnce() {
+    auto c = Holder();
+    c->transitions = {{"hold", "spin", {}, true, 0.0f}};
+    return c;
+}
+
 }  // namespace
 
 // Once its clip has ended, an animator waits cheaply; every way out must still be taken on time.
@@ -193,6 +202,13 @@ TEST(AnimatorRestTest, AHeldStateStillLeavesOnEveryKindOfChange) {
         {"int above", [](Animator& a) { a.SetInteger("level", 3); }, "flag"},
         {"int below", [](Animator& a) { a.SetInteger("level", 2); }, "hold"},
         {"trigger", [](Animator& a) { a.SetTrigger("go"); }, "spin"},
+        {"controller",
+         [](Animator& a) {
+             static std::vector<std::shared_ptr<const AnimatorController>> kept;   // its state lives there
+             kept.push_back(a.controller);
+             a.controller = HolderLeavingAtOnce();
+         },
+         "spin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +220,11 @@ TEST(AnimatorRestTest, AHeldStateStillLeavesOnEveryKindOfChange) {
         runner.Step(40);
         EXPECT_EQ(held, 1);
         EXPECT_FLOAT_EQ(go->transform.localScale().x, 2.0f);
-        EXPECT_GT(animator->normalizedTime(), 1.3f);   // time goes on at rest
+        // Time goes on at rest, step by step as the frames went.
+        float seconds = 0.0f;
+        for (Micros frame = 1; frame <= 40; ++frame)
+            seconds += MicrosToSeconds(frame * kMicrosPerSecond / 60 - (frame - 1) * kMicrosPerSecond / 60);
+        EXPECT_EQ(animator->normalizedTime(), seconds / 0.5f);
         c.change(*animator);
         runner.Step();
         EXPECT_TRUE(animator->IsInState(c.stateAfter)) << animator->currentStateName();
@@ -231,4 +251,82 @@ TEST(AnimatorRestTest, ExitTimeAfterTheClipEndedAndALoopKeepsSampling) {
     EXPECT_NEAR(seen[0], 10.0f / 30.0f, 1e-3f);
     EXPECT_NEAR(seen[34], 5 * 10.0f / 30.0f, 1e-2f);
     EXPECT_LT(seen[31], seen[28]);
+}
+
+namespace {
+
+// A resting idle pose left by a trigger into a short pop that returns by exit time; with a far
+// exit time the idle state never rests for good, so its animator runs every frame.
+std::shared_ptr<AnimatorController> Popper(bool farExit) {
+    auto c = std::make_shared<AnimatorController>();
+    c->entryState = "idle";
+    c->parameters = {{"pop", ParameterType::Trigger, 0}};
+    AnimationClip idle{"idle", 0.1f, false, {}, {}};
+    idle.tracks.push_back({"", TrackProperty::LocalScale, {{0, {0.5f, 0.5f, 1, 0}}, {0.1f, {1, 1, 1, 0}}}});
+    AnimationClip pop{"pop", 0.16f, false, {}, {}};
+    pop.tracks.push_back({"", TrackProperty::LocalScale, {{0, {1, 1, 1, 0}}, {0.06f, {1.2f, 1.2f, 1, 0}}, {0.16f, {1, 1, 1, 0}}}});
+    c->clips = {idle, pop};
+    c->states = {{"idle", "idle"}, {"pop", "pop"}, {"far", ""}};
+    c->transitions = {{"Any", "pop", {{"pop", ConditionMode::If}}}, {"pop", "idle", {}, true, 1.0f}};
+    if (farExit) c->transitions.push_back({"idle", "far", {}, true, 1e9f});
+    return c;
+}
+
+// Reads both animators' time in its Update and pops both on the frames it is told.
+class TwinWatcher : public Component {
+public:
+    Animator* resting = nullptr;
+    Animator* awake = nullptr;
+    std::vector<std::int64_t> popFrames;
+    int mismatches = 0;
+    void Update() override {
+        if (std::find(popFrames.begin(), popFrames.end(), Time::frameCount()) == popFrames.end()) return;
+        if (std::bit_cast<std::uint32_t>(resting->normalizedTime()) != std::bit_cast<std::uint32_t>(awake->normalizedTime()))
+            ++mismatches;
+        resting->SetTrigger("pop");
+        awake->SetTrigger("pop");
+    }
+};
+
+}  // namespace
+
+// An animator at rest leaves the frame loop and counts its frames afterwards; read or woken at any
+// point of a frame (before or after its place in the pass, between frames, after long sleeps), it
+// matches an animator that ran every frame bit for bit.
+TEST(AnimatorRestTest, ASleepingAnimatorMatchesOneThatRanEveryFrame) {
+    HeadlessRunner runner{1280, 720, 60};
+    auto* early = GameObject::Create("early")->AddComponent<TwinWatcher>();
+    GameObject* restingGo = GameObject::Create("resting");
+    GameObject* awakeGo = GameObject::Create("awake");
+    auto* resting = restingGo->AddComponent<Animator>(Popper(false));
+    auto* awake = awakeGo->AddComponent<Animator>(Popper(true));
+    resting->speed = awake->speed = 0.7f;
+    auto* late = GameObject::Create("late")->AddComponent<TwinWatcher>();
+    for (TwinWatcher* w : {early, late}) {
+        w->resting = resting;
+        w->awake = awake;
+    }
+    // Sleeps of up to 1150 frames, longer than the clock keeps steps for.
+    early->popFrames = {40, 1700};
+    late->popFrames = {90, 2850};
+    int mismatches = 0, stateMismatches = 0;
+    for (int frame = 1; frame <= 3000; ++frame) {
+        runner.Step();
+        if (frame == 1200 || frame == 3000) {   // between frames
+            if (std::bit_cast<std::uint32_t>(resting->normalizedTime()) != std::bit_cast<std::uint32_t>(awake->normalizedTime()))
+                ++mismatches;
+            resting->SetTrigger("pop");
+            awake->SetTrigger("pop");
+        }
+        if (frame == 2000) Time::SetTimeScale(0.0f);
+        if (frame == 2050) Time::SetTimeScale(2.0f);
+        if (resting->currentStateName() != awake->currentStateName() ||
+            restingGo->transform.localScale() != awakeGo->transform.localScale())
+            ++stateMismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(stateMismatches, 0);
+    EXPECT_EQ(early->mismatches + late->mismatches, 0);
+    runner.Step();
+    EXPECT_TRUE(resting->IsInState("pop"));
 }

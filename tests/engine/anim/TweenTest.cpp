@@ -237,6 +237,42 @@ TEST_F(TweenTest, ARestartedTweenPlaysLikeANewOne) {
     }
 }
 
+namespace {
+
+// Starts a move of its object in its next Update.
+class MoveStarter : public Component {
+public:
+    bool armed = false;
+    void Update() override {
+        if (!armed) return;
+        armed = false;
+        DOLocalMove(transform(), {10, 0, 0}, 0.5f)->SetEase(Ease::Linear);
+    }
+};
+
+}  // namespace
+
+// With nothing to run the tween driver leaves the frame loop; a new tween wakes it so that it
+// runs on the very frame it would have, also when it is added earlier in the same frame's pass.
+TEST_F(TweenTest, TweensAddedAfterAQuietSpellRunOnTheirFirstFrame) {
+    auto* starter = go->AddComponent<MoveStarter>();   // its Update comes before the driver's
+    GameObject* other = GameObject::Create("other");
+    DOScale(other->transform, 2.0f, 0.1f);             // makes the driver
+    runner.Step(30);                                   // done, and quiet for a while
+    ASSERT_EQ(DOTween::TotalPlayingTweens(), 0);
+    starter->armed = true;
+    runner.Step();
+    EXPECT_NEAR(go->transform.localPosition().x, 10.0f / 30.0f, 1e-3f);
+    runner.Step(28);
+    EXPECT_LT(go->transform.localPosition().x, 10.0f);
+    runner.Step();   // 30 frames = 0.5 s
+    EXPECT_EQ(go->transform.localPosition().x, 10.0f);
+    runner.Step(20);
+    DOLocalMove(other->transform, {0, 6, 0}, 0.1f)->SetEase(Ease::Linear);   // between frames
+    runner.Step();
+    EXPECT_NEAR(other->transform.localPosition().y, 1.0f, 1e-4f);
+}
+
 TEST(EasingTest, CurvesStartAtZeroEndAtOneAndOvershootWhereTheyShould) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0.0f, 1e-5f) << e;

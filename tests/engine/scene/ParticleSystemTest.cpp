@@ -107,6 +107,37 @@ TEST_F(Particles, SimulateFillsTheWayThenHoldsUntilPlay) {
     EXPECT_GT(system->particles().back().position.x, held.back().position.x);
 }
 
+// A finished or held system leaves the frame loop; Play, Stop and showing the object bring it back.
+TEST_F(Particles, IdleSystemsComeBackWhenPlayedStoppedOrShown) {
+    eng::ParticleSystem* system = MakeHidden();
+    system->gameObject()->SetActive(true);
+    runner.Step(90);   // burst, 0.5 s of life, end of the cycle
+    ASSERT_EQ(system->particleCount(), 0);
+    ASSERT_FALSE(system->isPlaying());
+    system->Play();
+    runner.Step();
+    EXPECT_EQ(system->particleCount(), 7);
+    runner.Step(29);
+    EXPECT_EQ(system->particleCount(), 0);
+    // Held by Simulate, then stopped: the held particles fly on and die on time.
+    system->Simulate(0.25f);
+    ASSERT_EQ(system->particleCount(), 7);
+    runner.Step(5);
+    EXPECT_EQ(system->particleCount(), 7);
+    EXPECT_NEAR(static_cast<double>(system->particles().front().age), 250000.0, 100.0);
+    system->Stop();
+    runner.Step(14);
+    EXPECT_EQ(system->particleCount(), 7);
+    runner.Step();   // 0.25 s + 15 frames
+    EXPECT_EQ(system->particleCount(), 0);
+    // Hidden and shown while idle: the burst comes again.
+    runner.Step(5);
+    system->gameObject()->SetActive(false);
+    system->gameObject()->SetActive(true);
+    runner.Step();
+    EXPECT_EQ(system->particleCount(), 7);
+}
+
 std::vector<glm::vec3> FirstPositions(std::uint32_t seed) {
     eng::HeadlessRunner runner(kWidth, kHeight, 60, seed);
     eng::ParticleSystem* system = nullptr;
