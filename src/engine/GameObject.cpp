@@ -60,9 +60,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     if (!everHadRect_ && typeid(*c) == typeid(RectTransform)) everHadRect_ = true;   // a final class
-    if (components_.empty()) components_.reserve(4);   // one allocation for the usual few parts
     components_.push_back(std::move(component));
-    lookupCount_ = 0;
+    ForgetLookupsChangedBy(*c);
     componentsStamp_ = NextComponentsStamp();
     if (everHadRect_) NoteNewPartForLayout(*c);
     if (dead_) {
@@ -86,6 +85,17 @@ void GameObject::ForgetLookups() {
     lookupCount_ = 0;
     componentsStamp_ = NextComponentsStamp();
     if (everHadRect_) LayoutInputs::Changed();   // a UI object's parts count for its layout
+}
+
+void GameObject::ForgetLookupsChangedBy(const Component& part) {
+    // Appended last, the part is never the first of a class found before: it can only add itself
+    // to the answers of the classes it is one of. For a final class that is the part's own class;
+    // any other class may be a base of it, so those answers are worked out again.
+    const std::type_info& type = typeid(part);
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < lookupCount_; ++i)
+        if (lookups_[i].exact && *lookups_[i].type != type) lookups_[kept++] = lookups_[i];
+    lookupCount_ = kept;
 }
 
 bool GameObject::ComponentUsable(const Component* c) { return !c->dead_; }

@@ -28,8 +28,9 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         go->transform.parent_ = parent;
+        // No other object's place in the hierarchy changes: the remembered activity stands (the
+        // new object has none remembered yet).
         parent->AddChild(&go->transform);
-        ++GameObject::HierarchyStamp();
         go->sceneId_ = parent->gameObject()->sceneId_;
         go->persistent_ = parent->gameObject()->persistent_;
     }
@@ -171,6 +172,9 @@ void World::JoinFrameHandlers(Component* c) {
     // switched back on joins without a look-up.
     if (!c->typeUnused_) c->typeUnused_ = &unusedByType_.try_emplace(&typeid(*c), std::uint8_t{0}).first->second;
     c->unusedHandlers_ |= *c->typeUnused_;
+    // Most components use no frame handler at all (or are still in the lists of those they use).
+    constexpr std::uint8_t kEvery = Component::kUpdateHandler | Component::kLateHandler | Component::kFixedHandler;
+    if (((c->listedHandlers_ | c->unusedHandlers_) & kEvery) == kEvery) return;
     for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
 }
 
@@ -284,11 +288,7 @@ void World::FreeDead() {
         loneComponentDied_ = false;
         for (auto& go : objects_) {
             if (go->dead_) continue;
-            auto& comps = go->components_;
-            auto firstDead = std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->dead_; });
-            if (firstDead == comps.end()) continue;
-            comps.erase(firstDead, comps.end());
-            go->ForgetLookups();
+            if (go->components_.EraseIf([](const auto& c) { return c->dead_; })) go->ForgetLookups();
         }
     }
     if (deadObjects_.empty()) return;
