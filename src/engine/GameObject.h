@@ -130,7 +130,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), std::is_final_v<T>);
         return raw;
     }
 
@@ -287,14 +287,15 @@ private:
     }
     // Defined apart, so a new object is not zeroed first (the answers' table stays unwritten until used).
     GameObject();
-    void Attach(std::unique_ptr<Component> component);
+    // `finalClass`: the component's class has no subclasses (then it may be a class asked for by name).
+    void Attach(std::unique_ptr<Component> component, bool finalClass);
     static bool ComponentUsable(const Component* c);
     // Forgets the remembered GetComponent answers (a component came or went).
     void ForgetLookups();
     // Forgets the answers a new part may change (those of the classes it could be one of).
-    void ForgetLookupsChangedBy(const Component& part);
+    void ForgetLookupsChangedBy(const Component& part, bool finalClass);
     // A component just attached: tells the layouts (only UI objects count).
-    void NoteNewPartForLayout(const Component& part) const;
+    void NoteNewPartForLayout(const Component& part, bool finalClass) const;
     static std::uint64_t NextComponentsStamp();
     const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);
