@@ -700,6 +700,19 @@ namespace {
 
 // Adds three more tracers to its object when switched off or destroyed (the object's list grows
 // past the room it had while the engine walks it).
+// Switches the given objects on in its Start.
+class Waker : public Tracer {
+public:
+    Waker(std::string tag, std::vector<GameObject*> wake) : Tracer(std::move(tag)), wake_(std::move(wake)) {}
+    void Start() override {
+        Tracer::Start();
+        for (GameObject* go : wake_) go->SetActive(true);
+    }
+
+private:
+    std::vector<GameObject*> wake_;
+};
+
 class Breeder : public Tracer {
 public:
     using Tracer::Tracer;
@@ -720,6 +733,50 @@ private:
 };
 
 }  // namespace
+
+// Components queued for Start and switched off before it wait aside; switched on again they start
+// in their first place in the order: in the same pass when the pass has not gone by it yet, else
+// in the next one.
+TEST_F(LifecycleTest, WaitingComponentsKeepTheirPlaceInTheStartOrder) {
+    std::vector<GameObject*> objects;
+    const std::vector<std::string> names{"early", "waker", "late", "last", "never"};
+    runner.BuildScene([&] {
+        for (const std::string& name : names) objects.push_back(GameObject::Create(name));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "waker")
+                objects[i]->AddComponent<Waker>(names[i], std::vector<GameObject*>{objects[0], objects[2]});
+            else
+                objects[i]->AddComponent<Tracer>(names[i]);
+        }
+    });
+    // Queued, then switched off before their first frame.
+    for (std::size_t i : {0u, 1u, 2u, 4u}) objects[i]->SetActive(false);
+    auto starts = [] {
+        std::vector<std::string> seen;
+        for (const std::string& line : journal)
+            if (line.size() > 6 && line.compare(line.size() - 6, 6, ".Start") == 0) seen.push_back(line);
+        journal.clear();
+        return seen;
+    };
+    journal.clear();
+    runner.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"last.Start"}));
+    // "waker" wakes "early" (its place is passed by then) and "late" (still ahead).
+    objects[1]->SetActive(true);
+    runner.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"waker.Start", "late.Start"}));
+    runner.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"early.Start"}));
+
+    // Woken between frames: in first-queued order, ahead of one queued since.
+    GameObject* fresh = GameObject::Create("fresh");
+    fresh->AddComponent<Tracer>("fresh");
+    objects[4]->SetActive(true);
+    runner.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"never.Start", "fresh.Start"}));
+    runner.Step(2);
+    EXPECT_TRUE(starts().empty());
+}
 
 TEST_F(LifecycleTest, ComponentsAddedWhileTheirObjectIsSwitchedOffOrDestroyedAreLeftToTheirOwnHandlers) {
     GameObject* go = nullptr;
