@@ -71,10 +71,12 @@ private:
     bool awoken_ = false;
     bool enableCalled_ = false;   // OnEnable ran and no OnDisable since
     bool started_ = false;
-    bool startQueued_ = false;
+    bool startQueued_ = false;   // has a place in the order of Start calls (startOrder_)
+    bool startDue_ = false;      // in the world's list of those to look at in the next Start pass
     bool dead_ = false;
     std::uint32_t routineEpoch_ = 0;
     std::uint64_t creationOrder_ = 0;   // place among all components ever attached
+    std::uint64_t startOrder_ = 0;      // place among all components ever queued for Start
     static constexpr std::uint8_t kUpdateHandler = 1, kLateHandler = 2, kFixedHandler = 4;
     std::uint8_t unusedHandlers_ = 0;
     std::uint8_t listedHandlers_ = 0;   // the frame handler lists this component is in

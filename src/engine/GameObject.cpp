@@ -8,7 +8,11 @@
 #include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
 
+#include <type_traits>
+
 namespace eng {
+
+static_assert(std::is_final_v<RectTransform> && std::is_final_v<Canvas>, "Attach tells these apart by their exact class");
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::Get().world().NewObject(std::move(name), parent);
@@ -56,15 +60,15 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
     }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool finalClass) {
     Component* c = component.get();
     c->gameObject_ = this;
-    if (!everHadRect_ && typeid(*c) == typeid(RectTransform)) everHadRect_ = true;   // a final class
-    if (components_.empty()) components_.reserve(4);   // one allocation for the usual few parts
+    // RectTransform and Canvas are final classes: a part of a class that is not is neither.
+    if (finalClass && !everHadRect_ && typeid(*c) == typeid(RectTransform)) everHadRect_ = true;
     components_.push_back(std::move(component));
-    lookupCount_ = 0;
+    if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, finalClass);
     componentsStamp_ = NextComponentsStamp();
-    if (everHadRect_) NoteNewPartForLayout(*c);
+    if (everHadRect_) NoteNewPartForLayout(*c, finalClass);
     if (dead_) {
         Engine::Get().world().DestroyComponent(c);
         return;
@@ -72,11 +76,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Engine::Get().world().OnComponentAttached(c);
 }
 
-void GameObject::NoteNewPartForLayout(const Component& part) const {
+void GameObject::NoteNewPartForLayout(const Component& part, bool finalClass) const {
     // A canvas makes this object's rect the canvas's own (and the canvases below it no roots):
     // every rect may change. Any other part counts for the layouts, but the sizes of other rects
     // only change when rects sit in this one (a new rect gives them a parent rect).
-    if (typeid(part) == typeid(Canvas))
+    if (finalClass && typeid(part) == typeid(Canvas))
         LayoutInputs::Changed();
     else
         LayoutInputs::ChangedRectValues(*this);
@@ -86,6 +90,23 @@ void GameObject::ForgetLookups() {
     lookupCount_ = 0;
     componentsStamp_ = NextComponentsStamp();
     if (everHadRect_) LayoutInputs::Changed();   // a UI object's parts count for its layout
+}
+
+void GameObject::ForgetLookupsChangedBy(const Component& part, bool finalClass) {
+    // Appended last, the part is never the first of a class found before: it can only add itself
+    // to the answers of the classes it is one of. For a final class that is the part's own class
+    // (so none when the part's class is not final itself); any other class may be a base of it,
+    // so those answers are worked out again.
+    std::uint32_t kept = 0;
+    if (finalClass) {
+        const std::type_info& type = typeid(part);
+        for (std::uint32_t i = 0; i < lookupCount_; ++i)
+            if (lookups_[i].exact && *lookups_[i].type != type) lookups_[kept++] = lookups_[i];
+    } else {
+        for (std::uint32_t i = 0; i < lookupCount_; ++i)
+            if (lookups_[i].exact) lookups_[kept++] = lookups_[i];
+    }
+    lookupCount_ = kept;
 }
 
 bool GameObject::ComponentUsable(const Component* c) { return !c->dead_; }

@@ -20,6 +20,75 @@ namespace eng {
 class Component;
 class World;
 
+// The components of one object, in the order they were attached. The first few are held inside
+// the object itself (most objects have no more than four), so a new object with a handful of
+// parts makes no list of its own on the heap; more than that move to a heap vector. Owns its
+// components and destroys them first to last. (A template only so that its members are compiled
+// where a component is a complete class.)
+template <class Part>
+class PartList {
+public:
+    using Owned = std::unique_ptr<Part>;
+    PartList() = default;
+    ~PartList() { Reset(); }
+    PartList(const PartList&) = delete;
+    PartList& operator=(const PartList&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Owned& operator[](std::size_t i) { return data_[i]; }
+    const Owned& operator[](std::size_t i) const { return data_[i]; }
+    Owned* begin() { return data_; }
+    Owned* end() { return data_ + size_; }
+    const Owned* begin() const { return data_; }
+    const Owned* end() const { return data_ + size_; }
+    const Owned& front() const { return data_[0]; }
+    const Owned& back() const { return data_[size_ - 1]; }
+
+    void push_back(Owned part) {
+        if (size_ == kHeld) MoveToHeap();
+        if (data_ == held_.data()) {
+            held_[size_] = std::move(part);
+        } else {
+            heap_.push_back(std::move(part));
+            data_ = heap_.data();
+        }
+        ++size_;
+    }
+    // Destroys the entries for which `pred` holds, keeping the order of the others; true when any went.
+    template <class P>
+    bool EraseIf(P pred) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (pred(data_[i])) continue;
+            if (kept != i) data_[kept] = std::move(data_[i]);
+            ++kept;
+        }
+        if (kept == size_) return false;
+        for (std::size_t i = kept; i < size_; ++i) data_[i].reset();
+        if (data_ != held_.data()) heap_.resize(kept);
+        size_ = kept;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kHeld = 4;
+    void MoveToHeap() {
+        heap_.reserve(2 * kHeld);
+        for (Owned& part : held_) heap_.push_back(std::move(part));
+        data_ = heap_.data();
+    }
+    void Reset() {
+        for (std::size_t i = 0; i < size_; ++i) data_[i].reset();
+        size_ = 0;
+    }
+    std::array<Owned, kHeld> held_;
+    std::vector<Owned> heap_;
+    Owned* data_ = held_.data();
+    std::size_t size_ = 0;
+};
+using ComponentList = PartList<Component>;
+
 class GameObject final : public Object {
 public:
     // Creates an object in the scene being built (or the active scene), under `parent`.
@@ -61,7 +130,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), std::is_final_v<T>);
         return raw;
     }
 
@@ -119,7 +188,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // Changes whenever a component is added or removed; never repeats, across all objects,
     // so a remembered (object, stamp) pair safely stands for "the same components as then".
     std::uint64_t componentsStamp() const { return componentsStamp_; }
@@ -137,27 +206,66 @@ private:
         const std::type_info* type;
         void* found;
         bool several;
+        bool exact;   // the type is a final component class: only parts of that very class are one
+    };
+    // Which classes are and which are not one of a given class, learnt from casts (class
+    // relations never change): a small open-addressed table keyed by the address of a class's
+    // type_info. Once it is three quarters full, classes met later are cast every time.
+    class ClassAnswers {
+    public:
+        enum Answer : std::uint8_t { kUnknown, kIsOne, kIsNotOne };
+        Answer Find(const std::type_info* type) const {
+            for (std::size_t i = Home(type);; i = (i + 1) % kSlots) {
+                if (slots_[i].type == type) return slots_[i].answer;
+                if (!slots_[i].type) return kUnknown;
+            }
+        }
+        void Learn(const std::type_info* type, bool isOne) {
+            if (used_ >= kSlots * 3 / 4) return;
+            std::size_t i = Home(type);
+            while (slots_[i].type) i = (i + 1) % kSlots;
+            slots_[i] = {type, isOne ? kIsOne : kIsNotOne};
+            ++used_;
+        }
+
+    private:
+        static constexpr std::size_t kSlots = 64;
+        static std::size_t Home(const std::type_info* type) {
+            return (reinterpret_cast<std::uintptr_t>(type) >> 3) % kSlots;
+        }
+        struct Slot {
+            const std::type_info* type;
+            Answer answer;
+        };
+        std::array<Slot, kSlots> slots_{};
+        std::size_t used_ = 0;
     };
     // A component as a T, or null. A final component class has no subclasses: comparing the
     // exact type answers as the cast would, at a fraction of its cost.
     // For any other class, the component's own class is remembered once it proved to be a T or
-    // not (class relations never change), so scanning an object's components mostly casts nothing:
-    // a class known to be a T is converted as the cast would (a component class holds one
-    // Component, not a virtual base), a class known not to be one is skipped.
+    // not, so scanning an object's components mostly casts nothing: a class known to be a T is
+    // converted as the cast would (a component class holds one Component, not a virtual base),
+    // a class known not to be one is skipped.
     template <class T, class C>
     static T* CastTo(C* c) {
         if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>) {
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
-            thread_local std::vector<const std::type_info*> isT, notT;
+            thread_local ClassAnswers known;
             const std::type_info* type = &typeid(*c);
-            if constexpr (std::is_base_of_v<C, T>)
-                for (const std::type_info* known : isT)
-                    if (known == type) return static_cast<T*>(c);
-            for (const std::type_info* known : notT)
-                if (known == type) return nullptr;
+            switch (known.Find(type)) {
+                case ClassAnswers::kIsNotOne:
+                    return nullptr;
+                case ClassAnswers::kIsOne:
+                    if constexpr (std::is_base_of_v<C, T>)
+                        return static_cast<T*>(c);
+                    else
+                        return dynamic_cast<T*>(c);
+                case ClassAnswers::kUnknown:
+                    break;
+            }
             T* t = dynamic_cast<T*>(c);
-            (t ? isT : notT).push_back(type);
+            known.Learn(type, t != nullptr);
             return t;
         }
     }
@@ -166,7 +274,7 @@ private:
         const std::type_info* type = &typeid(T);
         for (const CachedLookup *e = lookups_.data(), *end = e + lookupCount_; e != end; ++e)
             if (e->type == type) return *e;
-        CachedLookup e{type, nullptr, false};
+        CachedLookup e{type, nullptr, false, std::is_final_v<T> && std::is_base_of_v<Component, T>};
         for (auto& c : components_)
             if (auto* t = CastTo<T>(c.get()); t && ComponentUsable(c.get())) {
                 if (e.found) {
@@ -179,12 +287,15 @@ private:
     }
     // Defined apart, so a new object is not zeroed first (the answers' table stays unwritten until used).
     GameObject();
-    void Attach(std::unique_ptr<Component> component);
+    // `finalClass`: the component's class has no subclasses (then it may be a class asked for by name).
+    void Attach(std::unique_ptr<Component> component, bool finalClass);
     static bool ComponentUsable(const Component* c);
     // Forgets the remembered GetComponent answers (a component came or went).
     void ForgetLookups();
+    // Forgets the answers a new part may change (those of the classes it could be one of).
+    void ForgetLookupsChangedBy(const Component& part, bool finalClass);
     // A component just attached: tells the layouts (only UI objects count).
-    void NoteNewPartForLayout(const Component& part) const;
+    void NoteNewPartForLayout(const Component& part, bool finalClass) const;
     static std::uint64_t NextComponentsStamp();
     const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);
@@ -199,7 +310,7 @@ private:
     bool dead_ = false;
     int sceneId_ = 0;
     std::uint64_t creationOrder_ = 0;   // place among all objects ever made (the world's list keeps this order)
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     // The answers remembered, in the object itself (no allocation for them).
     static constexpr std::size_t kRememberedLookups = 16;
     mutable std::array<CachedLookup, kRememberedLookups> lookups_;

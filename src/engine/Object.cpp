@@ -3,12 +3,13 @@
 namespace eng {
 
 Handle ObjectTable::Register(Object* object) {
-    Table& table = TheTable();
+    Table& table = table_;
     std::uint32_t index;
     if (!table.free.empty()) {
         index = table.free.back();
         table.free.pop_back();
     } else {
+        if (table.slots.empty()) table.slots.emplace_back();   // slot 0, never used
         index = static_cast<std::uint32_t>(table.slots.size());
         table.slots.emplace_back();
     }
@@ -19,7 +20,7 @@ Handle ObjectTable::Register(Object* object) {
 }
 
 void ObjectTable::Kill(Handle handle) {
-    auto& slots = Slots();
+    auto& slots = table_.slots;
     if (handle.index == 0 || handle.index >= slots.size()) return;
     Slot& slot = slots[handle.index];
     if (slot.generation != handle.generation || !slot.live) return;
@@ -28,7 +29,7 @@ void ObjectTable::Kill(Handle handle) {
 }
 
 void ObjectTable::Release(Handle handle) {
-    Table& table = TheTable();
+    Table& table = table_;
     if (handle.index == 0 || handle.index >= table.slots.size()) return;
     Slot& slot = table.slots[handle.index];
     if (slot.object == nullptr) return;
@@ -40,7 +41,7 @@ void ObjectTable::Release(Handle handle) {
 
 std::size_t ObjectTable::LiveCount() {
     std::size_t n = 0;
-    for (auto& s : Slots()) n += s.live ? 1 : 0;
+    for (auto& s : table_.slots) n += s.live ? 1 : 0;
     return n;
 }
 

@@ -24,7 +24,7 @@ public:
     static void Release(Handle handle);  // the slot may be reused
     // Inline: routines, weak references and delayed calls ask this for every entry every frame.
     static Object* Resolve(Handle handle) {
-        const auto& slots = Slots();
+        const auto& slots = table_.slots;
         if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
         const Slot& slot = slots[handle.index];
         return (slot.live && slot.generation == handle.generation) ? slot.object : nullptr;
@@ -37,16 +37,14 @@ private:
         std::uint32_t generation = 1;
         bool live = false;
     };
-    // The slots and the free ones among them, kept together (one look-up per registration).
+    // The slots and the free ones among them. Slot 0 is never used (a default Handle resolves to
+    // none): it is made with the first registration, so the table starts empty, needs no code to
+    // set up and is there before any object (no guard at each look-up).
     struct Table {
-        std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used: a default Handle resolves to none
+        std::vector<Slot> slots;
         std::vector<std::uint32_t> free;
     };
-    static Table& TheTable() {
-        static Table table;
-        return table;
-    }
-    static std::vector<Slot>& Slots() { return TheTable().slots; }
+    static constinit inline Table table_{};
 };
 
 class Object {

@@ -28,8 +28,9 @@ GameObject* World::NewObject(std::string name, Transform* parent) {
     objects_.push_back(std::move(owned));
     if (parent) {
         go->transform.parent_ = parent;
+        // No other object's place in the hierarchy changes: the remembered activity stands (the
+        // new object has none remembered yet).
         parent->AddChild(&go->transform);
-        ++GameObject::HierarchyStamp();
         go->sceneId_ = parent->gameObject()->sceneId_;
         go->persistent_ = parent->gameObject()->persistent_;
     }
@@ -58,13 +59,34 @@ void World::Activate(Component* c) {
         c->OnEnable();
         if (c->dead_) return;
     }
-    if (c->enabled_ && !c->started_) {
-        if (!c->startQueued_) {
-            c->startQueued_ = true;
-            pendingStart_.push_back(c);
+    if (c->enabled_ && !c->started_) QueueStart(c);
+}
+
+void World::QueueStart(Component* c) {
+    if (c->startDue_) return;
+    c->startDue_ = true;
+    if (c->startQueued_) return WakeWaiting(c);
+    c->startQueued_ = true;
+    c->startOrder_ = ++startsQueued_;
+    pendingStart_.push_back(c);   // the newest: last in start order
+}
+
+void World::WakeWaiting(Component* c) {
+    // Back in its place among the due ones. While a pass runs, one whose place the pass has gone
+    // by waits for the next pass (as it would, had it stayed in the list); one still ahead of the
+    // cursor is met in this pass.
+    std::size_t from = 0;
+    if (startPassRunning_) {
+        if (c->startOrder_ < pendingStart_[startCursor_]->startOrder_) {
+            dueAfterPass_.push_back(c);
+            return;
         }
-        ++activations_;   // queued now, or waiting and maybe ready now: the next pass looks
+        from = startCursor_ + 1;
     }
+    const auto at = std::upper_bound(pendingStart_.begin() + static_cast<std::ptrdiff_t>(from), pendingStart_.end(),
+                                     c->startOrder_,
+                                     [](std::uint64_t order, const Component* u) { return order < u->startOrder_; });
+    pendingStart_.insert(at, c);
 }
 
 void World::Deactivate(Component* c) {
@@ -145,25 +167,25 @@ void World::DestroyObject(GameObject* object) {
 }
 
 void World::RunStarts() {
-    // Only an activation can make a waiting component ready: without one since the last pass
-    // found them all waiting, there is nothing to look at.
-    if (pendingStart_.empty() || activations_ == waitingCheckedAt_) return;
-    const std::uint64_t checkedAt = activations_;
-    // Components queued while these run get their Start in the same pass.
-    Scratch<Component> notReady(componentScratch_);
+    if (pendingStart_.empty()) return;
+    // Components queued (or woken ahead of the cursor) while these run are met in the same pass.
+    startPassRunning_ = true;
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        startCursor_ = i;
         Component* c = pendingStart_[i];
         if (c->dead_ || c->started_) continue;
-        if (!c->isActiveAndEnabled()) {
-            notReady.items.push_back(c);
-            continue;
-        }
+        c->startDue_ = false;
+        if (!c->isActiveAndEnabled()) continue;   // waits aside until switched on again
         c->started_ = true;
         JoinFrameHandlers(c);
         c->Start();
     }
-    pendingStart_.swap(notReady.items);
-    waitingCheckedAt_ = checkedAt;
+    startPassRunning_ = false;
+    pendingStart_.clear();
+    if (dueAfterPass_.empty()) return;
+    std::sort(dueAfterPass_.begin(), dueAfterPass_.end(),
+              [](const Component* a, const Component* b) { return a->startOrder_ < b->startOrder_; });
+    pendingStart_.swap(dueAfterPass_);
 }
 
 void World::JoinFrameHandlers(Component* c) {
@@ -171,6 +193,9 @@ void World::JoinFrameHandlers(Component* c) {
     // switched back on joins without a look-up.
     if (!c->typeUnused_) c->typeUnused_ = &unusedByType_.try_emplace(&typeid(*c), std::uint8_t{0}).first->second;
     c->unusedHandlers_ |= *c->typeUnused_;
+    // Most components use no frame handler at all (or are still in the lists of those they use).
+    constexpr std::uint8_t kEvery = Component::kUpdateHandler | Component::kLateHandler | Component::kFixedHandler;
+    if (((c->listedHandlers_ | c->unusedHandlers_) & kEvery) == kEvery) return;
     for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
 }
 
@@ -291,6 +316,7 @@ void World::FreeDead() {
                 list->users.erase(std::remove_if(list->users.begin(), list->users.end(), isDead), list->users.end());
         deadInHandlerLists_ = 0;
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isDead), pendingStart_.end());
+        dueAfterPass_.erase(std::remove_if(dueAfterPass_.begin(), dueAfterPass_.end(), isDead), dueAfterPass_.end());
         pendingCreation_.erase(std::remove_if(pendingCreation_.begin(), pendingCreation_.end(), isDead),
                                pendingCreation_.end());
     }
@@ -299,11 +325,7 @@ void World::FreeDead() {
         loneComponentDied_ = false;
         for (auto& go : objects_) {
             if (go->dead_) continue;
-            auto& comps = go->components_;
-            auto firstDead = std::remove_if(comps.begin(), comps.end(), [](auto& c) { return c->dead_; });
-            if (firstDead == comps.end()) continue;
-            comps.erase(firstDead, comps.end());
-            go->ForgetLookups();
+            if (go->components_.EraseIf([](const auto& c) { return c->dead_; })) go->ForgetLookups();
         }
     }
     if (deadObjects_.empty()) return;
@@ -314,9 +336,13 @@ void World::FreeDead() {
         for (GameObject* go : deadObjects_) {
             Transform& t = go->transform;
             if (Transform* parent = t.parent_) {
-                if (!parent->owner_->dead_) livingParents.items.push_back(parent);
+                // Under a dead parent the change is the parent's: its own removal marks the same
+                // living rects above.
+                if (!parent->owner_->dead_) {
+                    livingParents.items.push_back(parent);
+                    LayoutInputs::ChangedUnder(*go);
+                }
                 t.parent_ = nullptr;
-                LayoutInputs::ChangedUnder(*go);
             }
             for (Transform* child : t.children_) child->parent_ = nullptr;
             t.children_.clear();
@@ -357,6 +383,7 @@ void World::Clear() {
     }
     pendingCreation_.clear();
     pendingStart_.clear();
+    dueAfterPass_.clear();
     deadObjects_.clear();
     firstDeadObjectOrder_ = ~0ull;
     batchDepth_ = 0;

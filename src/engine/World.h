@@ -107,7 +107,6 @@ private:
     private:
         std::vector<std::vector<T*>>& pool_;
     };
-    std::vector<std::vector<Component*>> componentScratch_;
     std::vector<std::vector<Transform*>> transformScratch_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> behaviours_;       // creation order
@@ -120,9 +119,17 @@ private:
     std::unordered_map<const std::type_info*, std::uint8_t> unusedByType_;
     std::uint64_t attached_ = 0;
     std::vector<Component*> pendingCreation_;  // held back by a batch
-    std::vector<Component*> pendingStart_;
-    std::uint64_t activations_ = 0;          // counts activations of components waiting for Start
-    std::uint64_t waitingCheckedAt_ = ~0ull; // activations_ when the waiting ones were last checked
+    // Start passes. A component waits for its Start from its first activation on; it is looked at
+    // in a pass when it was queued or switched back on since the last one looked at it. Those
+    // found not ready (switched off meanwhile) wait aside until switched on again, instead of being
+    // looked at in every pass. The order of Start calls is the order of first queueing.
+    void QueueStart(Component* c);
+    void WakeWaiting(Component* c);
+    std::vector<Component*> pendingStart_;   // due in the next (or the running) pass, in start order
+    std::vector<Component*> dueAfterPass_;   // woken during a pass behind its cursor: due in the next
+    std::uint64_t startsQueued_ = 0;
+    bool startPassRunning_ = false;
+    std::size_t startCursor_ = 0;            // the entry being looked at while a pass runs
     bool hasDead_ = false;
     bool componentDied_ = false;
     std::uint64_t firstDeadOrder_ = ~0ull;   // the earliest creation order of a component destroyed this frame

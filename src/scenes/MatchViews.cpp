@@ -334,14 +334,13 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     sparks->SetActive(false);
 }
 
-eng::GameObject* CanvasChild(const std::string& name, eng::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                             glm::vec2 size) {
-    eng::GameObject* go = eng::GameObject::Create(name, parent);
+eng::GameObject* CanvasChild(std::string name, eng::Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    eng::GameObject* go = eng::GameObject::Create(std::move(name), parent);
     go->AddComponent<eng::RectTransform>()->SetLayout(anchor, anchor, anchor, size, pos);
     return go;
 }
 
-eng::Text* AddLabel(eng::GameObject* go, const std::string& text, int size, eng::TextAnchor align,
+eng::Text* AddLabel(eng::GameObject* go, std::string_view text, int size, eng::TextAnchor align,
                     const eng::Color& colour = eng::Color::White()) {
     auto* label = go->AddComponent<eng::Text>();
     label->SetText(text);

@@ -458,6 +458,88 @@ TEST_F(LifecycleTest, LookupsOfMoreKindsThanRememberedStillAnswerRight) {
     EXPECT_EQ(go->GetComponent<Kind<7>>(), late);
     EXPECT_EQ(go->GetComponent<Kind<3>>(), three);
 }
+// Classes asked about one base class, more than the casts' table of answers holds.
+class Marker : public Component {};
+class MarkedPart : public Marker {};
+
+template <int... N>
+std::vector<GameObject*> ObjectsOfEveryKind(std::integer_sequence<int, N...>) {
+    std::vector<GameObject*> objects;
+    ((objects.push_back(GameObject::Create("kind" + std::to_string(N))), objects.back()->AddComponent<Kind<N>>()), ...);
+    return objects;
+}
+
+TEST_F(LifecycleTest, CastsOfMoreClassesThanRememberedStillAnswerRight) {
+    std::vector<GameObject*> kinds;
+    GameObject* marked = nullptr;
+    runner.BuildScene([&] {
+        kinds = ObjectsOfEveryKind(std::make_integer_sequence<int, 70>{});
+        marked = GameObject::Create("marked");
+        marked->AddComponent<MarkedPart>();
+    });
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        for (GameObject* go : kinds) {
+            EXPECT_EQ(go->GetComponent<Marker>(), nullptr) << go->name;
+            EXPECT_EQ(go->GetComponent<Component>(), go->components().front().get()) << go->name;
+        }
+        ASSERT_NE(marked->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(marked->GetComponent<Marker>(), marked->components().front().get());
+        auto* late = kinds.back()->AddComponent<MarkedPart>();   // a known class on a crowded table
+        EXPECT_EQ(kinds.back()->GetComponent<Marker>(), late);
+        Destroy(late);
+    }
+}
+
+class Plate final : public Component {};
+class Badge final : public Component {};
+
+// Answers for a final class are kept while parts of other classes come; every other answer, and
+// any answer of the new part's own class, is worked out again. The sixth part moves the list
+// out of the object onto the heap.
+TEST_F(LifecycleTest, AnswersKeptAcrossNewPartsMatchTheParts) {
+    GameObject* go = nullptr;
+    Plate* first = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("parts");
+        first = go->AddComponent<Plate>();
+    });
+    auto expectAnswers = [&](const Plate* plate, std::size_t plates, const Badge* badge, const Shape* shape) {
+        for (int ask = 0; ask < 2; ++ask) {   // the second time from the remembered answers
+            EXPECT_EQ(go->GetComponent<Plate>(), plate);
+            EXPECT_EQ(go->GetComponents<Plate>().size(), plates);
+            EXPECT_EQ(go->GetComponent<Badge>(), badge);
+            EXPECT_EQ(go->GetComponent<Shape>(), shape);
+            const Component* firstLive = nullptr;
+            for (const auto& part : go->components())
+                if (part->IsAlive() && !firstLive) firstLive = part.get();
+            EXPECT_EQ(go->GetComponent<Component>(), firstLive);
+        }
+    };
+    expectAnswers(first, 1, nullptr, nullptr);
+    auto* badge = go->AddComponent<Badge>();
+    expectAnswers(first, 1, badge, nullptr);
+    auto* circle = go->AddComponent<Circle>();
+    expectAnswers(first, 1, badge, circle);
+    auto* second = go->AddComponent<Plate>();
+    expectAnswers(first, 2, badge, circle);
+    go->AddComponent<Label>();
+    auto* ring = go->AddComponent<Ring>();
+    expectAnswers(first, 2, badge, circle);
+    Destroy(first);
+    expectAnswers(second, 1, badge, circle);
+    Destroy(circle);
+    expectAnswers(second, 1, badge, ring);
+    runner.Step();
+    expectAnswers(second, 1, badge, ring);
+    std::vector<const Component*> left;
+    for (const auto& part : go->components()) left.push_back(part.get());
+    ASSERT_EQ(left.size(), 4u);
+    EXPECT_EQ(left[0], badge);
+    EXPECT_EQ(left[1], second);
+    EXPECT_EQ(left[3], ring);
+}
+
 TEST_F(LifecycleTest, PersistentObjectSurvivesSceneLoads) {
     SceneManager::Register("one", [] {
         GameObject* keep = GameObject::Create("keeper");
@@ -697,6 +779,19 @@ namespace {
 
 // Adds three more tracers to its object when switched off or destroyed (the object's list grows
 // past the room it had while the engine walks it).
+// Switches the given objects on in its Start.
+class Waker : public Tracer {
+public:
+    Waker(std::string tag, std::vector<GameObject*> wake) : Tracer(std::move(tag)), wake_(std::move(wake)) {}
+    void Start() override {
+        Tracer::Start();
+        for (GameObject* go : wake_) go->SetActive(true);
+    }
+
+private:
+    std::vector<GameObject*> wake_;
+};
+
 class Breeder : public Tracer {
 public:
     using Tracer::Tracer;
@@ -717,6 +812,50 @@ private:
 };
 
 }  // namespace
+
+// Components queued for Start and switched off before it wait aside; switched on again they start
+// in their first place in the order: in the same pass when the pass has not gone by it yet, else
+// in the next one.
+TEST_F(LifecycleTest, WaitingComponentsKeepTheirPlaceInTheStartOrder) {
+    std::vector<GameObject*> objects;
+    const std::vector<std::string> names{"early", "waker", "late", "last", "never"};
+    runner.BuildScene([&] {
+        for (const std::string& name : names) objects.push_back(GameObject::Create(name));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "waker")
+                objects[i]->AddComponent<Waker>(names[i], std::vector<GameObject*>{objects[0], objects[2]});
+            else
+                objects[i]->AddComponent<Tracer>(names[i]);
+        }
+    });
+    // Queued, then switched off before their first frame.
+    for (std::size_t i : {0u, 1u, 2u, 4u}) objects[i]->SetActive(false);
+    auto starts = [] {
+        std::vector<std::string> seen;
+        for (const std::string& line : journal)
+            if (line.size() > 6 && line.compare(line.size() - 6, 6, ".Start") == 0) seen.push_back(line);
+        journal.clear();
+        return seen;
+    };
+    journal.clear();
+    runner.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"last.Start"}));
+    // "waker" wakes "early" (its place is passed by then) and "late" (still ahead).
+    objects[1]->SetActive(true);
+    runner.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"waker.Start", "late.Start"}));
+    runner.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"early.Start"}));
+
+    // Woken between frames: in first-queued order, ahead of one queued since.
+    GameObject* fresh = GameObject::Create("fresh");
+    fresh->AddComponent<Tracer>("fresh");
+    objects[4]->SetActive(true);
+    runner.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"never.Start", "fresh.Start"}));
+    runner.Step(2);
+    EXPECT_TRUE(starts().empty());
+}
 
 TEST_F(LifecycleTest, ComponentsAddedWhileTheirObjectIsSwitchedOffOrDestroyedAreLeftToTheirOwnHandlers) {
     GameObject* go = nullptr;
