@@ -117,9 +117,10 @@ void Canvas::UpdateLayout() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     // The version before the pass: a pass that moved something runs once more next frame,
-    // and the layout settles exactly as it did when every frame ran a pass.
+    // and the layout settles exactly as it did when every frame ran a pass. A pass that proved
+    // a second one would change nothing stands for that second one too.
     lastLayoutAt_ = LayoutInputs::Version();
-    LayoutRebuilder::RebuildRecording(*rt, lastLayout_);
+    if (LayoutRebuilder::RebuildRecording(*rt, lastLayout_)) lastLayoutAt_ = LayoutInputs::Version();
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -7,6 +7,7 @@
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace eng {
 
@@ -185,7 +186,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SetSizeDelta(v);
 }
 
-void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position) {
+bool RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position) {
     // Whatever the element's earlier position and sync state, the three steps end here.
     if (min != anchorMin_ || max != anchorMax_ || size != sizeDelta_) ValuesChanged();
     anchorMin_ = min;
@@ -194,8 +195,12 @@ void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm:
     Transform& t = transform();
     synced_ = true;
     lastParent_ = t.parent();
-    lastReference_ = AnchorReferenceWithin(parent);
+    const Canvas* rootCanvas = RootCanvasHere();
+    lastReference_ = AnchorReferenceFor(parent, rootCanvas);
     t.SetLocalPositionXY(lastReference_.x + position.x, lastReference_.y + position.y);
+    // The size as RectFor works it out.
+    const glm::vec2 readBack = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+    return !rootCanvas && std::memcmp(&readBack, &size, sizeof size) == 0;
 }
 
 void RectTransform::SetLayout(glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
