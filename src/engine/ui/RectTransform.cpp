@@ -2,16 +2,35 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutInputs.h"
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace eng {
 
 RectTransform::RectTransform() = default;
+
+namespace {
+
+// True when every component of the object is of a class known to be neither a canvas nor a
+// layout part (a rect, a label, an image, a layout element): the look-ups of those then answer
+// none without a search. A class not on the list (or a type_info not shared) takes the search.
+bool OnlyPlainParts(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        const std::type_info* type = &typeid(*c);
+        if (type != &typeid(RectTransform) && type != &typeid(Text) && type != &typeid(LayoutElement) &&
+            type != &typeid(Image))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* p = transform().parent();
@@ -39,7 +58,7 @@ const Canvas* RectTransform::LookUpRootCanvasHere() const {
     const GameObject* self = gameObject();
     if (self->componentsStamp() != seenOwnStamp_) {
         seenOwnStamp_ = self->componentsStamp();
-        seenCanvas_ = self->GetComponent<Canvas>();
+        seenCanvas_ = OnlyPlainParts(*self) ? nullptr : self->GetComponent<Canvas>();
     }
     return seenCanvas_ && seenCanvas_->isRootCanvas() ? seenCanvas_ : nullptr;
 }
@@ -48,7 +67,10 @@ const RectTransform::LayoutParts& RectTransform::layoutParts() const {
     const GameObject* self = gameObject();
     if (self->componentsStamp() != partsStamp_) {
         partsStamp_ = self->componentsStamp();
-        parts_ = {self->GetComponent<SafeArea>(), self->GetComponent<ContentSizeFitter>(), self->GetComponent<LayoutGroup>()};
+        if (OnlyPlainParts(*self))
+            parts_ = {};
+        else
+            parts_ = {self->GetComponent<SafeArea>(), self->GetComponent<ContentSizeFitter>(), self->GetComponent<LayoutGroup>()};
     }
     return parts_;
 }

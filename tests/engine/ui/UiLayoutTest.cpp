@@ -357,3 +357,40 @@ TEST_F(UiLayoutTest, ToggleFlipsOnClickAndShowsItsCheck) {
     runner.Tap(640, 360);
     EXPECT_EQ(seen, (std::vector<bool>{true, true}));
 }
+
+// An element holding only plain parts (a rect, a label, an image, a layout element) is known to
+// hold no layout part and no canvas; parts added later are found at the next look.
+TEST_F(UiLayoutTest, LayoutPartsAndCanvasesAddedToAPlainElementAreFound) {
+    auto* holder = ImageElement("holder", 640, 360, 300, 100);
+    holder->AddComponent<Text>()->text = "12";
+    holder->AddComponent<LayoutElement>()->SetPreferredWidth(300);
+    auto* a = Element("a", 0, 0, 40, 30, holder);
+    auto* b = Element("b", 0, 0, 50, 30, holder);
+    runner.Step(2);
+    auto* rt = holder->GetComponent<RectTransform>();
+    EXPECT_EQ(rt->layoutParts().group, nullptr);
+    EXPECT_EQ(rt->layoutParts().fitter, nullptr);
+    const Rect before = b->GetComponent<RectTransform>()->worldRect();
+    // A group added now places its children on the next pass.
+    auto* group = holder->AddComponent<HorizontalLayoutGroup>();
+    group->spacing = 10;
+    auto* fitter = holder->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    EXPECT_EQ(rt->layoutParts().group, group);
+    EXPECT_EQ(rt->layoutParts().fitter, fitter);
+    runner.Step(2);
+    const Rect ar = a->GetComponent<RectTransform>()->worldRect(), br = b->GetComponent<RectTransform>()->worldRect();
+    EXPECT_NE(br.min(), before.min());
+    EXPECT_NEAR(br.xMin() - ar.xMin(), 50.0f, 1e-3f);   // a's width and the spacing
+    // The layout element states the holder's width, which the fitter follows.
+    EXPECT_NEAR(rt->rect().width, 300.0f, 1e-3f);
+    // A canvas added to a plain element under no canvas makes it a root: its rect is the canvas size.
+    auto* loose = GameObject::Create("loose");
+    auto* looseRect = loose->AddComponent<RectTransform>();
+    looseRect->SetSizeDelta({30, 20});
+    loose->AddComponent<Text>();
+    EXPECT_EQ(looseRect->rect().size(), glm::vec2(30, 20));
+    auto* own = loose->AddComponent<Canvas>();
+    own->SetReferenceResolution({1280, 720});
+    EXPECT_EQ(looseRect->rect().size(), own->CanvasSize());
+}
