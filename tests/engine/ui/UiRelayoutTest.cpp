@@ -234,6 +234,38 @@ TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
     }
 }
 
+// Destroyed rects leave their places: a group closes the gap, plain rects around stay put, and
+// nothing else has to be redone (the other parts rest).
+TEST_F(UiRelayoutTest, DestroyedRectsAreLaidOutWithoutThem) {
+    Screen s = Build();
+    runner.Step(10);
+    const glm::vec3 cardAt = s.card->transform.localPosition();
+    Destroy(s.loose);   // a row of the column's group
+    s.loose = nullptr;
+    Destroy(s.mark);    // a plain corner mark
+    s.mark = nullptr;
+    runner.Step(1);
+    ExpectSettled(s, "a row and a mark destroyed");
+    runner.Step(1);
+    ExpectSettled(s, "a row and a mark destroyed, a frame later");
+    EXPECT_EQ(cardAt, s.card->transform.localPosition());
+    // A row destroyed while the column is resized in the same frame.
+    Destroy(s.sized);
+    s.sized = nullptr;
+    RectOf(s.column)->SetSizeDelta({520, 10});
+    runner.Step(1);
+    ExpectSettled(s, "a row destroyed while the column resized");
+    runner.Step(1);
+    ExpectSettled(s, "a row destroyed while the column resized, a frame later");
+    // The inset destroyed with everything in it, while a new mark goes into the card.
+    Destroy(s.inset);
+    s.inset = nullptr;
+    s.mark = Element("mark2", 0, 0, 16, 16, s.card);
+    RectOf(s.mark)->SetAnchors({0, 1}, {0, 1});
+    runner.Step(2);
+    ExpectSettled(s, "the inset destroyed, a new mark in the card");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, UiRelayoutTest,
     ::testing::Values(
