@@ -258,11 +258,16 @@ void RectTransform::SetAnchorsAndPivot(glm::vec2 min, glm::vec2 max, glm::vec2 p
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     const Rect r = SyncWithParents();
     const glm::mat4 m = transform().localToWorldMatrix();
-    auto toWorld = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-    out[0] = toWorld(r.xMin(), r.yMin());
-    out[1] = toWorld(r.xMin(), r.yMax());
-    out[2] = toWorld(r.xMax(), r.yMax());
-    out[3] = toWorld(r.xMax(), r.yMin());
+    // The same operations as m * vec4(x, y, 0, 1) for each corner, lane by lane:
+    // (m[0] * x + m[1] * y) + (m[2] * 0 + m[3] * 1). The last sum is the same for all four
+    // corners and each product for two of them, so they are taken once; w is not needed.
+    const glm::vec3 c0(m[0]), c1(m[1]);
+    const glm::vec3 tail = glm::vec3(m[2]) * 0.0f + glm::vec3(m[3]) * 1.0f;
+    const glm::vec3 x0 = c0 * r.xMin(), x1 = c0 * r.xMax(), y0 = c1 * r.yMin(), y1 = c1 * r.yMax();
+    out[0] = (x0 + y0) + tail;
+    out[1] = (x0 + y1) + tail;
+    out[2] = (x1 + y1) + tail;
+    out[3] = (x1 + y0) + tail;
 }
 
 Rect RectTransform::worldRect() const {

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+#include <cstring>
 #include <functional>
 
 using namespace eng;
@@ -393,4 +394,41 @@ TEST_F(UiLayoutTest, LayoutPartsAndCanvasesAddedToAPlainElementAreFound) {
     auto* own = loose->AddComponent<Canvas>();
     own->SetReferenceResolution({1280, 720});
     EXPECT_EQ(looseRect->rect().size(), own->CanvasSize());
+}
+
+// World corners come out bit for bit as the full matrix product of each corner gives them, for
+// rotated, scaled, mirrored and far-off elements (the corners share their products).
+TEST_F(UiLayoutTest, WorldCornersAreTheFullMatrixProductsBitForBit) {
+    struct Pose {
+        glm::vec3 position, euler, scale;
+        glm::vec2 size, pivot;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {100, 50}, {0.5f, 0.5f}},
+        {{13.7f, -2.1f, 0.3f}, {0, 0, 33}, {1.3f, 0.7f, 1}, {61.3f, 17.9f}, {0.2f, 0.9f}},
+        {{-0.0f, -0.0f, -0.0f}, {10, 20, 30}, {-1, 2.5f, 0.5f}, {0.1f, 1e4f}, {0, 1}},
+        {{1e5f, -3e4f, 7}, {45, 0, -60}, {1e-3f, 3e3f, 2}, {333.3f, 0.0f}, {1, 0}},
+    };
+    auto* parent = Element("parent", 640, 360, 400, 300);
+    for (const Pose& pose : poses) {
+        parent->transform.SetLocalEulerAngles(pose.euler * 0.5f);
+        auto* go = Element("posed", 0, 0, pose.size.x, pose.size.y, parent);
+        auto* rt = go->GetComponent<RectTransform>();
+        rt->SetPivot(pose.pivot);
+        go->transform.SetLocalPosition(pose.position);
+        go->transform.SetLocalEulerAngles(pose.euler);
+        go->transform.SetLocalScale(pose.scale);
+        glm::vec3 got[4];
+        rt->GetWorldCorners(got);
+        const Rect r = rt->rect();
+        const glm::mat4 m = go->transform.localToWorldMatrix();
+        const glm::vec2 at[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 want(m * glm::vec4(at[i].x, at[i].y, 0.0f, 1.0f));
+            EXPECT_EQ(0, std::memcmp(&got[i], &want, sizeof want))
+                << "corner " << i << ": " << got[i].x << "," << got[i].y << "," << got[i].z << " vs " << want.x << ","
+                << want.y << "," << want.z;
+        }
+        Destroy(go);
+    }
 }
