@@ -23,17 +23,30 @@ void Canvas::Awake() {
 void Canvas::LateUpdate() {
     // Mostly nothing changed: the version is read once and each check is a compare.
     const std::uint64_t now = LayoutInputs::Version();
+    if (quietAt_ == now && StillPlacedBits()) return;
     if (!(rootKnownAt_ == now ? root_ : LookUpRoot())) return;
     if (LayoutOutOfDateAt(now))
         UpdateLayout();
     else if (!StillPlacedAt(now))
         PlaceRootNow();
+    NoteIfQuiet();
+}
+
+void Canvas::NoteIfQuiet() {
+    // A root canvas laid out and placed at the version as it stands, whose last pass read nothing
+    // the version does not count, stays up to date while the version stands: the next looks only
+    // compare the root's position and scale.
+    const std::uint64_t now = LayoutInputs::Version();
+    const bool quiet = root_ && rootKnownAt_ == now && lastLayoutAt_ == now && placed_ && placedAt_ == now &&
+                       lastLayout_.Empty();
+    quietAt_ = quiet ? now : 0;
 }
 
 bool Canvas::LayoutOutOfDate() const { return LayoutOutOfDateAt(LayoutInputs::Version()); }
 
 void Canvas::OnEnable() {
     lastLayoutAt_ = 0;   // a canvas switched on lays out at once
+    quietAt_ = 0;
     static int counter = 0;
     enableOrder_ = ++counter;
     Registry().push_back(this);
@@ -100,6 +113,7 @@ void Canvas::PlaceRoot() {
 }
 
 void Canvas::PlaceRootNow() {
+    quietAt_ = 0;
     const auto& e = Engine::Get();
     const float s = scaleFactor();
     Transform& t = transform();
@@ -113,13 +127,15 @@ void Canvas::PlaceRootNow() {
 }
 
 void Canvas::UpdateLayout() {
+    quietAt_ = 0;
     PlaceRoot();
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     // The version before the pass: a pass that moved something runs once more next frame,
-    // and the layout settles exactly as it did when every frame ran a pass.
+    // and the layout settles exactly as it did when every frame ran a pass. A pass that proved
+    // a second one would change nothing stands for that second one too.
     lastLayoutAt_ = LayoutInputs::Version();
-    LayoutRebuilder::RebuildRecording(*rt, lastLayout_);
+    if (LayoutRebuilder::RebuildRecording(*rt, lastLayout_)) lastLayoutAt_ = LayoutInputs::Version();
 }
 
 void Canvas::ForceUpdateCanvases() {

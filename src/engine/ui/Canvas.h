@@ -73,12 +73,19 @@ private:
     // (`now`: the layout inputs' version as it stands). The screen size, the scaling settings,
     // the rect's pivot and the object's components all count as layout changes; the position
     // and scale can be set by anyone, so they are compared (bitwise).
-    bool StillPlacedAt(std::uint64_t now) const {
+    bool StillPlacedAt(std::uint64_t now) const { return placed_ && placedAt_ == now && StillPlacedBits(); }
+    // The root's position and scale are bitwise what the last placing wrote.
+    bool StillPlacedBits() const {
         const Transform& t = transform();
-        return placed_ && placedAt_ == now &&
-               std::memcmp(&t.localPosition(), &placedPosition_, sizeof placedPosition_) == 0 &&
+        return std::memcmp(&t.localPosition(), &placedPosition_, sizeof placedPosition_) == 0 &&
                std::memcmp(&t.localScale(), &placedScale_, sizeof placedScale_) == 0;
     }
+    // Notes whether the canvas is quiet at the version as it stands (see quietAt_).
+    void NoteIfQuiet();
+    // The layout inputs' version at which the canvas was last found laid out and placed with a
+    // pass that read no label, group, fitter or safe area (0: not known to be): while the version
+    // stands, only the root's position and scale can make its late call do anything.
+    std::uint64_t quietAt_ = 0;
     bool LayoutOutOfDateAt(std::uint64_t now) const {
         return lastLayoutAt_ == 0 || lastLayoutAt_ != now || !lastLayout_.StillHolds();
     }

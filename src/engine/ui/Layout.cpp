@@ -27,34 +27,57 @@ bool Participates(const GameObject* go) {
 }
 
 // Puts a child's rect at (x, yFromTop) from the top-left corner of its parent's rect `parent`.
-void Place(RectTransform& child, const Rect& parent, float x, float yFromTop, float w, float h) {
+// Returns whether the child's size within `parent` reads back as (w, h), bit for bit.
+bool Place(RectTransform& child, const Rect& parent, float x, float yFromTop, float w, float h) {
     const glm::vec2 p = child.pivot();
-    child.Place(parent, {0, 1}, {0, 1}, {w, h}, {x + p.x * w, -(yFromTop + (1 - p.y) * h)});
+    return child.Place(parent, {0, 1}, {0, 1}, {w, h}, {x + p.x * w, -(yFromTop + (1 - p.y) * h)});
 }
 
 // The rect the given children (all of one parent) sit in; any rect when there are none.
-Rect SharedParentRect(const std::vector<RectTransform*>& children) {
+Rect SharedParentRect(std::span<RectTransform* const> children) {
     return children.empty() ? Rect{} : children.front()->ParentRect();
 }
 
-// The preferred size of an element; `groupChildren`: its group's children, when already listed.
-glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
-                            const std::vector<RectTransform*>* groupChildren);
+bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter, const std::vector<RectTransform*>* groupChildren) {
+// ---- What a pass proves about itself ----
+// A pass that only made changes a second pass right away would make again, to the same bits,
+// leaves nothing for that second pass: it would read exactly what the first one left and write
+// it again. The pass counts the layout changes it makes; those of the two kinds below are
+// counted as proven, and when they are all the changes it made, the pass has settled.
+// - A horizontal or vertical group placing a child whose layout element states both preferred
+//   sizes, when the child's size read back after the placing is the size placed. Nothing in the
+//   pass reads such a child's values before its group places it but that group's look at its
+//   current size (stated sizes answer every question about its preferred size), and that look
+//   finds the placed size again.
+// - A fitter sizing an element whose group's wanted size follows from settings and stated sizes
+//   only, when no group sits right above it (only a group above reads an element's values
+//   before the element's own turn; everything above is final by then).
+// Safe areas, other fitters and groups, and any other change count as unproven.
+std::uint64_t provenChanges = 0;
+int passDepth = 0;   // passes running (one inside another only proves nothing)
+
+// The preferred size of an element; `groupChildren`: its group's children, when already listed;
+// `settingsOnly` (when given): whether the answer follows from settings and stated sizes only.
+glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
+                            std::span<RectTransform* const> const* groupChildren, bool* settingsOnly = nullptr);
+
+void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter, std::span<RectTransform* const> const* groupChildren,
+                 bool underGroup) {
     if (!fitter || !fitter->enabled()) return;
     NoteRead(*fitter);
     using Fit = ContentSizeFitter::FitMode;
     if (fitter->horizontalFit == Fit::Unconstrained && fitter->verticalFit == Fit::Unconstrained) return;
-    const glm::vec2 want = PreferredSizeWith(rt, rt.ParentRect(), groupChildren);
+    bool settingsOnly = false;
+    const glm::vec2 want = PreferredSizeWith(rt, rt.ParentRect(), groupChildren, &settingsOnly);
+    const std::uint64_t before = LayoutInputs::ChangeCount();
     if (fitter->horizontalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, want.x);
     if (fitter->verticalFit == Fit::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, want.y);
+    if (settingsOnly && !underGroup) provenChanges += LayoutInputs::ChangeCount() - before;
 }
 
 // Whether the running pass may leave alone the parts of the tree nothing changed in.
 bool leavingCleanParts = false;
-
-bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // True when laying out this element and all below it again would change nothing: the last pass
 // that did found only rects to bring into place (no safe area, fitter or group, which also
@@ -73,8 +96,9 @@ bool NothingToDo(const RectTransform& rt, const Rect& parent, std::uint64_t valu
 // From the top down: each element's rect is worked out once, after its safe area and fitter
 // had their say, and handed to its children as their parent rect. Returns whether the element
 // and all below it are plain rects (no enabled safe area, fitter or group). `valuesAbove`: the
-// latest serial at which the values of a rect above changed.
-bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbove) {
+// latest serial at which the values of a rect above changed; `underGroup`: an enabled group sits
+// right above.
+bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbove, bool underGroup) {
     LayoutMarks& marks = rt.layoutMarks;
     marks.visitedIn = LayoutInputs::PassSerial();
     marks.parentRect = parent;
@@ -91,12 +115,13 @@ bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbov
     std::vector<RectTransform*> listed;
     if (grouped) listed = parts.group->LayoutChildren();
     if (parts.fitter && parts.fitter->enabled()) plain = false;
-    ApplyFitter(rt, parts.fitter, grouped ? &listed : nullptr);
+    const std::span<RectTransform* const> children(listed);
+    ApplyFitter(rt, parts.fitter, grouped ? &children : nullptr, underGroup);
     const Rect own = rt.SyncWithin(parent);
     if (grouped) {
         plain = false;
         NoteRead(*parts.group);
-        parts.group->ArrangeChildren(std::move(listed));
+        parts.group->ArrangeChildren(children);
     }
     const std::uint64_t valuesHere = std::max(valuesAbove, marks.valuesChangedIn);
     for (Transform* c : rt.transform().children()) {
@@ -104,7 +129,7 @@ bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbov
         auto* child = c->gameObject()->GetComponent<RectTransform>();
         if (!child) continue;
         if (leavingCleanParts && NothingToDo(*child, own, valuesHere)) continue;
-        if (!RebuildNode(*child, own, valuesHere)) plain = false;
+        if (!RebuildNode(*child, own, valuesHere, grouped)) plain = false;
     }
     marks.plainBelow = plain;
     return plain;
@@ -118,16 +143,25 @@ std::uint64_t ValuesChangedAbove(const RectTransform& root) {
     return latest;
 }
 
-// Runs a pass from `root`; `leaveClean`: parts nothing changed in are left alone.
-void RunPass(RectTransform& root, LayoutRecord* record, bool leaveClean) {
+// Runs a pass from `root`; `leaveClean`: parts nothing changed in are left alone. Returns whether
+// the pass settled: all the changes it made were proven ones.
+bool RunPass(RectTransform& root, LayoutRecord* record, bool leaveClean) {
     LayoutRecord* outerRecord = recording;
     const bool outerLeave = leavingCleanParts;
+    const std::uint64_t outerProven = provenChanges;
     recording = record;
     leavingCleanParts = leaveClean;
+    provenChanges = 0;
+    ++passDepth;
     LayoutInputs::StartPass();
-    RebuildNode(root, root.ParentRect(), ValuesChangedAbove(root));
+    const std::uint64_t before = LayoutInputs::ChangeCount();
+    RebuildNode(root, root.ParentRect(), ValuesChangedAbove(root), false);
+    const bool settled = passDepth == 1 && LayoutInputs::ChangeCount() - before == provenChanges;
+    --passDepth;
     recording = outerRecord;
     leavingCleanParts = outerLeave;
+    provenChanges = outerProven;
+    return settled;
 }
 
 }  // namespace
@@ -158,24 +192,31 @@ glm::vec2 LayoutGroup::AlignmentFraction(TextAnchor a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(const std::vector<RectTransform*>& children) const {
+glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(std::span<RectTransform* const> children,
+                                                           bool* settingsOnly) const {
     const int along = axis_, across = 1 - axis_;
     glm::vec2 total(0.0f);
     const Rect parent = SharedParentRect(children);
+    bool allStated = true;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const glm::vec2 s = LayoutUtility::PreferredSize(*children[i], parent);
+        bool stated = false;
+        const glm::vec2 s = PreferredSizeWith(*children[i], parent, nullptr, &stated);
+        allStated = allStated && stated;
         total[along] += s[along] + (i > 0 ? spacing : 0.0f);
         total[across] = std::max(total[across], s[across]);
     }
     total.x += padding.left + padding.right;
     total.y += padding.top + padding.bottom;
+    if (settingsOnly) *settingsOnly = allStated;
     return total;
 }
 
-void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::vector<RectTransform*> children) {
+void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::span<RectTransform* const> listed) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
-    if (reverseArrangement) std::reverse(children.begin(), children.end());
+    const std::size_t count = listed.size();
+    // The children in the order they are arranged in.
+    auto child = [&](std::size_t i) -> RectTransform& { return *listed[reverseArrangement ? count - 1 - i : i]; };
     const Rect r = self->rect();
     const glm::vec2 inner(r.width - padding.left - padding.right, r.height - padding.top - padding.bottom);
     const int along = axis_, across = 1 - axis_;
@@ -184,23 +225,30 @@ void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::vector<RectTransform*
     const bool expandAlong = along == 0 ? childForceExpandWidth : childForceExpandHeight;
     const bool expandAcross = across == 0 ? childForceExpandWidth : childForceExpandHeight;
 
-    std::vector<glm::vec2> sizes;
-    sizes.reserve(children.size());
+    // Each child's size before the share of the room left, and whether its sizes are stated.
+    struct Sized {
+        glm::vec2 size;
+        bool stated;
+    };
+    static std::vector<Sized> sizes;   // kept between calls: no allocation per pass
+    sizes.clear();
+    sizes.reserve(count);
     float used = 0;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const glm::vec2 pref = LayoutUtility::PreferredSize(*children[i], r);
-        glm::vec2 s = children[i]->RectWithin(r).size();
+    for (std::size_t i = 0; i < count; ++i) {
+        bool stated = false;
+        const glm::vec2 pref = PreferredSizeWith(child(i), r, nullptr, &stated);
+        glm::vec2 s = child(i).RectWithin(r).size();
         if (controlAlong) s[along] = pref[along];
         if (controlAcross) s[across] = expandAcross ? inner[across] : pref[across];
-        sizes.push_back(s);
+        sizes.push_back({s, stated});
         used += s[along] + (i > 0 ? spacing : 0.0f);
     }
     const float extra = std::max(0.0f, inner[along] - used);
     const glm::vec2 align = AlignmentFraction(childAlignment);
-    const float share = (expandAlong && !children.empty()) ? extra / static_cast<float>(children.size()) : 0.0f;
+    const float share = (expandAlong && count > 0) ? extra / static_cast<float>(count) : 0.0f;
     float cursor = (expandAlong ? 0.0f : extra * align[along]);
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        glm::vec2 s = sizes[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        glm::vec2 s = sizes[i].size;
         float slot = s[along] + share;
         if (controlAlong) s[along] = slot;
         const float offsetInSlot = (slot - s[along]) * align[along];
@@ -208,7 +256,11 @@ void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::vector<RectTransform*
         glm::vec2 pos;   // from the top-left of the inner area
         pos[along] = cursor + offsetInSlot;
         pos[across] = acrossOffset;
-        Place(*children[i], r, padding.left + pos.x, padding.top + pos.y, s.x, s.y);
+        const std::uint64_t before = LayoutInputs::ChangeCount();
+        const bool readsBack = Place(child(i), r, padding.left + pos.x, padding.top + pos.y, s.x, s.y);
+        // A second arrangement would find this child's size as placed (stated sizes: nothing else
+        // read it) and place it the same way.
+        if (sizes[i].stated && readsBack) provenChanges += LayoutInputs::ChangeCount() - before;
         cursor += slot + spacing;
     }
 }
@@ -229,13 +281,14 @@ glm::ivec2 GridLayoutGroup::ColumnsAndRows(int count) const {
     return {std::min(cols, std::max(count, 1)), rows};
 }
 
-glm::vec2 GridLayoutGroup::PreferredSizeOf(const std::vector<RectTransform*>& children) const {
+glm::vec2 GridLayoutGroup::PreferredSizeOf(std::span<RectTransform* const> children, bool* settingsOnly) const {
+    if (settingsOnly) *settingsOnly = false;   // the grid's own arrangement proves nothing
     const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
     return {padding.left + padding.right + cr.x * cellSize.x + (cr.x - 1) * spacing.x,
             padding.top + padding.bottom + cr.y * cellSize.y + (cr.y - 1) * spacing.y};
 }
 
-void GridLayoutGroup::ArrangeChildren(std::vector<RectTransform*> children) {
+void GridLayoutGroup::ArrangeChildren(std::span<RectTransform* const> children) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
     const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
@@ -259,17 +312,20 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
 
 namespace {
 glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
-                            const std::vector<RectTransform*>* groupChildren) {
+                            std::span<RectTransform* const> const* groupChildren, bool* settingsOnly) {
+    if (settingsOnly) *settingsOnly = false;
     auto* le = rt.GetComponent<LayoutElement>();
     if (le && !le->enabled()) le = nullptr;
     // A layout element stating both sizes settles the question without measuring anything.
-    if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0)
+    if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0) {
+        if (settingsOnly) *settingsOnly = true;
         return {le->preferredWidth(), le->preferredHeight()};
+    }
     const glm::vec2 own = rt.RectWithin(parentRect).size();
     glm::vec2 s = own;
     if (auto* group = rt.GetComponent<LayoutGroup>(); group && group->enabled()) {
         NoteRead(*group);
-        s = groupChildren ? group->PreferredSizeOf(*groupChildren) : group->PreferredSize();
+        s = groupChildren ? group->PreferredSizeOf(*groupChildren, settingsOnly) : group->PreferredSize();
     } else if (auto* text = rt.GetComponent<Text>(); text && text->enabled()) {
         NoteRead(*text);
         s = text->PreferredSize(text->wrap ? own.x : 0.0f);
@@ -284,9 +340,9 @@ glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RunPass(root, recording, false); }
 
-void LayoutRebuilder::RebuildRecording(RectTransform& root, LayoutRecord& record) {
+bool LayoutRebuilder::RebuildRecording(RectTransform& root, LayoutRecord& record) {
     record.Clear();
-    RunPass(root, &record, true);
+    return RunPass(root, &record, true);
 }
 
 LayoutGroup::Settings HorizontalOrVerticalLayoutGroup::CurrentSettings() const {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,10 @@ public:
     // The children the group places, in order: active ones with a rect, not left out of layout.
     std::vector<RectTransform*> LayoutChildren() const;
     // The same two for the children as listed (a layout pass lists them once for both).
-    virtual glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const = 0;
-    virtual void ArrangeChildren(std::vector<RectTransform*> children) = 0;
+    // `settingsOnly`, when given, is set to whether the size follows from nothing but the group's
+    // settings and sizes the children's layout elements state (no rect's values, no label).
+    virtual glm::vec2 PreferredSizeOf(std::span<RectTransform* const> children, bool* settingsOnly = nullptr) const = 0;
+    virtual void ArrangeChildren(std::span<RectTransform* const> children) = 0;
 
 protected:
     static glm::vec2 AlignmentFraction(TextAnchor a);   // x: 0 left..1 right; y: 0 top..1 bottom
@@ -77,8 +80,8 @@ public:
     bool childForceExpandHeight = false;
     bool reverseArrangement = false;
 
-    glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const override;
-    void ArrangeChildren(std::vector<RectTransform*> children) override;
+    glm::vec2 PreferredSizeOf(std::span<RectTransform* const> children, bool* settingsOnly = nullptr) const override;
+    void ArrangeChildren(std::span<RectTransform* const> children) override;
     Settings CurrentSettings() const override;
 
 protected:
@@ -106,8 +109,8 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
-    glm::vec2 PreferredSizeOf(const std::vector<RectTransform*>& children) const override;
-    void ArrangeChildren(std::vector<RectTransform*> children) override;
+    glm::vec2 PreferredSizeOf(std::span<RectTransform* const> children, bool* settingsOnly = nullptr) const override;
+    void ArrangeChildren(std::span<RectTransform* const> children) override;
     Settings CurrentSettings() const override;
 
 private:
@@ -178,8 +181,10 @@ private:
 struct LayoutRebuilder {
     // Runs fitters, layout groups and safe areas of the subtree now.
     static void ForceRebuildLayoutImmediate(RectTransform& root);
-    // The same, noting in `record` what the pass read.
-    static void RebuildRecording(RectTransform& root, LayoutRecord& record);
+    // The same, noting in `record` what the pass read. Returns true when the pass proved that
+    // running it again at once would change nothing: every layout change it made was one a
+    // second pass would make again to the same bits (see Layout.cpp).
+    static bool RebuildRecording(RectTransform& root, LayoutRecord& record);
 };
 
 }  // namespace eng

@@ -69,8 +69,16 @@ void LayoutInputs::CountRectValues(const GameObject& object) {
 
 void LayoutInputs::ChangedUnder(const GameObject& object) {
     if (!RectInTree(object)) return;
-    // Taken out of the hierarchy: where it was is not known any more.
-    if (!object.transform.parent()) return Changed();
+    if (!object.transform.parent()) {
+        // A destroyed object freed from its parent never comes back, and leaves nothing behind
+        // that a layout pass would have to redo where nothing else changed: a group or fitter
+        // above it is laid out in every pass that reaches it, and no plain rect depends on its
+        // children. Counting it (so that a pass runs) is enough.
+        if (!object.IsAlive()) return Count();
+        // Taken out of the hierarchy alive: it may be given a new parent without a further
+        // notice, and where it was is not known any more.
+        return Changed();
+    }
     Count();
     MarkChangedAt(object);
 }

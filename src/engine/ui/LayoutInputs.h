@@ -54,6 +54,10 @@ public:
     // For a move in the hierarchy: counts when the object or one below it has a rect.
     static void ChangedUnder(const GameObject& object);
 
+    // The number of changes counted so far (without the screen-size check of Version()): a layout
+    // pass compares it before and after its own writes.
+    static std::uint64_t ChangeCount() { return Own(); }
+
     // Layout passes are numbered: each starts a new serial, and changes are noted on the rects
     // they touch (and those above) with the serial of the pass that ran last (see LayoutMarks).
     static std::uint64_t PassSerial() { return Serial(); }

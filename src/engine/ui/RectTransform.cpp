@@ -2,15 +2,35 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutInputs.h"
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
+#include <cstring>
+#include <typeinfo>
 
 namespace eng {
 
 RectTransform::RectTransform() = default;
+
+namespace {
+
+// True when every component of the object is of a class known to be neither a canvas nor a
+// layout part (a rect, a label, an image, a layout element): the look-ups of those then answer
+// none without a search. A class not on the list (or a type_info not shared) takes the search.
+bool OnlyPlainParts(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        const std::type_info* type = &typeid(*c);
+        if (type != &typeid(RectTransform) && type != &typeid(Text) && type != &typeid(LayoutElement) &&
+            type != &typeid(Image))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* p = transform().parent();
@@ -38,7 +58,7 @@ const Canvas* RectTransform::LookUpRootCanvasHere() const {
     const GameObject* self = gameObject();
     if (self->componentsStamp() != seenOwnStamp_) {
         seenOwnStamp_ = self->componentsStamp();
-        seenCanvas_ = self->GetComponent<Canvas>();
+        seenCanvas_ = OnlyPlainParts(*self) ? nullptr : self->GetComponent<Canvas>();
     }
     return seenCanvas_ && seenCanvas_->isRootCanvas() ? seenCanvas_ : nullptr;
 }
@@ -47,7 +67,10 @@ const RectTransform::LayoutParts& RectTransform::layoutParts() const {
     const GameObject* self = gameObject();
     if (self->componentsStamp() != partsStamp_) {
         partsStamp_ = self->componentsStamp();
-        parts_ = {self->GetComponent<SafeArea>(), self->GetComponent<ContentSizeFitter>(), self->GetComponent<LayoutGroup>()};
+        if (OnlyPlainParts(*self))
+            parts_ = {};
+        else
+            parts_ = {self->GetComponent<SafeArea>(), self->GetComponent<ContentSizeFitter>(), self->GetComponent<LayoutGroup>()};
     }
     return parts_;
 }
@@ -185,7 +208,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SetSizeDelta(v);
 }
 
-void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position) {
+bool RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position) {
     // Whatever the element's earlier position and sync state, the three steps end here.
     if (min != anchorMin_ || max != anchorMax_ || size != sizeDelta_) ValuesChanged();
     anchorMin_ = min;
@@ -194,8 +217,12 @@ void RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm:
     Transform& t = transform();
     synced_ = true;
     lastParent_ = t.parent();
-    lastReference_ = AnchorReferenceWithin(parent);
+    const Canvas* rootCanvas = RootCanvasHere();
+    lastReference_ = AnchorReferenceFor(parent, rootCanvas);
     t.SetLocalPositionXY(lastReference_.x + position.x, lastReference_.y + position.y);
+    // The size as RectFor works it out.
+    const glm::vec2 readBack = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+    return !rootCanvas && std::memcmp(&readBack, &size, sizeof size) == 0;
 }
 
 void RectTransform::SetLayout(glm::vec2 min, glm::vec2 max, glm::vec2 pivot, glm::vec2 size, glm::vec2 position) {
@@ -231,11 +258,16 @@ void RectTransform::SetAnchorsAndPivot(glm::vec2 min, glm::vec2 max, glm::vec2 p
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     const Rect r = SyncWithParents();
     const glm::mat4 m = transform().localToWorldMatrix();
-    auto toWorld = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-    out[0] = toWorld(r.xMin(), r.yMin());
-    out[1] = toWorld(r.xMin(), r.yMax());
-    out[2] = toWorld(r.xMax(), r.yMax());
-    out[3] = toWorld(r.xMax(), r.yMin());
+    // The same operations as m * vec4(x, y, 0, 1) for each corner, lane by lane:
+    // (m[0] * x + m[1] * y) + (m[2] * 0 + m[3] * 1). The last sum is the same for all four
+    // corners and each product for two of them, so they are taken once; w is not needed.
+    const glm::vec3 c0(m[0]), c1(m[1]);
+    const glm::vec3 tail = glm::vec3(m[2]) * 0.0f + glm::vec3(m[3]) * 1.0f;
+    const glm::vec3 x0 = c0 * r.xMin(), x1 = c0 * r.xMax(), y0 = c1 * r.yMin(), y1 = c1 * r.yMax();
+    out[0] = (x0 + y0) + tail;
+    out[1] = (x0 + y1) + tail;
+    out[2] = (x1 + y1) + tail;
+    out[3] = (x1 + y0) + tail;
 }
 
 Rect RectTransform::worldRect() const {

@@ -63,7 +63,8 @@ public:
     Rect SyncWithin(const Rect& parent) const;
     // What a layout group does to a child, in one step and with the parent's rect already known:
     // the same result as SetAnchors(min, max), then sizeDelta = size, then SetAnchoredPosition(position).
-    void Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position);
+    // Returns whether the element's size within `parent` now reads back as `size`, bit for bit.
+    bool Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm::vec2 size, glm::vec2 position);
     // All of an element's values in one step: the same result as SetAnchors(min, max), SetPivot(pivot),
     // SetSizeDelta(size) and SetAnchoredPosition(position) one after the other, with one look at the
     // parent's rect instead of one per step.

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -398,4 +399,78 @@ TEST_F(UiLayoutTest, ToggleFlipsOnClickAndShowsItsCheck) {
     toggle->SetIsOnWithoutNotify(false);
     runner.Tap(640, 360);
     EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+}
+
+// An element holding only plain parts (a rect, a label, an image, a layout element) is known to
+// hold no layout part and no canvas; parts added later are found at the next look.
+TEST_F(UiLayoutTest, LayoutPartsAndCanvasesAddedToAPlainElementAreFound) {
+    auto* holder = ImageElement("holder", 640, 360, 300, 100);
+    holder->AddComponent<Text>()->text = "12";
+    holder->AddComponent<LayoutElement>()->SetPreferredWidth(300);
+    auto* a = Element("a", 0, 0, 40, 30, holder);
+    auto* b = Element("b", 0, 0, 50, 30, holder);
+    runner.Step(2);
+    auto* rt = holder->GetComponent<RectTransform>();
+    EXPECT_EQ(rt->layoutParts().group, nullptr);
+    EXPECT_EQ(rt->layoutParts().fitter, nullptr);
+    const Rect before = b->GetComponent<RectTransform>()->worldRect();
+    // A group added now places its children on the next pass.
+    auto* group = holder->AddComponent<HorizontalLayoutGroup>();
+    group->spacing = 10;
+    auto* fitter = holder->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    EXPECT_EQ(rt->layoutParts().group, group);
+    EXPECT_EQ(rt->layoutParts().fitter, fitter);
+    runner.Step(2);
+    const Rect ar = a->GetComponent<RectTransform>()->worldRect(), br = b->GetComponent<RectTransform>()->worldRect();
+    EXPECT_NE(br.min(), before.min());
+    EXPECT_NEAR(br.xMin() - ar.xMin(), 50.0f, 1e-3f);   // a's width and the spacing
+    // The layout element states the holder's width, which the fitter follows.
+    EXPECT_NEAR(rt->rect().width, 300.0f, 1e-3f);
+    // A canvas added to a plain element under no canvas makes it a root: its rect is the canvas size.
+    auto* loose = GameObject::Create("loose");
+    auto* looseRect = loose->AddComponent<RectTransform>();
+    looseRect->SetSizeDelta({30, 20});
+    loose->AddComponent<Text>();
+    EXPECT_EQ(looseRect->rect().size(), glm::vec2(30, 20));
+    auto* own = loose->AddComponent<Canvas>();
+    own->SetReferenceResolution({1280, 720});
+    EXPECT_EQ(looseRect->rect().size(), own->CanvasSize());
+}
+
+// World corners come out bit for bit as the full matrix product of each corner gives them, for
+// rotated, scaled, mirrored and far-off elements (the corners share their products).
+TEST_F(UiLayoutTest, WorldCornersAreTheFullMatrixProductsBitForBit) {
+    struct Pose {
+        glm::vec3 position, euler, scale;
+        glm::vec2 size, pivot;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {100, 50}, {0.5f, 0.5f}},
+        {{13.7f, -2.1f, 0.3f}, {0, 0, 33}, {1.3f, 0.7f, 1}, {61.3f, 17.9f}, {0.2f, 0.9f}},
+        {{-0.0f, -0.0f, -0.0f}, {10, 20, 30}, {-1, 2.5f, 0.5f}, {0.1f, 1e4f}, {0, 1}},
+        {{1e5f, -3e4f, 7}, {45, 0, -60}, {1e-3f, 3e3f, 2}, {333.3f, 0.0f}, {1, 0}},
+    };
+    auto* parent = Element("parent", 640, 360, 400, 300);
+    for (const Pose& pose : poses) {
+        parent->transform.SetLocalEulerAngles(pose.euler * 0.5f);
+        auto* go = Element("posed", 0, 0, pose.size.x, pose.size.y, parent);
+        auto* rt = go->GetComponent<RectTransform>();
+        rt->SetPivot(pose.pivot);
+        go->transform.SetLocalPosition(pose.position);
+        go->transform.SetLocalEulerAngles(pose.euler);
+        go->transform.SetLocalScale(pose.scale);
+        glm::vec3 got[4];
+        rt->GetWorldCorners(got);
+        const Rect r = rt->rect();
+        const glm::mat4 m = go->transform.localToWorldMatrix();
+        const glm::vec2 at[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 want(m * glm::vec4(at[i].x, at[i].y, 0.0f, 1.0f));
+            EXPECT_EQ(0, std::memcmp(&got[i], &want, sizeof want))
+                << "corner " << i << ": " << got[i].x << "," << got[i].y << "," << got[i].z << " vs " << want.x << ","
+                << want.y << "," << want.z;
+        }
+        Destroy(go);
+    }
 }

@@ -234,6 +234,38 @@ TEST_F(UiRelayoutTest, ChangesInTurnInSeparatePartsAreEachLaidOut) {
     }
 }
 
+// Destroyed rects leave their places: a group closes the gap, plain rects around stay put, and
+// nothing else has to be redone (the other parts rest).
+TEST_F(UiRelayoutTest, DestroyedRectsAreLaidOutWithoutThem) {
+    Screen s = Build();
+    runner.Step(10);
+    const glm::vec3 cardAt = s.card->transform.localPosition();
+    Destroy(s.loose);   // a row of the column's group
+    s.loose = nullptr;
+    Destroy(s.mark);    // a plain corner mark
+    s.mark = nullptr;
+    runner.Step(1);
+    ExpectSettled(s, "a row and a mark destroyed");
+    runner.Step(1);
+    ExpectSettled(s, "a row and a mark destroyed, a frame later");
+    EXPECT_EQ(cardAt, s.card->transform.localPosition());
+    // A row destroyed while the column is resized in the same frame.
+    Destroy(s.sized);
+    s.sized = nullptr;
+    RectOf(s.column)->SetSizeDelta({520, 10});
+    runner.Step(1);
+    ExpectSettled(s, "a row destroyed while the column resized");
+    runner.Step(1);
+    ExpectSettled(s, "a row destroyed while the column resized, a frame later");
+    // The inset destroyed with everything in it, while a new mark goes into the card.
+    Destroy(s.inset);
+    s.inset = nullptr;
+    s.mark = Element("mark2", 0, 0, 16, 16, s.card);
+    RectOf(s.mark)->SetAnchors({0, 1}, {0, 1});
+    runner.Step(2);
+    ExpectSettled(s, "the inset destroyed, a new mark in the card");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, UiRelayoutTest,
     ::testing::Values(
@@ -333,6 +365,193 @@ INSTANTIATE_TEST_SUITE_P(
                        c.SetScaleFactorOverride(1.5f);
                    }}),
     [](const ::testing::TestParamInfo<RootChange>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+}  // namespace
+
+namespace {
+
+// A canvas that says its layout is up to date must be right: a pass that never leaves anything
+// alone then finds nothing to move. Rows of several shapes are built and changed; after every
+// frame in which the canvas calls itself up to date, every rect's raw values are compared with
+// what such a pass leaves. Some rows settle in one pass (a pass may then stand for the next one),
+// others need two, and those must not be taken for settled after the first.
+struct RowCase {
+    const char* what;
+    bool settlesAtOnce;   // one pass leaves the canvas up to date
+    // Builds the row under `holder`, returns every rect to check; `change` applies a change later.
+    std::function<std::vector<GameObject*>(GameObject* holder)> build;
+    std::function<void(const std::vector<GameObject*>&)> change;
+};
+
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.what; }
+
+class SettledPassTest : public UiFixture, public ::testing::WithParamInterface<RowCase> {
+protected:
+    using RawValues = std::vector<std::array<float, 8>>;
+    static RawValues Raw(const std::vector<GameObject*>& objects) {
+        RawValues out;
+        for (GameObject* go : objects) {
+            const RectTransform* rt = RectOf(go);
+            const glm::vec3 p = go->transform.localPosition();
+            out.push_back({p.x, p.y, rt->sizeDelta().x, rt->sizeDelta().y, rt->anchorMin().x, rt->anchorMin().y,
+                           rt->anchorMax().x, rt->anchorMax().y});
+        }
+        return out;
+    }
+    // When the canvas calls itself up to date, a full pass moves nothing.
+    void ExpectTrueWhenUpToDate(const std::vector<GameObject*>& objects, const std::string& when) {
+        if (canvas->LayoutOutOfDate()) return;
+        const RawValues before = Raw(objects);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetComponent<RectTransform>());
+        const RawValues after = Raw(objects);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            for (std::size_t k = 0; k < before[i].size(); ++k)
+                EXPECT_EQ(before[i][k], after[i][k]) << when << ": " << objects[i]->name << " value " << k;
+    }
+    void Frames(const std::vector<GameObject*>& objects, const std::string& when) {
+        for (int frame = 1; frame <= 3; ++frame) {
+            runner.Step(1);
+            ExpectTrueWhenUpToDate(objects, when + ", frame " + std::to_string(frame));
+        }
+    }
+};
+
+// A rect of w x h with centred anchors under `parent`.
+GameObject* Child(const std::string& name, float w, float h, GameObject* parent) {
+    auto* go = GameObject::Create(name, &parent->transform);
+    go->AddComponent<RectTransform>()->SetSizeDelta({w, h});
+    return go;
+}
+
+// Cells of 60 x 64 stated by their layout elements, made with centred anchors.
+std::vector<GameObject*> StatedCells(GameObject* row, int count) {
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < count; ++i) {
+        GameObject* cell = Child("cell" + std::to_string(i), 60, 64, row);
+        auto* size = cell->AddComponent<LayoutElement>();
+        size->SetPreferredWidth(60);
+        size->SetPreferredHeight(64);
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// A row that grows with its children (horizontal group and fitter), centred in a plain view.
+GameObject* FittedRow(GameObject* parent) {
+    GameObject* row = Child("row", 60, 72, parent);
+    row->AddComponent<HorizontalLayoutGroup>()->childAlignment = TextAnchor::MiddleCenter;
+    row->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    return row;
+}
+
+TEST_P(SettledPassTest, ACanvasUpToDateAfterAPassIsTrulySettled) {
+    const RowCase& c = GetParam();
+    GameObject* holder = Element("holder", 640, 360, 420, 72);
+    runner.Step(3);
+    std::vector<GameObject*> objects = c.build(holder);
+    objects.push_back(holder);
+    runner.Step(1);
+    EXPECT_EQ(c.settlesAtOnce, !canvas->LayoutOutOfDate()) << c.what << ": up to date after one pass";
+    ExpectTrueWhenUpToDate(objects, std::string(c.what) + ", frame 1");
+    Frames(objects, c.what);
+    c.change(objects);
+    runner.Step(1);
+    EXPECT_EQ(c.settlesAtOnce, !canvas->LayoutOutOfDate()) << c.what << ": up to date after the change's pass";
+    ExpectTrueWhenUpToDate(objects, std::string(c.what) + " changed, frame 1");
+    Frames(objects, std::string(c.what) + " changed");
+    // The same change forced at once, as the troop selector does after re-anchoring its cells.
+    c.change(objects);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(c.settlesAtOnce, !canvas->LayoutOutOfDate()) << c.what << ": up to date after a forced pass";
+    ExpectTrueWhenUpToDate(objects, std::string(c.what) + " changed, forced");
+    Frames(objects, std::string(c.what) + " changed and forced");
+}
+
+// Every cell re-anchored and pivoted on its centre (the group puts them back on its own anchors).
+void Recentre(const std::vector<GameObject*>& objects) {
+    for (GameObject* go : objects)
+        if (go->name.rfind("cell", 0) == 0) RectOf(go)->SetAnchorsAndPivot({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettledPassTest,
+    ::testing::Values(
+        RowCase{"stated cells in a fitted row", true,
+                [](GameObject* holder) {
+                    GameObject* row = FittedRow(holder);
+                    std::vector<GameObject*> all = StatedCells(row, 9);
+                    all.push_back(row);
+                    return all;
+                },
+                Recentre},
+        RowCase{"stated cells spaced and stretched across by their group", true,
+                [](GameObject* holder) {
+                    GameObject* row = FittedRow(holder);
+                    auto* group = row->GetComponent<HorizontalLayoutGroup>();
+                    group->spacing = 7;
+                    group->padding = {3, 5, 2, 4};
+                    group->childControlHeight = true;
+                    group->childForceExpandHeight = true;
+                    std::vector<GameObject*> all = StatedCells(row, 5);
+                    all.push_back(row);
+                    return all;
+                },
+                Recentre},
+        RowCase{"cells stretched along a fitted row", false,
+                [](GameObject* holder) {
+                    GameObject* row = FittedRow(holder);
+                    std::vector<GameObject*> all;
+                    for (int i = 0; i < 4; ++i) {
+                        GameObject* cell = Child("cell" + std::to_string(i), 20, 64, row);
+                        RectOf(cell)->SetAnchors({0, 0.5f}, {1, 0.5f});
+                        all.push_back(cell);
+                    }
+                    all.push_back(row);
+                    return all;
+                },
+                [](const std::vector<GameObject*>& objects) {
+                    for (GameObject* go : objects)
+                        if (go->name.rfind("cell", 0) == 0) RectOf(go)->SetAnchors({0, 0.5f}, {1, 0.5f});
+                }},
+        RowCase{"a fitted row of stated cells placed by a group with a box after it", false,
+                [](GameObject* holder) {
+                    holder->AddComponent<HorizontalLayoutGroup>();
+                    GameObject* row = FittedRow(holder);
+                    std::vector<GameObject*> all = StatedCells(row, 4);
+                    all.push_back(row);
+                    all.push_back(Child("box", 30, 30, holder));
+                    return all;
+                },
+                [](const std::vector<GameObject*>& objects) {
+                    // One more cell: the row grows, and the box after it must follow.
+                    GameObject* row = nullptr;
+                    for (GameObject* go : objects)
+                        if (go->name == "row") row = go;
+                    auto* more = GameObject::Create("cell-more", &row->transform);
+                    more->AddComponent<RectTransform>()->SetSizeDelta({60, 64});
+                    auto* size = more->AddComponent<LayoutElement>();
+                    size->SetPreferredWidth(60);
+                    size->SetPreferredHeight(64);
+                }},
+        RowCase{"a group of its own sized by a stretched child, in a row that sizes it", false,
+                [](GameObject* holder) {
+                    auto* outer = holder->AddComponent<HorizontalLayoutGroup>();
+                    outer->childControlWidth = true;
+                    GameObject* inner = Child("inner", 50, 40, holder);
+                    inner->AddComponent<HorizontalLayoutGroup>();
+                    GameObject* cell = Child("cell", 10, 30, inner);
+                    RectOf(cell)->SetAnchors({0, 0.5f}, {1, 0.5f});
+                    return std::vector<GameObject*>{inner, cell};
+                },
+                [](const std::vector<GameObject*>& objects) {
+                    RectOf(objects[0])->SetSizeDelta({70, 40});
+                    RectOf(objects[1])->SetAnchors({0, 0.5f}, {1, 0.5f});
+                }}),
+    [](const ::testing::TestParamInfo<RowCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
