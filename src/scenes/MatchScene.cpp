@@ -257,9 +257,9 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
 
 namespace {
 
-// Checks the board after a frame: no negative troops anywhere; after an execution step
-// has ended, no owned land left at 0 troops.
-std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
+// The first land breaking a check, with what it breaks: no negative troops anywhere; after an
+// execution step has ended, no owned land left at 0 troops.
+std::string FirstBrokenLand(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
     for (const LandOstrane* land : loop.allLands) {
         if (land->currentTroops < 0 || land->provisionalTroop < 0)
             return "negative troops on " + land->landID;
@@ -267,6 +267,17 @@ std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
             return "owned land at 0 troops after a step: " + land->landID;
     }
     return {};
+}
+
+// Checks the board after a frame (see FirstBrokenLand). Nearly every frame every check holds, so
+// the sign bits of all counts are gathered first, without a branch per land; the lands are read
+// one by one only when a check may fail.
+std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
+    int signs = 0;
+#pragma GCC unroll 4
+    for (const LandOstrane* land : loop.allLands) signs |= land->currentTroops | land->provisionalTroop;
+    if (signs >= 0 && !stepEnded) return {};
+    return FirstBrokenLand(loop, stepEnded);
 }
 
 }  // namespace
