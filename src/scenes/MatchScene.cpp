@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,32 @@ std::shared_ptr<const MapData> AtDrawingScale(const MapData& file) {
     return drawn;
 }
 
+// The map as the scenes draw it, with what every scene built from it derives from the map alone:
+// the shape of every view and the shared borders.
+struct DrawnMap {
+    MapData file;                              // what it was made from
+    std::shared_ptr<const MapData> map;        // at the drawing scale
+    std::vector<matchviews::ViewShape> views;  // by view id
+    std::vector<matchviews::BorderLine> borders;
+};
+
+std::unique_ptr<DrawnMap> Draw(const MapData& file) {
+    auto drawn = std::make_unique<DrawnMap>();
+    drawn->file = file;
+    drawn->map = AtDrawingScale(file);
+    for (const MapView& view : drawn->map->views) drawn->views.push_back(matchviews::ShapeOfView(*drawn->map, view.id));
+    drawn->borders = matchviews::BorderLines(*drawn->map);
+    return drawn;
+}
+
+// The drawn map of the last scene is kept for the next: a new match mostly starts on the same
+// map. Any other map, or the same one changed in the meantime, is drawn afresh.
+const DrawnMap& DrawnMapFor(const MapData& file) {
+    static std::unique_ptr<DrawnMap> last;
+    if (!last || !SameBits(last->file, file)) last = Draw(file);
+    return *last;
+}
+
 // The run's services object, created when there is none yet (tools, tests).
 GameManager* CreateServices() {
     if (GameManager::Instance) return GameManager::Instance.Get();
@@ -71,7 +99,8 @@ GameManager* CreateServices() {
 }
 
 // Builds one land state per land and one view per map view; returns the views by id.
-std::vector<Ctrl_MapLand*> BuildLands(const MapData& map, eng::Transform* parent, std::vector<LandOstrane*>& lands) {
+std::vector<Ctrl_MapLand*> BuildLands(const DrawnMap& drawn, eng::Transform* parent, std::vector<LandOstrane*>& lands) {
+    const MapData& map = *drawn.map;
     std::vector<Ctrl_MapLand*> views(map.views.size(), nullptr);
     lands.assign(map.lands.size(), nullptr);
     for (const MapLand& ml : map.lands) {
@@ -101,20 +130,21 @@ std::vector<Ctrl_MapLand*> BuildLands(const MapData& map, eng::Transform* parent
     }
     for (const MapView& mv : map.views) {
         Ctrl_MapLand* view = views[static_cast<std::size_t>(mv.id)];
-        const glm::vec2 centre = map.ViewCentre(mv.id);
+        const matchviews::ViewShape& shape = drawn.views[static_cast<std::size_t>(mv.id)];
+        const glm::vec2 centre = shape.centre;
         view->transform().SetPosition({centre.x, centre.y, 0.0f});
         eng::GameObject* badge = eng::GameObject::Create("Badge", &view->transform());
         const glm::vec2 b = map.ViewBadge(mv.id);
         badge->transform.SetPosition({b.x, b.y, 0.0f});
         view->numDetector = badge->AddComponent<Ctrl_CNumDetector>();
         view->numDetector->mapLand = view;
-        matchviews::DecorateView(map, mv.id, *view);
+        matchviews::DecorateView(map, mv.id, shape, *view);
         for (int link : mv.links) view->lConexiones.push_back({views[static_cast<std::size_t>(link)]});
     }
     // Every view's land state, as the views take it when they are created (borders need it now).
     for (const MapView& mv : map.views)
         views[static_cast<std::size_t>(mv.id)]->landData = lands[static_cast<std::size_t>(mv.land)];
-    matchviews::BuildBorders(map, views, parent);
+    matchviews::BuildBorders(drawn.borders, views, parent);
     return views;
 }
 
@@ -188,7 +218,8 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
         eng::LogError("match scene: no usable map; the scene stays empty");
         return false;
     }
-    const std::shared_ptr<const MapData> map = AtDrawingScale(*file);
+    const DrawnMap& drawn = DrawnMapFor(*file);
+    const std::shared_ptr<const MapData> map = drawn.map;
     GameManager* services = options.createServicesIfMissing ? CreateServices() : GameManager::Instance.Get();
     if (options.tutorial && services) services->tuto_activo = true;
     const std::vector<Player*> seats = options.seats.empty() ? SeatRecordsFor(*map) : options.seats;
@@ -247,7 +278,7 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     loop->soldierPosPointParentsPf = MarchPointTemplate(map->lands.front());
 
     std::vector<LandOstrane*> lands;
-    const std::vector<Ctrl_MapLand*> views = BuildLands(*map, &mapObject->transform, lands);
+    const std::vector<Ctrl_MapLand*> views = BuildLands(drawn, &mapObject->transform, lands);
     ctrlMap->lLands = views;
     for (int id : map->capitalCandidates) loop->startingLands.push_back(lands[static_cast<std::size_t>(id)]);
     if (map->tutorialPlayerLand >= 0) loop->tutoStartingLandPlayer = lands[static_cast<std::size_t>(map->tutorialPlayerLand)];
