@@ -2,6 +2,7 @@
 #include "match/rules/Ctrl_GamePlayLoop.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "match/ai/Ctrl_IAOstrane.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -213,9 +214,10 @@ void Ctrl_GamePlayLoop::ExecuteFriendlyMoves() {
 
 bool Ctrl_GamePlayLoop::DriveStep() {
     bool busy = false;
+    const float deltaTime = eng::Time::deltaTime();
     for (Ctrl_SoldierOstrane* figure : attackingSoldierlist) {
         if (figure->hasToUpdate()) {
-            figure->SoldierUpdate();
+            figure->SoldierUpdate(deltaTime);
             busy = true;
         } else if (figure->waitingToStart()) {
             busy = true;   // set up, not started yet: its result is still to come
