@@ -86,7 +86,8 @@ eng::ParticleSystem* AddSparks(eng::GameObject* go, const SparkLook& look) {
     ps->coneAngle = look.cone;
     ps->materials.main().pattern = matchpics::For(look.picture);
     ps->sortingOrder = kSparks;
-    go->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
+    static const glm::quat downward = eng::EulerToQuat({180.0f, 0.0f, 0.0f});
+    go->transform.SetRotation(downward);
     return ps;
 }
 
@@ -639,11 +640,13 @@ eng::Template OrderArrowTemplate() {
         // The head looks along the shaft's last stretch (its z axis); the picture points up its
         // own y, so it is turned to point along that z and lie across the head's x.
         eng::GameObject* tip = Child("Tip", &head->transform);
-        tip->transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        static const glm::quat alongShaft = eng::EulerToQuat({90.0f, 0.0f, 0.0f});
+        tip->transform.SetLocalRotation(alongShaft);
         arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.7f, eng::Color::White(), kArrow);
         // The count on a dark disc that stands up toward the camera, widened for long numbers.
         eng::GameObject* label = Child("Num", &go->transform);
-        label->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+        static const glm::quat standing = eng::EulerToQuat({kPitch, 0.0f, 0.0f});
+        label->transform.SetLocalRotation(standing);
         eng::GameObject* back = Child("Back", &label->transform);
         AddSprite(back, Role::Badge, 0.86f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
         arrow->txtNum = label->AddComponent<eng::TextMesh>("");
