@@ -58,6 +58,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 void SceneManager::ProcessLoads() {
     auto& s = S();
+    if (s.directLoads.empty() && s.inFlight.empty()) return;   // nearly every frame
     std::vector<std::string> direct;
     direct.swap(s.directLoads);
     for (auto& name : direct) Activate(name);

@@ -232,13 +232,16 @@ void Scheduler::RunDueDelayedCalls() {
 void Scheduler::Post(std::function<void()> work) {
     std::lock_guard lock(postMutex_);
     posted_.push_back(std::move(work));
+    anyPosted_.store(true, std::memory_order_release);
 }
 
 void Scheduler::DrainPosted() {
+    if (!anyPosted_.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(postMutex_);
         work.swap(posted_);
+        anyPosted_.store(false, std::memory_order_relaxed);
     }
     for (auto& w : work) w();
 }
@@ -258,6 +261,7 @@ void Scheduler::Clear() {
     delayed_.clear();
     std::lock_guard lock(postMutex_);
     posted_.clear();
+    anyPosted_.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace eng

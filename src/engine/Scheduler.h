@@ -7,6 +7,7 @@
 #include "engine/Sequence.h"
 #include "engine/Time.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -88,6 +89,9 @@ private:
 
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    // Whether posted_ holds work (written under postMutex_): a frame with nothing posted, nearly
+    // every frame, drains without taking the lock.
+    std::atomic<bool> anyPosted_{false};
 };
 
 }  // namespace eng

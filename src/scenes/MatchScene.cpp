@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,32 @@ std::shared_ptr<const MapData> AtDrawingScale(const MapData& file) {
     return drawn;
 }
 
+// The map as the scenes draw it, with what every scene built from it derives from the map alone:
+// the shape of every view and the shared borders.
+struct DrawnMap {
+    MapData file;                              // what it was made from
+    std::shared_ptr<const MapData> map;        // at the drawing scale
+    std::vector<matchviews::ViewShape> views;  // by view id
+    std::vector<matchviews::BorderLine> borders;
+};
+
+std::unique_ptr<DrawnMap> Draw(const MapData& file) {
+    auto drawn = std::make_unique<DrawnMap>();
+    drawn->file = file;
+    drawn->map = AtDrawingScale(file);
+    for (const MapView& view : drawn->map->views) drawn->views.push_back(matchviews::ShapeOfView(*drawn->map, view.id));
+    drawn->borders = matchviews::BorderLines(*drawn->map);
+    return drawn;
+}
+
+// The drawn map of the last scene is kept for the next: a new match mostly starts on the same
+// map. Any other map, or the same one changed in the meantime, is drawn afresh.
+const DrawnMap& DrawnMapFor(const MapData& file) {
+    static std::unique_ptr<DrawnMap> last;
+    if (!last || !SameBits(last->file, file)) last = Draw(file);
+    return *last;
+}
+
 // The run's services object, created when there is none yet (tools, tests).
 GameManager* CreateServices() {
     if (GameManager::Instance) return GameManager::Instance.Get();
@@ -71,7 +99,8 @@ GameManager* CreateServices() {
 }
 
 // Builds one land state per land and one view per map view; returns the views by id.
-std::vector<Ctrl_MapLand*> BuildLands(const MapData& map, eng::Transform* parent, std::vector<LandOstrane*>& lands) {
+std::vector<Ctrl_MapLand*> BuildLands(const DrawnMap& drawn, eng::Transform* parent, std::vector<LandOstrane*>& lands) {
+    const MapData& map = *drawn.map;
     std::vector<Ctrl_MapLand*> views(map.views.size(), nullptr);
     lands.assign(map.lands.size(), nullptr);
     for (const MapLand& ml : map.lands) {
@@ -101,20 +130,21 @@ std::vector<Ctrl_MapLand*> BuildLands(const MapData& map, eng::Transform* parent
     }
     for (const MapView& mv : map.views) {
         Ctrl_MapLand* view = views[static_cast<std::size_t>(mv.id)];
-        const glm::vec2 centre = map.ViewCentre(mv.id);
+        const matchviews::ViewShape& shape = drawn.views[static_cast<std::size_t>(mv.id)];
+        const glm::vec2 centre = shape.centre;
         view->transform().SetPosition({centre.x, centre.y, 0.0f});
         eng::GameObject* badge = eng::GameObject::Create("Badge", &view->transform());
         const glm::vec2 b = map.ViewBadge(mv.id);
         badge->transform.SetPosition({b.x, b.y, 0.0f});
         view->numDetector = badge->AddComponent<Ctrl_CNumDetector>();
         view->numDetector->mapLand = view;
-        matchviews::DecorateView(map, mv.id, *view);
+        matchviews::DecorateView(map, mv.id, shape, *view);
         for (int link : mv.links) view->lConexiones.push_back({views[static_cast<std::size_t>(link)]});
     }
     // Every view's land state, as the views take it when they are created (borders need it now).
     for (const MapView& mv : map.views)
         views[static_cast<std::size_t>(mv.id)]->landData = lands[static_cast<std::size_t>(mv.land)];
-    matchviews::BuildBorders(map, views, parent);
+    matchviews::BuildBorders(drawn.borders, views, parent);
     return views;
 }
 
@@ -188,7 +218,8 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
         eng::LogError("match scene: no usable map; the scene stays empty");
         return false;
     }
-    const std::shared_ptr<const MapData> map = AtDrawingScale(*file);
+    const DrawnMap& drawn = DrawnMapFor(*file);
+    const std::shared_ptr<const MapData> map = drawn.map;
     GameManager* services = options.createServicesIfMissing ? CreateServices() : GameManager::Instance.Get();
     if (options.tutorial && services) services->tuto_activo = true;
     const std::vector<Player*> seats = options.seats.empty() ? SeatRecordsFor(*map) : options.seats;
@@ -247,7 +278,7 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
     loop->soldierPosPointParentsPf = MarchPointTemplate(map->lands.front());
 
     std::vector<LandOstrane*> lands;
-    const std::vector<Ctrl_MapLand*> views = BuildLands(*map, &mapObject->transform, lands);
+    const std::vector<Ctrl_MapLand*> views = BuildLands(drawn, &mapObject->transform, lands);
     ctrlMap->lLands = views;
     for (int id : map->capitalCandidates) loop->startingLands.push_back(lands[static_cast<std::size_t>(id)]);
     if (map->tutorialPlayerLand >= 0) loop->tutoStartingLandPlayer = lands[static_cast<std::size_t>(map->tutorialPlayerLand)];
@@ -257,9 +288,9 @@ bool BuildMatchScene(const MatchSceneOptions& options) {
 
 namespace {
 
-// Checks the board after a frame: no negative troops anywhere; after an execution step
-// has ended, no owned land left at 0 troops.
-std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
+// The first land breaking a check, with what it breaks: no negative troops anywhere; after an
+// execution step has ended, no owned land left at 0 troops.
+std::string FirstBrokenLand(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
     for (const LandOstrane* land : loop.allLands) {
         if (land->currentTroops < 0 || land->provisionalTroop < 0)
             return "negative troops on " + land->landID;
@@ -267,6 +298,17 @@ std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
             return "owned land at 0 troops after a step: " + land->landID;
     }
     return {};
+}
+
+// Checks the board after a frame (see FirstBrokenLand). Nearly every frame every check holds, so
+// the sign bits of all counts are gathered first, without a branch per land; the lands are read
+// one by one only when a check may fail.
+std::string CheckBoard(const Ctrl_GamePlayLoop& loop, bool stepEnded) {
+    int signs = 0;
+#pragma GCC unroll 4
+    for (const LandOstrane* land : loop.allLands) signs |= land->currentTroops | land->provisionalTroop;
+    if (signs >= 0 && !stepEnded) return {};
+    return FirstBrokenLand(loop, stepEnded);
 }
 
 }  // namespace

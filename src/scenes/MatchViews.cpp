@@ -86,7 +86,8 @@ eng::ParticleSystem* AddSparks(eng::GameObject* go, const SparkLook& look) {
     ps->coneAngle = look.cone;
     ps->materials.main().pattern = matchpics::For(look.picture);
     ps->sortingOrder = kSparks;
-    go->transform.SetEulerAngles({180.0f, 0.0f, 0.0f});
+    static const glm::quat downward = eng::EulerToQuat({180.0f, 0.0f, 0.0f});
+    go->transform.SetRotation(downward);
     return ps;
 }
 
@@ -126,12 +127,35 @@ std::vector<glm::vec2> LocalOutline(const MapData& map, int viewId, glm::vec2 ce
     return outline;
 }
 
-eng::MeshRenderer* AddFill(eng::GameObject* go, const std::vector<glm::vec2>& outline, const eng::Color& colour, int order) {
-    auto* fill = go->AddComponent<eng::MeshRenderer>();
-    fill->SetOutline(outline);
+eng::MeshRenderer* AddFill(eng::GameObject* go, const eng::PolygonMesh& mesh, const eng::Color& colour, int order) {
+    auto* fill = go->AddComponent<eng::MeshRenderer>(mesh);
     fill->materials.main().color = colour;
     fill->sortingOrder = order;
     return fill;
+}
+
+// The parts of the decorations, each one outline in the decoration's own frame. Every house and
+// banner of every land has the same parts, so each part's mesh is cut once.
+struct DecorationPart {
+    const char* name;
+    eng::PolygonMesh mesh;
+    eng::Color colour;
+};
+
+DecorationPart Part(const char* name, std::vector<glm::vec2> outline, const eng::Color& colour) {
+    return {name, eng::PolygonMesh::FromOutline(outline), colour};
+}
+
+// Walls, door and roof (the owned part, last) of a house; mast and cloth (owned, last) of a banner.
+const std::vector<DecorationPart>& DecorationParts(int kind) {
+    static const std::vector<DecorationPart> house = {
+        Part("Muros", {{-0.17f, 0.0f}, {0.17f, 0.0f}, {0.17f, 0.2f}, {-0.17f, 0.2f}}, eng::Color(0.93f, 0.88f, 0.78f, 1.0f)),
+        Part("Puerta", {{-0.04f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.11f}, {-0.04f, 0.11f}}, eng::Color(0.42f, 0.3f, 0.2f, 1.0f)),
+        Part("Tejado", {{-0.23f, 0.19f}, {0.23f, 0.19f}, {0.0f, 0.4f}}, eng::Color(0.56f, 0.32f, 0.24f, 1.0f))};
+    static const std::vector<DecorationPart> banner = {
+        Part("Mastil", {{-0.016f, 0.0f}, {0.016f, 0.0f}, {0.016f, 0.52f}, {-0.016f, 0.52f}}, eng::Color(0.3f, 0.24f, 0.18f, 1.0f)),
+        Part("Tela", {{0.016f, 0.3f}, {0.27f, 0.4f}, {0.016f, 0.5f}}, eng::Color(0.9f, 0.88f, 0.82f, 1.0f))};
+    return kind == 0 ? house : banner;
 }
 
 // One decoration standing up toward the camera: a house whose roof, or a banner whose cloth,
@@ -142,18 +166,9 @@ void AddDecoration(eng::Transform* view, const MapDecoration& deco, glm::vec2 vi
     eng::GameObject* go = Child(deco.kind == 0 ? "Casa" : "Estandarte", view, {at.x, at.y, 0.0f});
     go->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
     go->transform.SetLocalScale(glm::vec3(1.5f * kWorldScale));
-    auto part = [&](const char* name, std::vector<glm::vec2> outline, const eng::Color& colour) {
-        return AddFill(Child(name, &go->transform), outline, colour, kDeco);
-    };
     eng::MeshRenderer* owned = nullptr;
-    if (deco.kind == 0) {
-        part("Muros", {{-0.17f, 0.0f}, {0.17f, 0.0f}, {0.17f, 0.2f}, {-0.17f, 0.2f}}, eng::Color(0.93f, 0.88f, 0.78f, 1.0f));
-        part("Puerta", {{-0.04f, 0.0f}, {0.04f, 0.0f}, {0.04f, 0.11f}, {-0.04f, 0.11f}}, eng::Color(0.42f, 0.3f, 0.2f, 1.0f));
-        owned = part("Tejado", {{-0.23f, 0.19f}, {0.23f, 0.19f}, {0.0f, 0.4f}}, eng::Color(0.56f, 0.32f, 0.24f, 1.0f));
-    } else {
-        part("Mastil", {{-0.016f, 0.0f}, {0.016f, 0.0f}, {0.016f, 0.52f}, {-0.016f, 0.52f}}, eng::Color(0.3f, 0.24f, 0.18f, 1.0f));
-        owned = part("Tela", {{0.016f, 0.3f}, {0.27f, 0.4f}, {0.016f, 0.5f}}, eng::Color(0.9f, 0.88f, 0.82f, 1.0f));
-    }
+    for (const DecorationPart& part : DecorationParts(deco.kind))
+        owned = AddFill(Child(part.name, &go->transform), part.mesh, part.colour, kDeco);
     auto* asset = owned->gameObject()->AddComponent<Ctrl_AssetTerritorio>();
     asset->landOrigen = &land;
     asset->meshRenderer = owned;
@@ -555,14 +570,23 @@ void BuildSea(const MapData& map, eng::Transform* parent) {
     go->AddComponent<eng::PolygonCollider>()->paths.push_back({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}});
 }
 
-void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
-    const glm::vec2 centre = map.ViewCentre(viewId);
-    const std::vector<glm::vec2> outline = LocalOutline(map, viewId, centre);
+ViewShape ShapeOfView(const MapData& map, int viewId) {
+    ViewShape shape;
+    shape.centre = map.ViewCentre(viewId);
+    shape.outline = LocalOutline(map, viewId, shape.centre);
+    shape.mesh = eng::PolygonMesh::FromOutline(shape.outline);
+    return shape;
+}
+
+void DecorateView(const MapData& map, int viewId, const ViewShape& shape, Ctrl_MapLand& view) {
+    const glm::vec2 centre = shape.centre;
+    const std::vector<glm::vec2>& outline = shape.outline;
+    const eng::PolygonMesh& mesh = shape.mesh;
     eng::Transform* at = &view.transform();
     const MapColor& n = map.neutralColor;
-    eng::MeshRenderer* base = AddFill(Child("Base", at), outline, eng::Color(n.r, n.g, n.b, n.a), kBase);
+    eng::MeshRenderer* base = AddFill(Child("Base", at), mesh, eng::Color(n.r, n.g, n.b, n.a), kBase);
     eng::GameObject* polygon = Child("Poligono", at);
-    AddFill(polygon, outline, eng::Color::White(), kFill)->SetEnabled(false);
+    AddFill(polygon, mesh, eng::Color::White(), kFill)->SetEnabled(false);
     view.lGoPoligonos.push_back(polygon);
     // The land's drawn border: the base polygon's outline copied into a line.
     eng::GameObject* edge = Child("Borde", at);
@@ -585,24 +609,30 @@ void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view) {
     if (view.numDetector) DecorateBadge(*view.numDetector);
 }
 
-void BuildBorders(const MapData& map, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent) {
+std::vector<BorderLine> BorderLines(const MapData& map) {
+    std::vector<BorderLine> lines;
     for (const MapView& v : map.views)
         for (int link : v.links) {
             if (link < v.id) continue;   // one line per pair of drawn views
-            Ctrl_MapLand* a = views[static_cast<std::size_t>(v.id)];
-            Ctrl_MapLand* b = views[static_cast<std::size_t>(link)];
-            if (!a || !b || !a->landData || !b->landData) continue;
-            for (const std::vector<glm::vec2>& line : map.SharedBorder(v.id, link)) {
-                eng::GameObject* go = Child("Frontera", parent, {0.0f, 0.0f, -0.005f});
-                auto* shape = AddOutline(go, line, 0.11f * kWorldScale, eng::Color::White(), kOwnerBorder);
-                shape->closed = false;
-                shape->SetAllSegments(true, eng::Color::White());
-                shape->SetEnabled(false);   // shown once both lands have one owner
-                auto* border = go->AddComponent<Ctrl_Borders>();
-                border->frontera = shape;
-                border->landData = {a->landData, b->landData};
-            }
+            for (std::vector<glm::vec2>& line : map.SharedBorder(v.id, link)) lines.push_back({v.id, link, std::move(line)});
         }
+    return lines;
+}
+
+void BuildBorders(const std::vector<BorderLine>& lines, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent) {
+    for (const BorderLine& line : lines) {
+        Ctrl_MapLand* a = views[static_cast<std::size_t>(line.viewA)];
+        Ctrl_MapLand* b = views[static_cast<std::size_t>(line.viewB)];
+        if (!a || !b || !a->landData || !b->landData) continue;
+        eng::GameObject* go = Child("Frontera", parent, {0.0f, 0.0f, -0.005f});
+        auto* shape = AddOutline(go, line.points, 0.11f * kWorldScale, eng::Color::White(), kOwnerBorder);
+        shape->closed = false;
+        shape->SetAllSegments(true, eng::Color::White());
+        shape->SetEnabled(false);   // shown once both lands have one owner
+        auto* border = go->AddComponent<Ctrl_Borders>();
+        border->frontera = shape;
+        border->landData = {a->landData, b->landData};
+    }
 }
 
 eng::Template OrderArrowTemplate() {
@@ -622,11 +652,13 @@ eng::Template OrderArrowTemplate() {
         // The head looks along the shaft's last stretch (its z axis); the picture points up its
         // own y, so it is turned to point along that z and lie across the head's x.
         eng::GameObject* tip = Child("Tip", &head->transform);
-        tip->transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        static const glm::quat alongShaft = eng::EulerToQuat({90.0f, 0.0f, 0.0f});
+        tip->transform.SetLocalRotation(alongShaft);
         arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.7f, eng::Color::White(), kArrow);
         // The count on a dark disc that stands up toward the camera, widened for long numbers.
         eng::GameObject* label = Child("Num", &go->transform);
-        label->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+        static const glm::quat standing = eng::EulerToQuat({kPitch, 0.0f, 0.0f});
+        label->transform.SetLocalRotation(standing);
         eng::GameObject* back = Child("Back", &label->transform);
         AddSprite(back, Role::Badge, 0.86f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
         arrow->txtNum = label->AddComponent<eng::TextMesh>("");

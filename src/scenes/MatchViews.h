@@ -7,6 +7,7 @@
 #include "match/rules/MapData.h"
 
 #include "engine/GameObject.h"
+#include "engine/render/Shapes.h"
 
 #include <vector>
 
@@ -32,11 +33,27 @@ float FollowFingerFieldOfView(int screenHeight, float pitchDegrees);
 void BuildMapCamera(const MapData& map, Ctrl_Map& ctrlMap, eng::Transform* parent);
 // The sea under the map: its taps clear the selection.
 void BuildSea(const MapData& map, eng::Transform* parent);
-void DecorateView(const MapData& map, int viewId, Ctrl_MapLand& view);
+// What the scene draws of one view that follows from the map alone.
+struct ViewShape {
+    glm::vec2 centre{0.0f, 0.0f};      // where the view stands
+    std::vector<glm::vec2> outline;    // the drawn outline, around the centre
+    eng::PolygonMesh mesh;             // the outline's fill
+};
+ViewShape ShapeOfView(const MapData& map, int viewId);
+// Builds the drawn parts of one land view: fills, border, selection outline, decorations, touch
+// area and badge.
+void DecorateView(const MapData& map, int viewId, const ViewShape& shape, Ctrl_MapLand& view);
 // The one component per scene that keeps the numbers of the badges and order arrows inside their discs.
 void AddNumberFits(eng::GameObject* go);
-// One line per pair of linked views that share a border, shown while both lands have one owner.
-void BuildBorders(const MapData& map, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent);
+// One stretch of the border two linked views share (in the first view's placement).
+struct BorderLine {
+    int viewA = 0, viewB = 0;
+    std::vector<glm::vec2> points;
+};
+// Every shared border of the map, one set of lines per pair of linked views.
+std::vector<BorderLine> BorderLines(const MapData& map);
+// One line per border line whose two views are built, shown while both lands have one owner.
+void BuildBorders(const std::vector<BorderLine>& lines, const std::vector<Ctrl_MapLand*>& views, eng::Transform* parent);
 eng::Template OrderArrowTemplate();
 eng::Template NeighbourArrowTemplate();
 eng::Template FigureTemplate(Ctrl_PoolSoldados::eTipo tipo);

@@ -180,6 +180,27 @@ TEST_F(TimingTest, ExecutorRunsPostsFromAnotherThreadInOrderOnTheNextFrame) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i)], i);
 }
 
+// Frames with nothing posted skip the queue; work posted after them, or by posted work itself,
+// still runs on the next frame.
+TEST_F(TimingTest, ExecutorRunsWorkPostedAfterEmptyFramesAndByPostedWorkOnTheNextFrame) {
+    std::vector<std::string> seen;
+    runner.Step(3);
+    std::thread worker([&] { runner.engine().Post([&] { seen.push_back("worker"); }); });
+    worker.join();
+    runner.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"worker"}));
+    runner.engine().Post([&] {
+        seen.push_back("first");
+        runner.engine().Post([&] { seen.push_back("second"); });
+    });
+    runner.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"worker", "first"}));
+    runner.Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"worker", "first", "second"}));
+    runner.Step(2);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 TEST_F(TimingTest, TimeScaleSlowsGameTimeButNotRealTime) {
     const float real0 = Time::realtimeSinceStartup();
     const float game0 = Time::time();

@@ -146,3 +146,33 @@ TEST(Execution, FigurePoolReusesReturnedFigures) {
     RunBattleStep(f, {{1, 0, 3}}, false);
     EXPECT_EQ(Ctrl_PoolSoldados::Instance->lSoldadosPool.size(), afterFirst);
 }
+
+// Lands told to count at different frames of a step, and in a later step after the others have
+// finished: each counts to its result.
+TEST(CountAnimation, LandsToldLaterInTheStepStillCount) {
+    MatchFixture f(Star(0, 3));
+    for (int i : {0, 1, 2, 3}) {
+        f.land(i)->currentTroops = 4 + i;
+        f.land(i)->UpdateOldTroopsToCurrent();
+        f.land(i)->SetupReinforcements(10);
+    }
+    f.loop().turnPhase = TurnPhases::Reinforcements;
+    f.loop().startReinforcements = true;
+    f.land(2)->NotifySoldier();
+    f.land(3)->NotifySoldier();
+    f.runner().Step(3);
+    f.land(0)->NotifySoldier();   // while 2 and 3 count
+    f.runner().Step(20);          // all three have finished, and the step with them
+    ASSERT_FALSE(f.loop().startReinforcements);
+    f.loop().turnPhase = TurnPhases::Reinforcements;
+    f.loop().startReinforcements = true;
+    f.land(1)->NotifySoldier();   // a new step: the one land left
+    const int before = f.land(1)->currentTroops;
+    f.runner().Step();
+    EXPECT_GT(f.land(1)->currentTroops, before);
+    f.runner().RunUntil([&] { return !f.loop().startReinforcements; }, 100);
+    for (int i : {0, 1, 2, 3}) {
+        EXPECT_EQ(f.land(i)->currentTroops, 14 + i) << "land " << i;
+        EXPECT_FALSE(f.land(i)->hasToUpdate) << "land " << i;
+    }
+}

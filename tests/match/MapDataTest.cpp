@@ -231,6 +231,53 @@ TEST(MapData, SharedBordersFollowAMapChangedInPlace) {
     EXPECT_EQ(fresh.SharedBorder(0, 1), before);
 }
 
+// Scenes share what they derive from a map only with maps that hold the same bits.
+TEST(MapData, SameBitsSeesAChangeOfAnyField) {
+    const MapData map = LoadOk(SmallMap());
+    ASSERT_FALSE(map.lands.empty());
+    ASSERT_FALSE(map.seats.empty());
+    EXPECT_TRUE(SameBits(map, MapData(map)));
+    const std::vector<std::pair<const char*, std::function<void(MapData&)>>> changes = {
+        {"name", [](MapData& m) { m.name += "x"; }},
+        {"world width", [](MapData& m) { m.worldWidth += 1.0f; }},
+        {"world height", [](MapData& m) { m.worldHeight += 1.0f; }},
+        {"neutral colour", [](MapData& m) { m.neutralColor.g += 0.25f; }},
+        {"capital colour", [](MapData& m) { m.capitalColor.a += 0.25f; }},
+        {"bounds", [](MapData& m) { m.bounds.max.y += 1.0f; }},
+        {"candidates", [](MapData& m) { m.capitalCandidates.push_back(0); }},
+        {"tutorial land", [](MapData& m) { m.tutorialPlayerLand += 1; }},
+        {"tutorial enemy", [](MapData& m) { m.tutorialEnemyLand += 1; }},
+        {"land name", [](MapData& m) { m.lands[0].name += "x"; }},
+        {"outline point", [](MapData& m) { m.lands[0].polygon[1].y += 0.001f; }},
+        {"outline sign of zero", [](MapData& m) { m.lands[0].polygon[0].y = -m.lands[0].polygon[0].y; }},
+        {"badge", [](MapData& m) { m.lands[0].badge.x += 0.5f; }},
+        {"march point", [](MapData& m) { m.lands[0].marchPoints[0].x += 0.5f; }},
+        {"owner", [](MapData& m) { m.lands[0].initialOwner += 1; }},
+        {"troops", [](MapData& m) { m.lands[0].initialTroops += 1; }},
+        {"candidate flag", [](MapData& m) { m.lands[0].isCapitalCandidate = !m.lands[0].isCapitalCandidate; }},
+        {"tutorial role", [](MapData& m) { m.lands[0].tutorialRole = TutorialRole::EnemyLand; }},
+        {"land views", [](MapData& m) { m.lands[0].views.push_back(0); }},
+        {"decoration", [](MapData& m) { m.lands[0].decorations.push_back({{1.0f, 1.0f}, 1}); }},
+        {"view land", [](MapData& m) { m.views[0].land += 1; }},
+        {"view copy", [](MapData& m) { m.views[0].isCopy = !m.views[0].isCopy; }},
+        {"view offset", [](MapData& m) { m.views[0].offset.y += 1.0f; }},
+        {"view links", [](MapData& m) { m.views[0].links.push_back(0); }},
+        {"seat name", [](MapData& m) { m.seats[0].name += "x"; }},
+        {"seat computer", [](MapData& m) { m.seats[0].isComputer = !m.seats[0].isComputer; }},
+        {"seat colour", [](MapData& m) { m.seats[0].color.r += 0.25f; }},
+        {"seat border colour", [](MapData& m) { m.seats[0].colorBordes.r += 0.25f; }},
+        {"seat icon colour", [](MapData& m) { m.seats[0].colorBgIcono.r += 0.25f; }},
+        {"seat arrow colour", [](MapData& m) { m.seats[0].colorArrow.r += 0.25f; }},
+        {"seat assets colour", [](MapData& m) { m.seats[0].colorAssets.r += 0.25f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        MapData changed = map;
+        change(changed);
+        EXPECT_FALSE(SameBits(map, changed)) << what;
+        EXPECT_FALSE(SameBits(changed, map)) << what;
+    }
+}
+
 TEST(MapData, ViewAtFindsCopiesAndTheSea) {
     const MapData map = LoadOk(SmallMap());
     EXPECT_EQ(map.ViewAt({13, 1}), 4);

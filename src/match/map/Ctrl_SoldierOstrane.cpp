@@ -59,10 +59,12 @@ void Ctrl_SoldierOstrane::CancelPendingStart() {
     hasToUpdate_ = false;
 }
 
-void Ctrl_SoldierOstrane::SoldierUpdate() {
+void Ctrl_SoldierOstrane::SoldierUpdate() { SoldierUpdate(eng::Time::deltaTime()); }
+
+void Ctrl_SoldierOstrane::SoldierUpdate(float deltaTime) {
     Ctrl_GamePlayLoop* loop = Ctrl_GamePlayLoop::Instance;
     const float speed = loop ? loop->soldierSpeed : 10.0f;
-    lerpProgress += speed * eng::Time::deltaTime();
+    lerpProgress += speed * deltaTime;
     const float t = std::clamp(lerpProgress, 0.0f, 1.0f);
     transform().SetPosition(startingPos + (moveToTarget - startingPos) * t);
     if (addToLand) {

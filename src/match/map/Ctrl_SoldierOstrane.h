@@ -36,6 +36,8 @@ public:
                       int soldierIdIn, LandOstrane* targetLandIn, bool addToLandIn);
     void StartToUpdate();
     void SoldierUpdate();
+    // One frame of the march, the frame's game step given (the round loop moves many figures a frame).
+    void SoldierUpdate(float deltaTime);
     void HideSoldier();
     bool CheckClose() const;
     // Forgets a pending delayed start (the figure went back to its pool).

@@ -2,6 +2,7 @@
 #include "match/rules/Ctrl_GamePlayLoop.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "match/ai/Ctrl_IAOstrane.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MapLand.h"
@@ -213,19 +214,47 @@ void Ctrl_GamePlayLoop::ExecuteFriendlyMoves() {
 
 bool Ctrl_GamePlayLoop::DriveStep() {
     bool busy = false;
+    const float deltaTime = eng::Time::deltaTime();
     for (Ctrl_SoldierOstrane* figure : attackingSoldierlist) {
         if (figure->hasToUpdate()) {
-            figure->SoldierUpdate();
+            figure->SoldierUpdate(deltaTime);
             busy = true;
         } else if (figure->waitingToStart()) {
             busy = true;   // set up, not started yet: its result is still to come
         }
     }
-    for (LandOstrane* land : allLands)
-        if (land->hasToUpdate) {
-            land->UpdateLand();
-            busy = true;
-        }
+    if (DriveLands()) busy = true;
+    return busy;
+}
+
+// Every counting land in list order, as a pass over all lands would: the lands known to have
+// finished are skipped until one is notified. A land notified during the pass makes the rest of
+// this pass, and the next, go over all lands.
+bool Ctrl_GamePlayLoop::DriveLands() {
+    const std::size_t count = allLands.size();
+    const std::uint64_t notified = LandOstrane::Notifications();
+    if (notified != countingSeenNotifications_ || count != countingSeenLands_) {
+        countingLands_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) countingLands_[i] = static_cast<std::uint32_t>(i);
+    }
+    countingSeenNotifications_ = notified;
+    countingSeenLands_ = count;
+    bool busy = false;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < countingLands_.size(); ++k) {
+        const std::uint32_t index = countingLands_[k];
+        LandOstrane* land = allLands[index];
+        if (!land->hasToUpdate) continue;
+        land->UpdateLand();
+        busy = true;
+        if (land->hasToUpdate) countingLands_[kept++] = index;
+        if (LandOstrane::Notifications() == notified) continue;
+        for (std::size_t rest = index + 1; rest < count; ++rest)
+            if (allLands[rest]->hasToUpdate) allLands[rest]->UpdateLand();
+        countingSeenNotifications_ = ~0ull;
+        return true;
+    }
+    countingLands_.resize(kept);
     return busy;
 }
 

@@ -10,6 +10,8 @@
 #include "match/rules/Player.h"
 #include "match/rules/TrevaskStructs.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -139,12 +141,19 @@ private:
     void OpenOrderDrawing();
     void ExecuteFriendlyMoves();
     bool DriveStep();
+    bool DriveLands();
     void ReturnFiguresToPool();
     void MergeSeatOrders(std::vector<CombatRef>& orders) const;
     void SpawnFigures(const CombatDataOstrane& order, bool battle);
     int OwnerOf(const Ctrl_MapLand* view) const;
     Player* SeatOwningOrigin(const Ctrl_MapLand* fromLand) const;
 
+    // The lands of allLands (by index) still counting after the last pass, in list order; the
+    // others stay finished until a land is notified. Valid while no land has been notified and
+    // allLands has kept its length since that pass.
+    std::vector<std::uint32_t> countingLands_;
+    std::uint64_t countingSeenNotifications_ = ~0ull;
+    std::size_t countingSeenLands_ = 0;
     int roundsStarted_ = 0;
     bool matchEnded_ = false;
     bool gameStarted_ = false;

@@ -101,6 +101,7 @@ void Ctrl_GamePlayLoop::SpawnFigures(const CombatDataOstrane& order, bool battle
     int c = battle ? order.counterWave : 0;
     int k = 0;
     const std::vector<int> figures = SplitTroops(order.moveSoldiers);
+    const glm::quat facing = eng::EulerToQuat({0.0f, 0.0f, phi});   // every figure of the order faces its march
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const int v = figures[i];
         eng::GameObject* go = nullptr;
@@ -121,7 +122,7 @@ void Ctrl_GamePlayLoop::SpawnFigures(const CombatDataOstrane& order, bool battle
             figure->SetupSoldier(end, material, delay, team, static_cast<int>(i) - (battle ? order.counterWave : 0),
                                  to->landData, true);
         c -= v;
-        go->transform.SetEulerAngles({0.0f, 0.0f, phi});
+        go->transform.SetRotation(facing);
         k = (k + 1) % points;
     }
 }

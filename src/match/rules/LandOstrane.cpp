@@ -146,6 +146,7 @@ void LandOstrane::NotifySoldier() {
     if (startUpdate) return;
     startUpdate = true;
     hasToUpdate = true;
+    ++notifications_;
 }
 
 void LandOstrane::UpdateLand() {

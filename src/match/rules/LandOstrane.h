@@ -48,6 +48,9 @@ public:
     void SetupReinforcements(int troops);
     void AddCombat(const CombatDataOstrane& e);
     void NotifySoldier();
+    // How many times any land has been set counting (hasToUpdate, which only NotifySoldier turns
+    // on): a land that is not counting stays so until this count moves.
+    static std::uint64_t Notifications() { return notifications_; }
     void UpdateLand();
     void ClearCombats() { combatsInLand.clear(); }
     void UpdateOldTroopsToCurrent();
@@ -96,6 +99,7 @@ private:
     void BuildMarchPoints(Ctrl_MapLand& view);
     // SetTeam, unless the land already has that owner (its views and borders show it already).
     void ChangeTeamTo(int team);
+    static inline std::uint64_t notifications_ = 0;
 };
 
 // Rounds to the nearest integer, halves to even (0.5 -> 0, 1.5 -> 2, 2.5 -> 2).

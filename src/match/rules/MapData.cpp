@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -707,6 +708,54 @@ std::vector<std::vector<glm::vec2>> MapData::SharedBorder(int viewA, int viewB) 
     const MapView& a = views[viewA];
     const MapView& b = views[viewB];
     return memo.Get({lands[a.land].polygon, a.offset, lands[b.land].polygon, b.offset});
+}
+
+namespace {
+
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(glm::vec2 a, glm::vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+bool Same(int a, int b) { return a == b; }
+bool Same(const MapColor& a, const MapColor& b) { return Same(a.r, b.r) && Same(a.g, b.g) && Same(a.b, b.b) && Same(a.a, b.a); }
+bool Same(const MapBounds& a, const MapBounds& b) { return Same(a.min, b.min) && Same(a.max, b.max); }
+bool Same(const MapDecoration& a, const MapDecoration& b) { return Same(a.at, b.at) && a.kind == b.kind; }
+
+bool Same(const MapLand& a, const MapLand& b);
+bool Same(const MapView& a, const MapView& b);
+bool Same(const MapSeat& a, const MapSeat& b);
+
+template <class T>
+bool Same(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!Same(a[i], b[i])) return false;
+    return true;
+}
+
+bool Same(const MapLand& a, const MapLand& b) {
+    return a.id == b.id && a.name == b.name && Same(a.polygon, b.polygon) && Same(a.badge, b.badge) &&
+           Same(a.marchPoints, b.marchPoints) && a.initialOwner == b.initialOwner && a.initialTroops == b.initialTroops &&
+           a.isCapitalCandidate == b.isCapitalCandidate && a.tutorialRole == b.tutorialRole && Same(a.views, b.views) &&
+           Same(a.decorations, b.decorations);
+}
+
+bool Same(const MapView& a, const MapView& b) {
+    return a.id == b.id && a.land == b.land && a.isCopy == b.isCopy && Same(a.offset, b.offset) && Same(a.links, b.links);
+}
+
+bool Same(const MapSeat& a, const MapSeat& b) {
+    return a.id == b.id && a.name == b.name && a.isComputer == b.isComputer && Same(a.color, b.color) &&
+           Same(a.colorBordes, b.colorBordes) && Same(a.colorBgIcono, b.colorBgIcono) && Same(a.colorArrow, b.colorArrow) &&
+           Same(a.colorAssets, b.colorAssets);
+}
+
+}  // namespace
+
+bool SameBits(const MapData& a, const MapData& b) {
+    return a.name == b.name && Same(a.worldWidth, b.worldWidth) && Same(a.worldHeight, b.worldHeight) &&
+           Same(a.neutralColor, b.neutralColor) && Same(a.capitalColor, b.capitalColor) && Same(a.lands, b.lands) &&
+           Same(a.views, b.views) && Same(a.seats, b.seats) && Same(a.capitalCandidates, b.capitalCandidates) &&
+           a.tutorialPlayerLand == b.tutorialPlayerLand && a.tutorialEnemyLand == b.tutorialEnemyLand &&
+           Same(a.bounds, b.bounds);
 }
 
 int MapData::ViewAt(glm::vec2 worldPoint) const {

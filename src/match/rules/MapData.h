@@ -150,6 +150,11 @@ glm::vec2 PolygonCentroid(const std::vector<glm::vec2>& polygon);
 // Whether no two non-adjacent edges touch and no edge has zero length.
 bool PolygonIsSimple(const std::vector<glm::vec2>& polygon);
 
+// Whether two maps hold the same data bit for bit (a float's sign and NaN payload count), so that
+// whatever is derived from one holds for the other. A field added to the map's structs is
+// compared here too.
+bool SameBits(const MapData& a, const MapData& b);
+
 // Checks every rule a shipped map must keep; returns the first broken one as one sentence,
 // or an empty string when the map is sound.
 std::string ValidateMap(const MapData& map);
