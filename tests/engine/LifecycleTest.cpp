@@ -262,7 +262,7 @@ private:
 };
 
 // Wakes the components it is given in its next Update.
-class Waker : public Component {
+class UpdateWaker : public Component {
 public:
     std::vector<Component*> toWake;
     void Update() override {
@@ -280,10 +280,10 @@ public:
 // switched off, it runs once it is switched on.
 TEST_F(LifecycleTest, SleepingComponentsRunAgainInTheirPlaceOnceWoken) {
     Napper *early = nullptr, *late = nullptr, *away = nullptr;
-    Waker* waker = nullptr;
+    UpdateWaker* waker = nullptr;
     runner.BuildScene([&] {
         early = GameObject::Create("early")->AddComponent<Napper>("e");
-        waker = GameObject::Create("waker")->AddComponent<Waker>();
+        waker = GameObject::Create("waker")->AddComponent<UpdateWaker>();
         late = GameObject::Create("late")->AddComponent<Napper>("l");
         away = GameObject::Create("away")->AddComponent<Napper>("a");
     });

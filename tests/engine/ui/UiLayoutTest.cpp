@@ -405,7 +405,7 @@ TEST_F(UiLayoutTest, ToggleFlipsOnClickAndShowsItsCheck) {
 // hold no layout part and no canvas; parts added later are found at the next look.
 TEST_F(UiLayoutTest, LayoutPartsAndCanvasesAddedToAPlainElementAreFound) {
     auto* holder = ImageElement("holder", 640, 360, 300, 100);
-    holder->AddComponent<Text>()->text = "12";
+    holder->AddComponent<Text>()->SetText("12");
     holder->AddComponent<LayoutElement>()->SetPreferredWidth(300);
     auto* a = Element("a", 0, 0, 40, 30, holder);
     auto* b = Element("b", 0, 0, 50, 30, holder);
