@@ -32,15 +32,12 @@ bool OnlyPlainParts(const GameObject& object) {
 
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const {
+RectTransform* RectTransform::LookUpParentRect() const {
     const Transform* p = transform().parent();
-    if (!p) return nullptr;
     const GameObject* above = p->gameObject();
-    if (p != seenParent_ || above->componentsStamp() != seenParentStamp_) {
-        seenParent_ = p;
-        seenParentStamp_ = above->componentsStamp();
-        seenParentRect_ = above->GetComponent<RectTransform>();
-    }
+    seenParent_ = p;
+    seenParentStamp_ = above->componentsStamp();
+    seenParentRect_ = above->GetComponent<RectTransform>();
     return seenParentRect_;
 }
 
@@ -75,13 +72,11 @@ const RectTransform::LayoutParts& RectTransform::layoutParts() const {
     return parts_;
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::WorkOutRect() const {
     const std::uint64_t shapes = LayoutInputs::ShapesVersion();
-    if (knownRectAt_ != shapes || knownValuesAt_ != valueChanges_) {
-        knownRect_ = RectWithin(ParentRect());
-        knownRectAt_ = shapes;
-        knownValuesAt_ = valueChanges_;
-    }
+    knownRect_ = RectWithin(ParentRect());
+    knownRectAt_ = shapes;
+    knownValuesAt_ = valueChanges_;
     return knownRect_;
 }
 

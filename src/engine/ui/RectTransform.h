@@ -7,6 +7,8 @@
 // a resized parent keeps each child's anchored position. Units are canvas units; the
 // canvas root scales them to screen pixels.
 #include "engine/Component.h"
+#include "engine/Transform.h"
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/LayoutMarks.h"
 #include "engine/ui/Rect.h"
 
@@ -41,7 +43,11 @@ public:
     void SetAnchoredPosition(glm::vec2 v);
 
     // Own rect relative to the pivot, in local units (remembered while the layout inputs stand).
-    Rect rect() const;
+    // Inline: asked at almost every look at a rect, and mostly remembered.
+    Rect rect() const {
+        if (knownRectAt_ == LayoutInputs::ShapesVersion() && knownValuesAt_ == valueChanges_) return knownRect_;
+        return WorkOutRect();
+    }
     // The rect this element has inside the given parent rect (rect() is RectWithin(ParentRect())).
     Rect RectWithin(const Rect& parent) const;
     glm::vec2 size() const { return rect().size(); }
@@ -52,7 +58,14 @@ public:
     // Bounding box of the world corners (screen pixels for a screen-space canvas).
     Rect worldRect() const;
 
-    RectTransform* parentRect() const;
+    // The rect of the parent object (none: the parent has none, or there is no parent). Inline:
+    // remembered with the parent and its components stamp, and asked on every walk up the tree.
+    RectTransform* parentRect() const {
+        const Transform* p = transform().parent();
+        if (!p) return nullptr;
+        if (p == seenParent_ && p->gameObject()->componentsStamp() == seenParentStamp_) return seenParentRect_;
+        return LookUpParentRect();
+    }
     // The parent's rect in its local units (the canvas or the screen for a root).
     Rect ParentRect() const;
     // Brings localPosition up to date after the parent's rect changed.
@@ -85,6 +98,8 @@ public:
     mutable LayoutMarks layoutMarks;
 
 private:
+    Rect WorkOutRect() const;
+    RectTransform* LookUpParentRect() const;
     mutable std::uint64_t partsStamp_ = 0;
     mutable LayoutParts parts_;
     static Rect ScreenRect();
