@@ -91,12 +91,7 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
     ValuesChanged();
 }
 
-Rect RectTransform::RectWithin(const Rect& parent) const { return RectFor(parent, RootCanvasHere()); }
-
-Rect RectTransform::RectFor(const Rect& parent, const Canvas* rootCanvas) const {
-    const glm::vec2 size = rootCanvas ? rootCanvas->CanvasSize() : (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-}
+glm::vec2 RectTransform::RootCanvasSize(const Canvas& canvas) { return canvas.CanvasSize(); }
 
 glm::vec2 RectTransform::AnchorReference() const { return AnchorReferenceWithin(ParentRect()); }
 
@@ -104,16 +99,10 @@ glm::vec2 RectTransform::AnchorReferenceWithin(const Rect& parent) const {
     return AnchorReferenceFor(parent, RootCanvasHere());
 }
 
-glm::vec2 RectTransform::AnchorReferenceFor(const Rect& parent, const Canvas* rootCanvas) const {
-    if (rootCanvas) return {0, 0};
-    const glm::vec2 lo = parent.min() + anchorMin_ * parent.size();
-    const glm::vec2 hi = parent.min() + anchorMax_ * parent.size();
-    return lo + (hi - lo) * pivot_;
-}
 
 void RectTransform::Sync() const { SyncTo(AnchorReference()); }
 
-void RectTransform::SyncTo(glm::vec2 reference) const {
+void RectTransform::SyncToChanged(glm::vec2 reference) const {
     Transform& t = transform();
     if (!synced_ || lastParent_ != t.parent()) {
         // First look (or a new parent): localPosition as it stands is taken as the anchored position.
@@ -156,11 +145,6 @@ Rect RectTransform::SyncWithParents() const {
     return RectFor(parent, rootCanvas);
 }
 
-Rect RectTransform::SyncWithin(const Rect& parent) const {
-    const Canvas* rootCanvas = RootCanvasHere();
-    SyncTo(AnchorReferenceFor(parent, rootCanvas));
-    return RectFor(parent, rootCanvas);
-}
 
 glm::vec2 RectTransform::anchoredPosition() const {
     Sync();
@@ -215,8 +199,7 @@ bool RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm:
     const Canvas* rootCanvas = RootCanvasHere();
     lastReference_ = AnchorReferenceFor(parent, rootCanvas);
     t.SetLocalPositionXY(lastReference_.x + position.x, lastReference_.y + position.y);
-    // The size as RectFor works it out.
-    const glm::vec2 readBack = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+    const glm::vec2 readBack = RectFor(parent, rootCanvas).size();
     return !rootCanvas && std::memcmp(&readBack, &size, sizeof size) == 0;
 }
 

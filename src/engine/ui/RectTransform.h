@@ -49,7 +49,7 @@ public:
         return WorkOutRect();
     }
     // The rect this element has inside the given parent rect (rect() is RectWithin(ParentRect())).
-    Rect RectWithin(const Rect& parent) const;
+    Rect RectWithin(const Rect& parent) const { return RectFor(parent, RootCanvasHere()); }
     glm::vec2 size() const { return rect().size(); }
     // Sets the size on one axis whatever the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -73,7 +73,12 @@ public:
     // Sync for this element and every rect above it; returns this element's rect.
     Rect SyncWithParents() const;
     // Sync for a known parent rect (the parent's rect as it stands); returns this element's rect.
-    Rect SyncWithin(const Rect& parent) const;
+    // Inline, like the arithmetic below it: every layout pass asks it of every rect it visits.
+    Rect SyncWithin(const Rect& parent) const {
+        const Canvas* rootCanvas = RootCanvasHere();
+        SyncTo(AnchorReferenceFor(parent, rootCanvas));
+        return RectFor(parent, rootCanvas);
+    }
     // What a layout group does to a child, in one step and with the parent's rect already known:
     // the same result as SetAnchors(min, max), then sizeDelta = size, then SetAnchoredPosition(position).
     // Returns whether the element's size within `parent` now reads back as `size`, bit for bit.
@@ -111,11 +116,26 @@ private:
     }
     const Canvas* LookUpRootCanvasHere() const;
     // The same values as rect() and AnchorReference() for a known parent rect and root canvas.
-    Rect RectFor(const Rect& parent, const Canvas* rootCanvas) const;
+    Rect RectFor(const Rect& parent, const Canvas* rootCanvas) const {
+        const glm::vec2 size =
+            rootCanvas ? RootCanvasSize(*rootCanvas) : (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+        return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    }
+    static glm::vec2 RootCanvasSize(const Canvas& canvas);
     glm::vec2 AnchorReferenceWithin(const Rect& parent) const;
-    glm::vec2 AnchorReferenceFor(const Rect& parent, const Canvas* rootCanvas) const;
+    glm::vec2 AnchorReferenceFor(const Rect& parent, const Canvas* rootCanvas) const {
+        if (rootCanvas) return {0, 0};
+        const glm::vec2 lo = parent.min() + anchorMin_ * parent.size();
+        const glm::vec2 hi = parent.min() + anchorMax_ * parent.size();
+        return lo + (hi - lo) * pivot_;
+    }
     // Moves localPosition by the change of the anchor reference point since the last look.
-    void SyncTo(glm::vec2 reference) const;
+    // Inline: mostly nothing moved.
+    void SyncTo(glm::vec2 reference) const {
+        if (synced_ && lastParent_ == transform().parent() && reference == lastReference_) return;
+        SyncToChanged(reference);
+    }
+    void SyncToChanged(glm::vec2 reference) const;
     glm::vec2 AnchorReference() const;
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     glm::vec2 anchorMin_{0.5f, 0.5f};
