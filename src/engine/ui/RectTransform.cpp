@@ -46,10 +46,6 @@ Rect RectTransform::ScreenRect() {
     return {0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
 }
 
-Rect RectTransform::ParentRect() const {
-    if (RectTransform* p = parentRect()) return p->rect();
-    return ScreenRect();
-}
 
 const Canvas* RectTransform::LookUpRootCanvasHere() const {
     const GameObject* self = gameObject();

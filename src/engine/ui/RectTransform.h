@@ -67,7 +67,10 @@ public:
         return LookUpParentRect();
     }
     // The parent's rect in its local units (the canvas or the screen for a root).
-    Rect ParentRect() const;
+    Rect ParentRect() const {
+        if (const RectTransform* p = parentRect()) return p->rect();
+        return ScreenRect();
+    }
     // Brings localPosition up to date after the parent's rect changed.
     void Sync() const;
     // Sync for this element and every rect above it; returns this element's rect.
