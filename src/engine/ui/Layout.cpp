@@ -181,8 +181,11 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     out.reserve(transform().children().size());
     for (Transform* c : transform().children()) {
-        if (!Participates(c->gameObject())) continue;
-        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) out.push_back(rt);
+        GameObject* go = c->gameObject();
+        // A child destroyed this frame stays in the list until the frame ends; none of its parts
+        // answers any more, so it is left out either way (without searching them).
+        if (!go->IsAlive() || !Participates(go)) continue;
+        if (auto* rt = go->GetComponent<RectTransform>()) out.push_back(rt);
     }
     return out;
 }

@@ -32,15 +32,12 @@ bool OnlyPlainParts(const GameObject& object) {
 
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const {
+RectTransform* RectTransform::LookUpParentRect() const {
     const Transform* p = transform().parent();
-    if (!p) return nullptr;
     const GameObject* above = p->gameObject();
-    if (p != seenParent_ || above->componentsStamp() != seenParentStamp_) {
-        seenParent_ = p;
-        seenParentStamp_ = above->componentsStamp();
-        seenParentRect_ = above->GetComponent<RectTransform>();
-    }
+    seenParent_ = p;
+    seenParentStamp_ = above->componentsStamp();
+    seenParentRect_ = above->GetComponent<RectTransform>();
     return seenParentRect_;
 }
 
@@ -49,10 +46,6 @@ Rect RectTransform::ScreenRect() {
     return {0, 0, static_cast<float>(e.screenWidth), static_cast<float>(e.screenHeight)};
 }
 
-Rect RectTransform::ParentRect() const {
-    if (RectTransform* p = parentRect()) return p->rect();
-    return ScreenRect();
-}
 
 const Canvas* RectTransform::LookUpRootCanvasHere() const {
     const GameObject* self = gameObject();
@@ -75,13 +68,11 @@ const RectTransform::LayoutParts& RectTransform::layoutParts() const {
     return parts_;
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::WorkOutRect() const {
     const std::uint64_t shapes = LayoutInputs::ShapesVersion();
-    if (knownRectAt_ != shapes || knownValuesAt_ != valueChanges_) {
-        knownRect_ = RectWithin(ParentRect());
-        knownRectAt_ = shapes;
-        knownValuesAt_ = valueChanges_;
-    }
+    knownRect_ = RectWithin(ParentRect());
+    knownRectAt_ = shapes;
+    knownValuesAt_ = valueChanges_;
     return knownRect_;
 }
 
@@ -96,12 +87,7 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
     ValuesChanged();
 }
 
-Rect RectTransform::RectWithin(const Rect& parent) const { return RectFor(parent, RootCanvasHere()); }
-
-Rect RectTransform::RectFor(const Rect& parent, const Canvas* rootCanvas) const {
-    const glm::vec2 size = rootCanvas ? rootCanvas->CanvasSize() : (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-}
+glm::vec2 RectTransform::RootCanvasSize(const Canvas& canvas) { return canvas.CanvasSize(); }
 
 glm::vec2 RectTransform::AnchorReference() const { return AnchorReferenceWithin(ParentRect()); }
 
@@ -109,16 +95,10 @@ glm::vec2 RectTransform::AnchorReferenceWithin(const Rect& parent) const {
     return AnchorReferenceFor(parent, RootCanvasHere());
 }
 
-glm::vec2 RectTransform::AnchorReferenceFor(const Rect& parent, const Canvas* rootCanvas) const {
-    if (rootCanvas) return {0, 0};
-    const glm::vec2 lo = parent.min() + anchorMin_ * parent.size();
-    const glm::vec2 hi = parent.min() + anchorMax_ * parent.size();
-    return lo + (hi - lo) * pivot_;
-}
 
 void RectTransform::Sync() const { SyncTo(AnchorReference()); }
 
-void RectTransform::SyncTo(glm::vec2 reference) const {
+void RectTransform::SyncToChanged(glm::vec2 reference) const {
     Transform& t = transform();
     if (!synced_ || lastParent_ != t.parent()) {
         // First look (or a new parent): localPosition as it stands is taken as the anchored position.
@@ -161,11 +141,6 @@ Rect RectTransform::SyncWithParents() const {
     return RectFor(parent, rootCanvas);
 }
 
-Rect RectTransform::SyncWithin(const Rect& parent) const {
-    const Canvas* rootCanvas = RootCanvasHere();
-    SyncTo(AnchorReferenceFor(parent, rootCanvas));
-    return RectFor(parent, rootCanvas);
-}
 
 glm::vec2 RectTransform::anchoredPosition() const {
     Sync();
@@ -220,8 +195,7 @@ bool RectTransform::Place(const Rect& parent, glm::vec2 min, glm::vec2 max, glm:
     const Canvas* rootCanvas = RootCanvasHere();
     lastReference_ = AnchorReferenceFor(parent, rootCanvas);
     t.SetLocalPositionXY(lastReference_.x + position.x, lastReference_.y + position.y);
-    // The size as RectFor works it out.
-    const glm::vec2 readBack = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+    const glm::vec2 readBack = RectFor(parent, rootCanvas).size();
     return !rootCanvas && std::memcmp(&readBack, &size, sizeof size) == 0;
 }
 

@@ -7,6 +7,8 @@
 // a resized parent keeps each child's anchored position. Units are canvas units; the
 // canvas root scales them to screen pixels.
 #include "engine/Component.h"
+#include "engine/Transform.h"
+#include "engine/ui/LayoutInputs.h"
 #include "engine/ui/LayoutMarks.h"
 #include "engine/ui/Rect.h"
 
@@ -41,9 +43,13 @@ public:
     void SetAnchoredPosition(glm::vec2 v);
 
     // Own rect relative to the pivot, in local units (remembered while the layout inputs stand).
-    Rect rect() const;
+    // Inline: asked at almost every look at a rect, and mostly remembered.
+    Rect rect() const {
+        if (knownRectAt_ == LayoutInputs::ShapesVersion() && knownValuesAt_ == valueChanges_) return knownRect_;
+        return WorkOutRect();
+    }
     // The rect this element has inside the given parent rect (rect() is RectWithin(ParentRect())).
-    Rect RectWithin(const Rect& parent) const;
+    Rect RectWithin(const Rect& parent) const { return RectFor(parent, RootCanvasHere()); }
     glm::vec2 size() const { return rect().size(); }
     // Sets the size on one axis whatever the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -52,15 +58,30 @@ public:
     // Bounding box of the world corners (screen pixels for a screen-space canvas).
     Rect worldRect() const;
 
-    RectTransform* parentRect() const;
+    // The rect of the parent object (none: the parent has none, or there is no parent). Inline:
+    // remembered with the parent and its components stamp, and asked on every walk up the tree.
+    RectTransform* parentRect() const {
+        const Transform* p = transform().parent();
+        if (!p) return nullptr;
+        if (p == seenParent_ && p->gameObject()->componentsStamp() == seenParentStamp_) return seenParentRect_;
+        return LookUpParentRect();
+    }
     // The parent's rect in its local units (the canvas or the screen for a root).
-    Rect ParentRect() const;
+    Rect ParentRect() const {
+        if (const RectTransform* p = parentRect()) return p->rect();
+        return ScreenRect();
+    }
     // Brings localPosition up to date after the parent's rect changed.
     void Sync() const;
     // Sync for this element and every rect above it; returns this element's rect.
     Rect SyncWithParents() const;
     // Sync for a known parent rect (the parent's rect as it stands); returns this element's rect.
-    Rect SyncWithin(const Rect& parent) const;
+    // Inline, like the arithmetic below it: every layout pass asks it of every rect it visits.
+    Rect SyncWithin(const Rect& parent) const {
+        const Canvas* rootCanvas = RootCanvasHere();
+        SyncTo(AnchorReferenceFor(parent, rootCanvas));
+        return RectFor(parent, rootCanvas);
+    }
     // What a layout group does to a child, in one step and with the parent's rect already known:
     // the same result as SetAnchors(min, max), then sizeDelta = size, then SetAnchoredPosition(position).
     // Returns whether the element's size within `parent` now reads back as `size`, bit for bit.
@@ -85,6 +106,8 @@ public:
     mutable LayoutMarks layoutMarks;
 
 private:
+    Rect WorkOutRect() const;
+    RectTransform* LookUpParentRect() const;
     mutable std::uint64_t partsStamp_ = 0;
     mutable LayoutParts parts_;
     static Rect ScreenRect();
@@ -96,11 +119,26 @@ private:
     }
     const Canvas* LookUpRootCanvasHere() const;
     // The same values as rect() and AnchorReference() for a known parent rect and root canvas.
-    Rect RectFor(const Rect& parent, const Canvas* rootCanvas) const;
+    Rect RectFor(const Rect& parent, const Canvas* rootCanvas) const {
+        const glm::vec2 size =
+            rootCanvas ? RootCanvasSize(*rootCanvas) : (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+        return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    }
+    static glm::vec2 RootCanvasSize(const Canvas& canvas);
     glm::vec2 AnchorReferenceWithin(const Rect& parent) const;
-    glm::vec2 AnchorReferenceFor(const Rect& parent, const Canvas* rootCanvas) const;
+    glm::vec2 AnchorReferenceFor(const Rect& parent, const Canvas* rootCanvas) const {
+        if (rootCanvas) return {0, 0};
+        const glm::vec2 lo = parent.min() + anchorMin_ * parent.size();
+        const glm::vec2 hi = parent.min() + anchorMax_ * parent.size();
+        return lo + (hi - lo) * pivot_;
+    }
     // Moves localPosition by the change of the anchor reference point since the last look.
-    void SyncTo(glm::vec2 reference) const;
+    // Inline: mostly nothing moved.
+    void SyncTo(glm::vec2 reference) const {
+        if (synced_ && lastParent_ == transform().parent() && reference == lastReference_) return;
+        SyncToChanged(reference);
+    }
+    void SyncToChanged(glm::vec2 reference) const;
     glm::vec2 AnchorReference() const;
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     glm::vec2 anchorMin_{0.5f, 0.5f};

@@ -249,6 +249,18 @@ TEST_F(UiRelayoutTest, DestroyedRectsAreLaidOutWithoutThem) {
     runner.Step(1);
     ExpectSettled(s, "a row and a mark destroyed, a frame later");
     EXPECT_EQ(cardAt, s.card->transform.localPosition());
+    // A row destroyed is left out at once, before it is freed at the end of the frame: a pass
+    // forced now places the others where the frame's own pass and the next one leave them.
+    GameObject* extra = Element("extra", 0, 0, 150, 40, s.column);
+    runner.Step(2);
+    Destroy(extra);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetComponent<RectTransform>());
+    const auto rightAway = Rects(s);
+    runner.Step(2);
+    for (const auto& [name, rect] : Rects(s)) {
+        EXPECT_EQ(rightAway.at(name).min(), rect.min()) << "a row destroyed, forced at once: " << name;
+        EXPECT_EQ(rightAway.at(name).size(), rect.size()) << "a row destroyed, forced at once: " << name;
+    }
     // A row destroyed while the column is resized in the same frame.
     Destroy(s.sized);
     s.sized = nullptr;
