@@ -29,11 +29,11 @@ bool BannerAtBottom() {
 }  // namespace
 
 void BannerRoom::Update() {
-    auto* rt = GetComponent<eng::RectTransform>();
-    if (!rt) return;
     const float share = bannerShare ? bannerShare() : ShownBannerShare();
     // No banner and none made room for: nothing to measure.
     if (share == 0.0f && applied_ == 0.0f) return;
+    auto* rt = GetComponent<eng::RectTransform>();
+    if (!rt) return;
     // The canvas spans the screen, so a share of the screen is the same share of the canvas.
     const bool bottom = bannerAtBottom ? bannerAtBottom() : BannerAtBottom();
     // Signed: a banner at the top pushes the rect's top edge down instead.

@@ -19,7 +19,12 @@ void SetText::OnEnable() {
 }
 
 void SetText::Update() {
-    if (!textChanged || (GameManager::Instance && GameManager::Instance->language_ != language_)) Refresh();
+    if (!textChanged) {
+        Refresh();
+        return;
+    }
+    const GameManager* manager = GameManager::Instance.Get();   // one look-up of the handle a frame
+    if (manager && manager->language_ != language_) Refresh();
 }
 
 void SetText::Refresh() {

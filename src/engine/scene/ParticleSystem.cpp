@@ -159,6 +159,11 @@ void ParticleSystem::Throw(Particle& p, const Launch& launch) {
 
 void ParticleSystem::EmitDuring(Micros delta) {
     const Micros cycle = std::max(SecondsToMicros(duration), kShortestCycle);
+    // After the burst, with no rate and the cycle's end not reached: the frame only counts.
+    if (burstDone_ && rateOverTime <= 0.0f && delta > 0 && delta < cycle - cycleTime_) {
+        cycleTime_ += delta;
+        return;
+    }
     Micros left = delta;  // time from the current point to the end of the frame
     while (true) {
         if (!burstDone_) {
