@@ -48,6 +48,13 @@ void GameObject::SetActive(bool active) {
     }
 }
 
+bool GameObject::WorkOutActiveInHierarchy() const {
+    const Transform* parent = transform.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+    activeSeenAt_ = HierarchyStamp();
+    return activeInHierarchy_;
+}
+
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
     const bool nowActive = activeInHierarchy();
     World& world = Engine::Get().world();

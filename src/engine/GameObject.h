@@ -108,10 +108,7 @@ public:
     // Remembered until any object's active flag or parent changes (asked many times a frame).
     bool activeInHierarchy() const {
         if (activeSeenAt_ == HierarchyStamp()) return activeInHierarchy_;
-        const Transform* parent = transform.parent();
-        activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
-        activeSeenAt_ = HierarchyStamp();
-        return activeInHierarchy_;
+        return WorkOutActiveInHierarchy();
     }
     // Changes whenever an object is switched on or off or moved to another parent.
     static std::uint64_t& HierarchyStamp() {
@@ -328,6 +325,9 @@ private:
     static std::uint64_t NextComponentsStamp();
     const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);
+    // activeInHierarchy after a change anywhere: this object's flag and its parents' (out of line,
+    // so that the callers of the remembered answer stay small).
+    bool WorkOutActiveInHierarchy() const;
     // Calls visit on this object and its descendants in depth-first order until it returns false.
     void VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 
