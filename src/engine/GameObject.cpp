@@ -48,6 +48,13 @@ void GameObject::SetActive(bool active) {
     }
 }
 
+bool GameObject::WorkOutActiveInHierarchy() const {
+    const Transform* parent = transform.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+    activeSeenAt_ = HierarchyStamp();
+    return activeInHierarchy_;
+}
+
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
     const bool nowActive = activeInHierarchy();
     World& world = Engine::Get().world();
@@ -64,7 +71,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool finalClass) {
     Component* c = component.get();
     c->gameObject_ = this;
     // RectTransform and Canvas are final classes: a part of a class that is not is neither.
-    if (finalClass && !everHadRect_ && typeid(*c) == typeid(RectTransform)) everHadRect_ = true;
+    if (finalClass && !everHadRect_ && IsOfClass<RectTransform>(*c)) everHadRect_ = true;
     components_.push_back(std::move(component));
     if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, finalClass);
     componentsStamp_ = NextComponentsStamp();
@@ -80,7 +87,7 @@ void GameObject::NoteNewPartForLayout(const Component& part, bool finalClass) co
     // A canvas makes this object's rect the canvas's own (and the canvases below it no roots):
     // every rect may change. Any other part counts for the layouts, but the sizes of other rects
     // only change when rects sit in this one (a new rect gives them a parent rect).
-    if (finalClass && typeid(part) == typeid(Canvas))
+    if (finalClass && IsOfClass<Canvas>(part))
         LayoutInputs::Changed();
     else
         LayoutInputs::ChangedRectValues(*this);

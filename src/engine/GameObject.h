@@ -108,10 +108,7 @@ public:
     // Remembered until any object's active flag or parent changes (asked many times a frame).
     bool activeInHierarchy() const {
         if (activeSeenAt_ == HierarchyStamp()) return activeInHierarchy_;
-        const Transform* parent = transform.parent();
-        activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
-        activeSeenAt_ = HierarchyStamp();
-        return activeInHierarchy_;
+        return WorkOutActiveInHierarchy();
     }
     // Changes whenever an object is switched on or off or moved to another parent.
     static std::uint64_t& HierarchyStamp() {
@@ -249,7 +246,7 @@ private:
     template <class T, class C>
     static T* CastTo(C* c) {
         if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>) {
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+            return IsOfClass<T>(*c) ? static_cast<T*>(c) : nullptr;
         } else {
             thread_local ClassAnswers known;
             const std::type_info* type = &typeid(*c);
@@ -269,12 +266,41 @@ private:
             return t;
         }
     }
+    // Whether the object's own class is T. The same class has the same type_info here (one
+    // address); classes found to differ are remembered, since comparing two type_infos of
+    // different classes compares their names.
+    template <class T, class C>
+    static bool IsOfClass(const C& object) {
+        const std::type_info& type = typeid(object);
+        return &type == &typeid(T) || IsOfClassByName<T>(type);
+    }
+    template <class T>
+    [[gnu::noinline]] static bool IsOfClassByName(const std::type_info& type) {
+        thread_local ClassAnswers known;
+        switch (known.Find(&type)) {
+            case ClassAnswers::kIsOne:
+                return true;
+            case ClassAnswers::kIsNotOne:
+                return false;
+            case ClassAnswers::kUnknown:
+                break;
+        }
+        const bool same = type == typeid(T);
+        known.Learn(&type, same);
+        return same;
+    }
     template <class T>
     const CachedLookup& Lookup() const {
         const std::type_info* type = &typeid(T);
         for (const CachedLookup *e = lookups_.data(), *end = e + lookupCount_; e != end; ++e)
             if (e->type == type) return *e;
-        CachedLookup e{type, nullptr, false, std::is_final_v<T> && std::is_base_of_v<Component, T>};
+        return FindAndRemember<T>();
+    }
+    // The answer for T worked out from the components (out of line: the remembered answers above
+    // are what is asked again and again).
+    template <class T>
+    [[gnu::noinline]] const CachedLookup& FindAndRemember() const {
+        CachedLookup e{&typeid(T), nullptr, false, std::is_final_v<T> && std::is_base_of_v<Component, T>};
         for (auto& c : components_)
             if (auto* t = CastTo<T>(c.get()); t && ComponentUsable(c.get())) {
                 if (e.found) {
@@ -299,6 +325,9 @@ private:
     static std::uint64_t NextComponentsStamp();
     const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);
+    // activeInHierarchy after a change anywhere: this object's flag and its parents' (out of line,
+    // so that the callers of the remembered answer stay small).
+    bool WorkOutActiveInHierarchy() const;
     // Calls visit on this object and its descendants in depth-first order until it returns false.
     void VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 

@@ -1,18 +1,16 @@
 #include "engine/Object.h"
 
+#include <algorithm>
+
 namespace eng {
 
 Handle ObjectTable::Register(Object* object) {
     Table& table = table_;
     std::uint32_t index;
-    if (!table.free.empty()) {
-        index = table.free.back();
-        table.free.pop_back();
-    } else {
-        if (table.slots.empty()) table.slots.emplace_back();   // slot 0, never used
-        index = static_cast<std::uint32_t>(table.slots.size());
-        table.slots.emplace_back();
-    }
+    if (table.freeCount > 0)
+        index = table.free[--table.freeCount];
+    else
+        index = NewSlot(table);
     Slot& slot = table.slots[index];
     slot.object = object;
     slot.live = true;
@@ -36,8 +34,16 @@ void ObjectTable::Release(Handle handle) {
     if (slot.live && slot.generation == handle.generation) ++slot.generation;
     slot.live = false;
     slot.object = nullptr;
-    table.free.push_back(handle.index);
+    AddFree(table, handle.index);
 }
+
+std::uint32_t ObjectTable::NewSlot(Table& table) {
+    if (table.slots.empty()) table.slots.emplace_back();   // slot 0, never used
+    table.slots.emplace_back();
+    return static_cast<std::uint32_t>(table.slots.size() - 1);
+}
+
+void ObjectTable::GrowFreeList(Table& table) { table.free.resize(std::max<std::size_t>(64, 2 * table.free.size())); }
 
 std::size_t ObjectTable::LiveCount() {
     std::size_t n = 0;

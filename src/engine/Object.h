@@ -42,8 +42,16 @@ private:
     // set up and is there before any object (no guard at each look-up).
     struct Table {
         std::vector<Slot> slots;
-        std::vector<std::uint32_t> free;
+        std::vector<std::uint32_t> free;   // the first freeCount entries are free slots' indices
+        std::size_t freeCount;             // zero in the table below (value-initialised)
     };
+    // Notes a free slot (the list only grows when it is full, out of line).
+    static void AddFree(Table& table, std::uint32_t index) {
+        if (table.freeCount == table.free.size()) GrowFreeList(table);
+        table.free[table.freeCount++] = index;
+    }
+    [[gnu::noinline]] static void GrowFreeList(Table& table);
+    [[gnu::noinline]] static std::uint32_t NewSlot(Table& table);   // appends one (out of line: rare)
     static constinit inline Table table_{};
 };
 

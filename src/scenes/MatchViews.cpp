@@ -424,9 +424,7 @@ eng::Template NumberCellTemplate() {
     return [](eng::Transform* parent) {
         eng::GameObject* go = CanvasChild("Num", parent, {0.5f, 0.5f}, {0, 0}, {kCell, 64});
         AddLabel(go, "", 34, eng::TextAnchor::MiddleCenter);
-        auto* size = go->AddComponent<eng::LayoutElement>();
-        size->SetPreferredWidth(kCell);
-        size->SetPreferredHeight(64);
+        go->AddComponent<eng::LayoutElement>(kCell, 64.0f);
         return go;
     };
 }

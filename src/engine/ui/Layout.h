@@ -25,6 +25,11 @@ struct Padding {
 
 class LayoutElement final : public Component {
 public:
+    LayoutElement() = default;
+    // With its preferred sizes from the start (attaching it counts as the change).
+    LayoutElement(float preferredWidth, float preferredHeight)
+        : preferredWidth_(preferredWidth), preferredHeight_(preferredHeight) {}
+
     // Each setter counts as a layout change when the value changes.
     float preferredWidth() const { return preferredWidth_; }   // < 0: not stated
     float preferredHeight() const { return preferredHeight_; }

@@ -240,6 +240,8 @@ TEST_F(UiLayoutTest, RememberedSizesFollowTheFrameAfterAnArrangementChange) {
         {"reorder", [](GameObject&, GameObject& c2) { c2.transform.SetSiblingIndex(0); }, 50 * 3 + 10 * 2},
         {"preferred width",
          [](GameObject& c0, GameObject&) { c0.AddComponent<LayoutElement>()->SetPreferredWidth(90); }, 50 * 2 + 90 + 10 * 2},
+        {"preferred sizes given at creation",
+         [](GameObject& c0, GameObject&) { c0.AddComponent<LayoutElement>(90.0f, 80.0f); }, 50 * 2 + 90 + 10 * 2},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
