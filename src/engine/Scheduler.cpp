@@ -196,12 +196,9 @@ void Scheduler::RunDueSequences() {
 // ---- delayed calls --------------------------------------------------------
 
 void Scheduler::AddDelayedCall(Handle owner, Micros delay, std::function<void()> call) {
-    DelayedCall d{Engine::Get().clock().gameTime() + std::max<Micros>(delay, 0), nextDelayedOrder_++, owner,
-                  owner.index != 0, std::move(call)};
-    auto pos = std::upper_bound(delayed_.begin(), delayed_.end(), d, [](const DelayedCall& a, const DelayedCall& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    delayed_.insert(pos, std::move(d));
+    delayed_.push_back(DelayedCall{Engine::Get().clock().gameTime() + std::max<Micros>(delay, 0), nextDelayedOrder_++,
+                                   owner, owner.index != 0, std::move(call)});
+    std::push_heap(delayed_.begin(), delayed_.end(), DueLater);
 }
 
 void Scheduler::CancelDelayedCalls(Handle owner) {
@@ -215,16 +212,29 @@ bool Scheduler::HasDelayedCalls(Handle owner) const {
 }
 
 void Scheduler::RunDueDelayedCalls() {
+    if (delayed_.empty()) return;
     const Micros now = Engine::Get().clock().gameTime();
-    auto end = std::find_if(delayed_.begin(), delayed_.end(), [now](const DelayedCall& d) { return d.due > now; });
-    if (end == delayed_.begin()) return;
-    std::vector<DelayedCall> due(std::make_move_iterator(delayed_.begin()), std::make_move_iterator(end));
-    delayed_.erase(delayed_.begin(), end);
+    if (delayed_.front().due > now) return;   // nothing due: most frames
+    RunDelayedCallsDueBy(now);
+}
+
+void Scheduler::RunDelayedCallsDueBy(Micros now) {
+    // The due calls leave the heap first, earliest first: calls they add wait for a later frame,
+    // and a cancellation they make reaches only the calls still waiting.
+    std::vector<DelayedCall> due;
+    due.swap(dueCalls_);
+    while (!delayed_.empty() && delayed_.front().due <= now) {
+        std::pop_heap(delayed_.begin(), delayed_.end(), DueLater);
+        due.push_back(std::move(delayed_.back()));
+        delayed_.pop_back();
+    }
     for (auto& d : due) {
         if (d.cancelled) continue;
         if (d.hasOwner && ObjectTable::Resolve(d.owner) == nullptr) continue;
         d.call();
     }
+    due.clear();
+    dueCalls_.swap(due);
 }
 
 // ---- executor -------------------------------------------------------------

@@ -84,7 +84,14 @@ private:
         std::function<void()> call;
         bool cancelled = false;
     };
-    std::vector<DelayedCall> delayed_;   // kept sorted by (due, order)
+    // A binary heap on (due, order), the earliest call at the front: adding one and taking the
+    // earliest out move a few calls rather than all the later ones.
+    static bool DueLater(const DelayedCall& a, const DelayedCall& b) {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+    void RunDelayedCallsDueBy(Micros now);
+    std::vector<DelayedCall> delayed_;
+    std::vector<DelayedCall> dueCalls_;   // the calls of one run, kept for their room
     std::uint64_t nextDelayedOrder_ = 0;
 
     std::mutex postMutex_;
