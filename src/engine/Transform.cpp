@@ -128,11 +128,9 @@ void Transform::RecomputeWorldMatrix() const {
     stale_ = static_cast<std::uint8_t>((stale_ & ~kMatrixStale) | kInverseStale);
 }
 
-const glm::mat4& Transform::WorldMatrix() const {
-    if (stale_ & kMatrixStale) {
-        if (parent_) parent_->WorldMatrix();
-        RecomputeWorldMatrix();
-    }
+const glm::mat4& Transform::UpdatedWorldMatrix() const {
+    if (parent_) parent_->WorldMatrix();
+    RecomputeWorldMatrix();
     return worldMatrix_;
 }
 

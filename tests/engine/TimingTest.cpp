@@ -204,6 +204,25 @@ TEST_F(TimingTest, ManyDelayedCallsRunOnTheirFrameByDueTimeThenByTheOrderMade) {
     }
 }
 
+TEST_F(TimingTest, DelayedCallThatCancelsItsOwnersCallsStopsTheWaitingOnesAndLaterCallsStillRun) {
+    std::vector<std::string> log;
+    Scheduler& scheduler = Engine::Get().scheduler();
+    waiter->Invoke(
+        [&] {
+            log.push_back("a");
+            waiter->CancelInvoke();
+        },
+        0.1f);
+    waiter->Invoke([&] { log.push_back("b"); }, 0.5f);
+    EXPECT_TRUE(scheduler.HasDelayedCalls(waiter->handle()));
+    runner.Step(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(scheduler.HasDelayedCalls(waiter->handle()));
+    waiter->Invoke([&] { log.push_back("c"); }, 0.0f);
+    runner.Step(40);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+}
+
 TEST_F(TimingTest, DelayedCallRunsBeforePerFrameHandlersOfTheSameFrame) {
     struct Probe : Component {
         std::vector<std::string>* log;
