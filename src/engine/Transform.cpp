@@ -150,7 +150,14 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    SetLocalPosition(parent_ ? AffinePoint(parent_->InverseWorldMatrix(), world) : world);
+    if (!parent_) {
+        SetLocalPosition(world);
+        return;
+    }
+    // Most moves are under a parent that stays put: its inverse is then up to date, a flag test.
+    const bool parentInverseFresh = (parent_->stale_ & (kMatrixStale | kInverseStale)) == 0;
+    const glm::mat4& toParent = parentInverseFresh ? parent_->inverseWorldMatrix_ : parent_->InverseWorldMatrix();
+    SetLocalPosition(AffinePoint(toParent, world));
 }
 
 void Transform::RecomputeRotation() const {
