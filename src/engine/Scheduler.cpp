@@ -195,36 +195,73 @@ void Scheduler::RunDueSequences() {
 
 // ---- delayed calls --------------------------------------------------------
 
+std::uint32_t Scheduler::TakeDelayedSlot() {
+    if (freeDelayedSlots_.empty()) {
+        delayedSlots_.emplace_back();
+        return static_cast<std::uint32_t>(delayedSlots_.size() - 1);
+    }
+    const std::uint32_t slot = freeDelayedSlots_.back();
+    freeDelayedSlots_.pop_back();
+    return slot;
+}
+
+void Scheduler::ReleaseDelayedSlot(std::uint32_t slot) {
+    delayedSlots_[slot].call = nullptr;
+    freeDelayedSlots_.push_back(slot);
+}
+
 void Scheduler::AddDelayedCall(Handle owner, Micros delay, std::function<void()> call) {
-    DelayedCall d{Engine::Get().clock().gameTime() + std::max<Micros>(delay, 0), nextDelayedOrder_++, owner,
-                  owner.index != 0, std::move(call)};
-    auto pos = std::upper_bound(delayed_.begin(), delayed_.end(), d, [](const DelayedCall& a, const DelayedCall& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    delayed_.insert(pos, std::move(d));
+    const std::uint32_t slot = TakeDelayedSlot();
+    DelayedCall& d = delayedSlots_[slot];
+    d.owner = owner;
+    d.hasOwner = owner.index != 0;
+    d.cancelled = false;
+    d.call = std::move(call);
+    delayed_.push_back(DueEntry{Engine::Get().clock().gameTime() + std::max<Micros>(delay, 0), nextDelayedOrder_++, slot});
+    std::push_heap(delayed_.begin(), delayed_.end(), DueLater);
 }
 
 void Scheduler::CancelDelayedCalls(Handle owner) {
-    for (auto& d : delayed_)
+    for (const DueEntry& e : delayed_) {
+        DelayedCall& d = delayedSlots_[e.slot];
         if (d.hasOwner && d.owner == owner) d.cancelled = true;
+    }
 }
 
 bool Scheduler::HasDelayedCalls(Handle owner) const {
-    return std::any_of(delayed_.begin(), delayed_.end(),
-                       [&](const DelayedCall& d) { return d.hasOwner && d.owner == owner && !d.cancelled; });
+    return std::any_of(delayed_.begin(), delayed_.end(), [&](const DueEntry& e) {
+        const DelayedCall& d = delayedSlots_[e.slot];
+        return d.hasOwner && d.owner == owner && !d.cancelled;
+    });
 }
 
 void Scheduler::RunDueDelayedCalls() {
+    if (delayed_.empty()) return;
     const Micros now = Engine::Get().clock().gameTime();
-    auto end = std::find_if(delayed_.begin(), delayed_.end(), [now](const DelayedCall& d) { return d.due > now; });
-    if (end == delayed_.begin()) return;
-    std::vector<DelayedCall> due(std::make_move_iterator(delayed_.begin()), std::make_move_iterator(end));
-    delayed_.erase(delayed_.begin(), end);
-    for (auto& d : due) {
-        if (d.cancelled) continue;
-        if (d.hasOwner && ObjectTable::Resolve(d.owner) == nullptr) continue;
-        d.call();
+    if (delayed_.front().due > now) return;   // nothing due: most frames
+    RunDelayedCallsDueBy(now);
+}
+
+void Scheduler::RunDelayedCallsDueBy(Micros now) {
+    // The due calls leave the heap first, earliest first: calls they add wait for a later frame,
+    // and a cancellation they make reaches only the calls still waiting.
+    std::vector<std::uint32_t> due;
+    due.swap(dueSlots_);
+    while (!delayed_.empty() && delayed_.front().due <= now) {
+        std::pop_heap(delayed_.begin(), delayed_.end(), DueLater);
+        due.push_back(delayed_.back().slot);
+        delayed_.pop_back();
     }
+    for (const std::uint32_t slot : due) {
+        // The work leaves its slot before it runs: what it adds may reuse the slot or move them all.
+        DelayedCall& d = delayedSlots_[slot];
+        const bool runs = !d.cancelled && !(d.hasOwner && ObjectTable::Resolve(d.owner) == nullptr);
+        std::function<void()> call = std::move(d.call);
+        ReleaseDelayedSlot(slot);
+        if (runs) call();
+    }
+    due.clear();
+    dueSlots_.swap(due);
 }
 
 // ---- executor -------------------------------------------------------------
@@ -258,6 +295,8 @@ void Scheduler::Clear() {
     }
     for (auto& p : sequencesAddedWhileRunning_) p.handle.destroy();
     sequencesAddedWhileRunning_.clear();
+    // Frees the waiting calls' slots one by one: a run in progress still holds the slots of its batch.
+    for (const DueEntry& e : delayed_) ReleaseDelayedSlot(e.slot);
     delayed_.clear();
     std::lock_guard lock(postMutex_);
     posted_.clear();

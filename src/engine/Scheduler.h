@@ -76,15 +76,30 @@ private:
     bool runningSequences_ = false;
     std::uint64_t nextSequenceOrder_ = 0;
 
+    // A delayed call waits as a small entry in a binary heap on (due, order), the earliest at the
+    // front, so adding one or taking the earliest out moves a few entries; its owner and work
+    // stay put in a slot (free slots are reused).
     struct DelayedCall {
+        Handle owner;
+        bool hasOwner = false;
+        bool cancelled = false;
+        std::function<void()> call;
+    };
+    struct DueEntry {
         Micros due;
         std::uint64_t order;
-        Handle owner;
-        bool hasOwner;
-        std::function<void()> call;
-        bool cancelled = false;
+        std::uint32_t slot;
     };
-    std::vector<DelayedCall> delayed_;   // kept sorted by (due, order)
+    static bool DueLater(const DueEntry& a, const DueEntry& b) {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+    void RunDelayedCallsDueBy(Micros now);
+    std::uint32_t TakeDelayedSlot();
+    void ReleaseDelayedSlot(std::uint32_t slot);
+    std::vector<DueEntry> delayed_;
+    std::vector<DelayedCall> delayedSlots_;
+    std::vector<std::uint32_t> freeDelayedSlots_;
+    std::vector<std::uint32_t> dueSlots_;   // the slots of one run, kept for their room
     std::uint64_t nextDelayedOrder_ = 0;
 
     std::mutex postMutex_;

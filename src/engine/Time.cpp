@@ -37,17 +37,12 @@ void Clock::SetUtcNow(std::chrono::system_clock::time_point t) {
     utcOffset_ = t - std::chrono::system_clock::now();
 }
 
-static Clock& C() { return Engine::Get().clock(); }
+Clock& detail::LookUpEngineClock() {
+    engineClock = &Engine::Get().clock();
+    return *engineClock;
+}
 
-float Time::time() { return MicrosToSeconds(C().gameTime()); }
-float Time::deltaTime() { return C().gameDeltaSeconds(); }
-float Time::unscaledTime() { return MicrosToSeconds(C().realTime()); }
-float Time::unscaledDeltaTime() { return C().realDeltaSeconds(); }
-float Time::realtimeSinceStartup() { return MicrosToSeconds(C().realTime()); }
-float Time::fixedDeltaTime() { return MicrosToSeconds(C().fixedDelta); }
-float Time::timeScale() { return C().timeScale; }
-void Time::SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
-std::int64_t Time::frameCount() { return C().frameCount(); }
-std::chrono::system_clock::time_point Time::UtcNow() { return C().UtcNow(); }
+void Time::SetTimeScale(float scale) { detail::EngineClock().timeScale = std::max(0.0f, scale); }
+std::chrono::system_clock::time_point Time::UtcNow() { return detail::EngineClock().UtcNow(); }
 
 }  // namespace eng

@@ -64,17 +64,28 @@ private:
     std::chrono::system_clock::duration utcOffset_{0};
 };
 
+namespace detail {
+// The engine's clock, remembered on the first look-up, so the time reads below are a load
+// and a field rather than a call through the engine's one-time set-up guard.
+inline Clock* engineClock = nullptr;
+Clock& LookUpEngineClock();
+inline Clock& EngineClock() {
+    Clock* c = engineClock;
+    return c ? *c : LookUpEngineClock();
+}
+}  // namespace detail
+
 // Read-only view of the engine clock for game code, in the engine's usual units.
 struct Time {
-    static float time();                  // game seconds since start-up
-    static float deltaTime();             // this frame's game step
-    static float unscaledTime();
-    static float unscaledDeltaTime();
-    static float realtimeSinceStartup();
-    static float fixedDeltaTime();
-    static float timeScale();
+    static float time() { return MicrosToSeconds(detail::EngineClock().gameTime()); }   // game seconds since start-up
+    static float deltaTime() { return detail::EngineClock().gameDeltaSeconds(); }         // this frame's game step
+    static float unscaledTime() { return MicrosToSeconds(detail::EngineClock().realTime()); }
+    static float unscaledDeltaTime() { return detail::EngineClock().realDeltaSeconds(); }
+    static float realtimeSinceStartup() { return MicrosToSeconds(detail::EngineClock().realTime()); }
+    static float fixedDeltaTime() { return MicrosToSeconds(detail::EngineClock().fixedDelta); }
+    static float timeScale() { return detail::EngineClock().timeScale; }
     static void SetTimeScale(float scale);
-    static std::int64_t frameCount();
+    static std::int64_t frameCount() { return detail::EngineClock().frameCount(); }
     static std::chrono::system_clock::time_point UtcNow();
 };
 

@@ -55,6 +55,27 @@ bool SameBits(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;
 }
 
+// Beside a transform's own stale bits, kept in the same byte: every child is known to be stale
+// in that respect (so is everything below it), so marking this one need not visit them. A
+// child that brings its value up to date clears the bit on its parent.
+constexpr std::uint8_t kMatrixStaleBelow = 8, kRotationStaleBelow = 16;
+constexpr int kStaleBelowShift = 3;   // kMatrixStale << 3 == kMatrixStaleBelow, likewise rotation
+
+// m * (p, 1), the point's three coordinates: the same sums in the same order as glm's
+// matrix-times-vector (whose fourth coordinate is not needed).
+[[gnu::always_inline]] inline glm::vec3 AffinePoint(const glm::mat4& m, const glm::vec3& p) {
+    return glm::vec3((m[0] * p.x + m[1] * p.y) + (m[2] * p.z + m[3]));
+}
+
+// parent * local: the sums of glm's matrix product, column by column, knowing the local
+// matrix's last row is (0, 0, 0, 1).
+[[gnu::always_inline]] inline glm::mat4 ComposeWithParent(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 r;
+    for (int i = 0; i < 3; ++i) r[i] = a[0] * b[i][0] + a[1] * b[i][1] + a[2] * b[i][2] + a[3] * 0.0f;
+    r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return r;
+}
+
 }  // namespace
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -77,7 +98,10 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 void Transform::MarkStale(std::uint8_t what) {
     if ((stale_ & what) == what) return;   // stale here already, so below as well
-    stale_ |= what;
+    const auto below = static_cast<std::uint8_t>(what << kStaleBelowShift);
+    const bool childrenStale = (stale_ & below) == below;
+    stale_ |= what | below;
+    if (childrenStale) return;
     for (Transform* child : children_) child->MarkStale(what);
 }
 
@@ -95,15 +119,18 @@ void Transform::RecomputeWorldMatrix() const {
     m[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
     m[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
     m[3] = glm::vec4(localPosition_, 1.0f);
-    worldMatrix_ = parent_ ? parent_->worldMatrix_ * m : m;
+    if (parent_) {
+        worldMatrix_ = ComposeWithParent(parent_->worldMatrix_, m);
+        parent_->stale_ = static_cast<std::uint8_t>(parent_->stale_ & ~kMatrixStaleBelow);
+    } else {
+        worldMatrix_ = m;
+    }
     stale_ = static_cast<std::uint8_t>((stale_ & ~kMatrixStale) | kInverseStale);
 }
 
-const glm::mat4& Transform::WorldMatrix() const {
-    if (stale_ & kMatrixStale) {
-        if (parent_) parent_->WorldMatrix();
-        RecomputeWorldMatrix();
-    }
+const glm::mat4& Transform::UpdatedWorldMatrix() const {
+    if (parent_) parent_->WorldMatrix();
+    RecomputeWorldMatrix();
     return worldMatrix_;
 }
 
@@ -119,15 +146,23 @@ const glm::mat4& Transform::InverseWorldMatrix() const {
 glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+    return parent_ ? AffinePoint(parent_->WorldMatrix(), localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    SetLocalPosition(parent_ ? glm::vec3(parent_->InverseWorldMatrix() * glm::vec4(world, 1.0f)) : world);
+    if (!parent_) {
+        SetLocalPosition(world);
+        return;
+    }
+    // Most moves are under a parent that stays put: its inverse is then up to date, a flag test.
+    const bool parentInverseFresh = (parent_->stale_ & (kMatrixStale | kInverseStale)) == 0;
+    const glm::mat4& toParent = parentInverseFresh ? parent_->inverseWorldMatrix_ : parent_->InverseWorldMatrix();
+    SetLocalPosition(AffinePoint(toParent, world));
 }
 
 void Transform::RecomputeRotation() const {
     worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    if (parent_) parent_->stale_ = static_cast<std::uint8_t>(parent_->stale_ & ~kRotationStaleBelow);
     stale_ = static_cast<std::uint8_t>(stale_ & ~kRotationStale);
 }
 
@@ -157,11 +192,11 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+    return AffinePoint(WorldMatrix(), local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(InverseWorldMatrix() * glm::vec4(world, 1.0f));
+    return AffinePoint(InverseWorldMatrix(), world);
 }
 
 void Transform::Detach() {

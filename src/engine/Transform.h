@@ -83,7 +83,8 @@ private:
     // Links to a parent (or none) and marks the world values here and below out of date.
     void LinkTo(Transform* parent);
     // The world matrix, recomputed only when a local value or a parent changed since the last time.
-    const glm::mat4& WorldMatrix() const;
+    const glm::mat4& WorldMatrix() const { return (stale_ & kMatrixStale) ? UpdatedWorldMatrix() : worldMatrix_; }
+    const glm::mat4& UpdatedWorldMatrix() const;
     const glm::mat4& InverseWorldMatrix() const;
     // Recomputes the remembered world matrix from the local values and the parent's (up to date).
     void RecomputeWorldMatrix() const;

@@ -674,11 +674,21 @@ TEST(TransformTest, RememberedWorldValuesMatchTheLocalsAfterEveryKindOfChange) {
             nodes.push_back(GameObject::Create("n" + std::to_string(nodes.size()),
                                                p < 0 ? nullptr : &nodes[static_cast<std::size_t>(p)]->transform));
     });
+    // Points through the remembered matrices against glm's own products on fresh matrices.
+    auto expectPointsMatch = [](const Transform& t, int step) {
+        const glm::vec3 q{0.5f, -2.0f, 3.25f};
+        const glm::mat4 world = WorldFromLocals(t);
+        const glm::mat4 parentWorld = t.parent() ? WorldFromLocals(*t.parent()) : glm::mat4(1.0f);
+        EXPECT_EQ(t.position(), glm::vec3(parentWorld * glm::vec4(t.localPosition(), 1.0f))) << "step " << step;
+        EXPECT_EQ(t.TransformPoint(q), glm::vec3(world * glm::vec4(q, 1.0f))) << "step " << step;
+        EXPECT_EQ(t.InverseTransformPoint(q), glm::vec3(glm::inverse(world) * glm::vec4(q, 1.0f))) << "step " << step;
+    };
     auto expectAllMatch = [&](int step) {
         for (GameObject* go : nodes) {
             const Transform& t = go->transform;
             EXPECT_EQ(t.localToWorldMatrix(), WorldFromLocals(t)) << go->name << " after step " << step;
             EXPECT_EQ(t.rotation(), RotationFromLocals(t)) << go->name << " after step " << step;
+            expectPointsMatch(t, step);
         }
     };
     expectAllMatch(-1);
@@ -687,7 +697,7 @@ TEST(TransformTest, RememberedWorldValuesMatchTheLocalsAfterEveryKindOfChange) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
     };
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < 600; ++step) {
         Transform& t = nodes[static_cast<std::size_t>(next(static_cast<int>(nodes.size())))]->transform;
         const float v = static_cast<float>(next(7)) - 3.0f;
         switch (next(7)) {
@@ -705,12 +715,15 @@ TEST(TransformTest, RememberedWorldValuesMatchTheLocalsAfterEveryKindOfChange) {
             default: t.SetPosition({v, 2.0f, -v}); break;
         }
         // Ask only one node now and then, so that parts above stay unasked while others change.
-        if (next(3) == 0)
-            expectAllMatch(step);
-        else
-            EXPECT_EQ(t.localToWorldMatrix(), WorldFromLocals(t)) << "step " << step;
+        // Sometimes a node's rotation alone, or one point, so that matrices and rotations fall out of step.
+        switch (next(5)) {
+            case 0: expectAllMatch(step); break;
+            case 1: EXPECT_EQ(t.rotation(), RotationFromLocals(t)) << "step " << step; break;
+            case 2: expectPointsMatch(t, step); break;
+            default: EXPECT_EQ(t.localToWorldMatrix(), WorldFromLocals(t)) << "step " << step; break;
+        }
     }
-    expectAllMatch(300);
+    expectAllMatch(600);
 }
 
 TEST_F(LifecycleTest, DestroyedSiblingsLeaveTheOthersInTheirOrder) {

@@ -153,6 +153,76 @@ TEST_F(TimingTest, DelayedCallsRunInDueOrderAndSkipDeadOwners) {
     EXPECT_EQ(order.size(), 3u);
 }
 
+TEST_F(TimingTest, ManyDelayedCallsRunOnTheirFrameByDueTimeThenByTheOrderMade) {
+    // Calls made over several frames with few distinct delays (many equal due times), some made
+    // by running calls, some cancelled with their owner: each must run on the first frame whose
+    // game time reaches its due time, earliest first, equal times in the order made.
+    struct Made {
+        Micros due;
+        int id;
+    };
+    std::vector<Made> made;
+    std::vector<std::pair<int, Micros>> ran;   // id, game time when it ran
+    Waiter* doomed = GameObject::Create("doomed")->AddComponent<Waiter>();
+    std::uint32_t seed = 777;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+    };
+    const float delays[] = {0.0f, 0.05f, 0.1f, 0.1f, 0.25f};
+    std::function<void(Component*, bool)> make = [&](Component* owner, bool mayChain) {
+        const int id = static_cast<int>(made.size());
+        const float delay = delays[next(5)] + (owner == doomed ? 1.0f : 0.0f);   // due after its owner is gone
+        const bool chain = mayChain && next(4) == 0;
+        made.push_back({Engine::Get().clock().gameTime() + SecondsToMicros(delay), owner == doomed ? -1 - id : id});
+        owner->Invoke(
+            [&, id, chain] {
+                ran.emplace_back(id, Engine::Get().clock().gameTime());
+                if (chain) make(waiter, false);
+            },
+            delay);
+    };
+    for (int frame = 0; frame < 12; ++frame) {
+        for (int i = next(6); i > 0; --i) make(frame < 6 && next(5) == 0 ? doomed : waiter, true);
+        if (frame == 6) Destroy(doomed);
+        runner.Step();
+    }
+    runner.Step(90);
+    std::vector<Made> expected;
+    for (const Made& m : made)
+        if (m.id >= 0) expected.push_back(m);   // the doomed owner's calls never run
+    std::stable_sort(expected.begin(), expected.end(), [](const Made& a, const Made& b) { return a.due < b.due; });
+    ASSERT_EQ(ran.size(), expected.size());
+    Micros previousFrameTime = 0;
+    for (std::size_t i = 0; i < ran.size(); ++i) {
+        EXPECT_EQ(ran[i].first, expected[i].id) << "call " << i;
+        EXPECT_GE(ran[i].second, expected[i].due) << "call " << i;
+        // On the first frame that reaches it: a frame earlier, its time had not come.
+        EXPECT_LT(ran[i].second - kMicrosPerSecond / 60 - 1, expected[i].due) << "call " << i;
+        EXPECT_GE(ran[i].second, previousFrameTime);
+        previousFrameTime = ran[i].second;
+    }
+}
+
+TEST_F(TimingTest, DelayedCallThatCancelsItsOwnersCallsStopsTheWaitingOnesAndLaterCallsStillRun) {
+    std::vector<std::string> log;
+    Scheduler& scheduler = Engine::Get().scheduler();
+    waiter->Invoke(
+        [&] {
+            log.push_back("a");
+            waiter->CancelInvoke();
+        },
+        0.1f);
+    waiter->Invoke([&] { log.push_back("b"); }, 0.5f);
+    EXPECT_TRUE(scheduler.HasDelayedCalls(waiter->handle()));
+    runner.Step(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    EXPECT_FALSE(scheduler.HasDelayedCalls(waiter->handle()));
+    waiter->Invoke([&] { log.push_back("c"); }, 0.0f);
+    runner.Step(40);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+}
+
 TEST_F(TimingTest, DelayedCallRunsBeforePerFrameHandlersOfTheSameFrame) {
     struct Probe : Component {
         std::vector<std::string>* log;
