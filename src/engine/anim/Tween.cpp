@@ -276,6 +276,11 @@ struct UpdatePass {
     UpdatePass() { ++Depth(); }
     ~UpdatePass() {
         if (--Depth() > 0) return;
+        if (Held().empty()) return;   // nothing was cleared during the pass (the usual case)
+        ReleaseHeld();
+    }
+    // Out of line: the pass's end pays for the release only when a clear parked tweens.
+    [[gnu::noinline]] static void ReleaseHeld() {
         std::vector<TweenPtr> released;
         released.swap(Held());
     }
