@@ -313,7 +313,9 @@ void TweenManager::Add(const TweenPtr& tween) {
 
 std::size_t TweenManager::RunningCount() { return Running().size(); }
 
-void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
+// Flattened: a step of a running tween (Advance, GotoPosition) is taken inside the pass's loop,
+// without the calls and their register saves; the same operations in the same order.
+[[gnu::flatten]] void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
     auto& running = Running();
     {
         const UpdatePass pass;
