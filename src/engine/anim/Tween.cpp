@@ -76,6 +76,7 @@ void Tween::GotoPosition(float position) {
     if (completed_) return;
     if (!started_) {
         started_ = true;
+        targetSeenAlive_ = false;   // start-up may read through outside code
         Startup();
     }
     const bool finite = loops_ >= 0;
@@ -102,6 +103,7 @@ void Tween::GotoPosition(float position) {
     float raw = duration_ > 0 ? std::clamp(local / duration_, 0.0f, 1.0f) : 1.0f;
     if (loopType_ == LoopType::Yoyo && (loop % 2) == 1) raw = 1 - raw;
     Apply(Evaluate(ease_, raw), raw);
+    targetSeenAlive_ = false;   // the callbacks below may destroy the target
     if (onUpdate_) onUpdate_();
     if (finished) {
         completed_ = true;
@@ -274,6 +276,11 @@ struct UpdatePass {
     UpdatePass() { ++Depth(); }
     ~UpdatePass() {
         if (--Depth() > 0) return;
+        if (Held().empty()) return;   // nothing was cleared during the pass (the usual case)
+        ReleaseHeld();
+    }
+    // Out of line: the pass's end pays for the release only when a clear parked tweens.
+    [[gnu::noinline]] static void ReleaseHeld() {
         std::vector<TweenPtr> released;
         released.swap(Held());
     }
@@ -306,7 +313,9 @@ void TweenManager::Add(const TweenPtr& tween) {
 
 std::size_t TweenManager::RunningCount() { return Running().size(); }
 
-void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
+// Flattened: a step of a running tween (Advance, GotoPosition) is taken inside the pass's loop,
+// without the calls and their register saves; the same operations in the same order.
+[[gnu::flatten]] void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
     auto& running = Running();
     {
         const UpdatePass pass;
@@ -323,7 +332,10 @@ void TweenManager::Update(Micros scaledDelta, Micros unscaledDelta) {
                 ++LeavingCount();
                 continue;
             }
-            if (tween->Advance(tween->unscaled_ ? unscaledDelta : scaledDelta) && !tween->killed_) tween->Kill(false);
+            tween->targetSeenAlive_ = true;
+            const bool finished = tween->Advance(tween->unscaled_ ? unscaledDelta : scaledDelta);
+            tween->targetSeenAlive_ = false;
+            if (finished && !tween->killed_) tween->Kill(false);
         }
         CurrentPass() = outerPass;
     }

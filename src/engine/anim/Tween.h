@@ -56,6 +56,9 @@ public:
 
     // True when the target (if any) is gone.
     bool TargetDead() const { return hasTarget_ && ObjectTable::Resolve(target_) == nullptr; }
+    // The same, for Apply: the manager's step has just found the target alive and no outside
+    // code (start-up, callbacks) has run since, so there is nothing to look up again.
+    bool TargetGoneForApply() const { return !targetSeenAlive_ && TargetDead(); }
     bool HasTarget(const Object* target) const;
 
     // Advances by dt microseconds of the engine clock; returns true when the tween has finished.
@@ -90,6 +93,7 @@ protected:
     float elapsed_ = 0;
     int lastLoop_ = 0;
     bool hasTarget_ = false;
+    bool targetSeenAlive_ = false;   // set by the manager for one step, dropped before outside code runs
     Handle target_{};
     std::uint64_t restartedInPass_ = 0;   // the frame pass it was restarted in (0: none)
     std::function<void()> onComplete_, onUpdate_, onKill_;
@@ -130,7 +134,7 @@ protected:
         }
     }
     void Apply(float eased, float /*raw*/) override {
-        if (TargetDead()) return;
+        if (TargetGoneForApply()) return;
         setter_(LerpValue(start_, end_, eased));
     }
     std::function<T()> getter_;

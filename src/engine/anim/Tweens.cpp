@@ -23,7 +23,7 @@ public:
 protected:
     void Startup() override { start_ = local_ ? transform_->localPosition() : transform_->position(); }
     void Apply(float eased, float raw) override {
-        if (TargetDead()) return;
+        if (TargetGoneForApply()) return;
         glm::vec3 p = start_ + (end_ - start_) * eased;
         // Hops follow raw time so each one is a full parabola whatever the easing.
         const float hop = raw * static_cast<float>(count_);
@@ -62,7 +62,7 @@ protected:
         }
     }
     void Apply(float eased, float /*raw*/) override {
-        if (TargetDead()) return;
+        if (TargetGoneForApply()) return;
         Write(LerpValue(start_, end_, eased));
     }
 

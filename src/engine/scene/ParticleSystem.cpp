@@ -77,7 +77,9 @@ void ParticleSystem::OnRendererDisabled() {
     paused_ = false;
 }
 
-void ParticleSystem::Update() {
+// Flattened: the frame's ageing and emission run inside it, without the calls and their register
+// saves; the same operations (and random draws) in the same order.
+[[gnu::flatten]] void ParticleSystem::Update() {
     if (!paused_) {
         const Micros delta = Engine::Get().clock().gameDelta();
         if (delta > 0) Advance(delta);

@@ -122,7 +122,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData& /*e*/) { dragging_ = false; }
 
-void ScrollRect::LateUpdate() {
+// Flattened: the bounds and offset work of the frame runs inside it, without the calls and their
+// register saves; the same operations in the same order.
+[[gnu::flatten]] void ScrollRect::LateUpdate() {
     if (!content) return;
     const float dt = Time::unscaledDeltaTime();
     const glm::vec2 offset = CalculateOffset({0, 0});

@@ -73,7 +73,9 @@ void Ctrl_IAOstrane::SendFromAttackers(const std::vector<LandOstrane*>& attacker
     }
 }
 
-void Ctrl_IAOstrane::CreatePossibleMoves() {
+// Flattened: the searches and sorts it runs per land are inlined; the same operations and random
+// draws in the same order.
+[[gnu::flatten]] void Ctrl_IAOstrane::CreatePossibleMoves() {
     Player* seat = CurrentSeat();
     if (!seat) return;
     dictBudget.clear();

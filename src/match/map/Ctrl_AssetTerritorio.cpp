@@ -15,12 +15,25 @@ void Ctrl_AssetTerritorio::Start() {
     Actualizar(true);
 }
 
+namespace {
+
+// The land's owner seat, -1 while it is neutral (Ctrl_MapLand::Neutral: no data or team -1).
+int OwnerSeat(const Ctrl_MapLand& land) { return land.landData ? land.landData->currentTeamId : -1; }
+
+}  // namespace
+
 void Ctrl_AssetTerritorio::Actualizar(bool forzar) {
     // Lands recolour before the first frame; the decoration looks for itself when it starts.
     if (!started_ || !landOrigen || !meshRenderer) return;
-    const bool n = landOrigen->Neutral();
-    const int owner = n ? -1 : landOrigen->landData->currentTeamId;
+    const int owner = OwnerSeat(*landOrigen);
+    const bool n = owner == -1;
     if (!forzar && n == neutral && owner == materialOwner_) return;   // nothing changed
+    ShowOwner(owner);
+}
+
+// Out of line: most calls find nothing changed and return above without its register saves.
+[[gnu::noinline]] void Ctrl_AssetTerritorio::ShowOwner(int owner) {
+    const bool n = owner == -1;
     std::vector<eng::Material>& list = meshRenderer->materials.materials;
     const std::size_t own = static_cast<std::size_t>(numMateriales);
     neutral = n;

@@ -22,6 +22,8 @@ public:
     int materialOwner() const { return materialOwner_; }
 
 private:
+    // Takes the owner's material (or drops it for -1, neutral) and remembers the owner.
+    void ShowOwner(int owner);
     bool started_ = false;
     int materialOwner_ = -1;
 };

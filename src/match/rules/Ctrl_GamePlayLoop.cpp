@@ -212,7 +212,8 @@ void Ctrl_GamePlayLoop::ExecuteFriendlyMoves() {
     StartReinforcements();
 }
 
-bool Ctrl_GamePlayLoop::DriveStep() {
+// Flattened: the land pass runs inside the frame's step, without the call and its register saves.
+[[gnu::flatten]] bool Ctrl_GamePlayLoop::DriveStep() {
     bool busy = false;
     const float deltaTime = eng::Time::deltaTime();
     for (Ctrl_SoldierOstrane* figure : attackingSoldierlist) {

@@ -273,6 +273,36 @@ TEST_F(TweenTest, TweensAddedAfterAQuietSpellRunOnTheirFirstFrame) {
     EXPECT_NEAR(other->transform.localPosition().y, 1.0f, 1e-4f);
 }
 
+// The manager's step looks the target up once; code that runs between that look and a write
+// (the start value's getter, the tween's own callbacks) may destroy the target, and the tween
+// must then not write it.
+TEST_F(TweenTest, ATargetDestroyedByTheTweensOwnCodeIsNotWrittenAfterwards) {
+    // The start value's getter destroys the target on the tween's first step.
+    GameObject* readDoomed = GameObject::Create("read doomed");
+    int writes = 0;
+    DOTween::To<float>([&] { Destroy(readDoomed); return 0.0f; }, [&](const float&) { ++writes; }, 1.0f, 0.5f,
+                       readDoomed);
+    // The tween's update callback destroys the target, then asks the tween to finish at once.
+    GameObject* updateDoomed = GameObject::Create("update doomed");
+    TweenPtr finisher = DOLocalMove(updateDoomed->transform, {8, 0, 0}, 0.5f);
+    glm::vec3 atDestroy{0.0f}, afterComplete{0.0f};
+    bool destroyed = false;
+    int updates = 0;
+    finisher->SetEase(Ease::Linear).OnUpdate([&] {
+        if (++updates < 2 || destroyed) return;   // past the first step, which reads the start value
+        destroyed = true;
+        atDestroy = updateDoomed->transform.localPosition();
+        Destroy(updateDoomed);
+        finisher->Complete();   // still the same frame: the object is dead but not freed yet
+        afterComplete = updateDoomed->transform.localPosition();
+    });
+    runner.Step(3);
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(destroyed);
+    EXPECT_GT(atDestroy.x, 0.0f);
+    EXPECT_EQ(afterComplete, atDestroy);
+}
+
 TEST(EasingTest, CurvesStartAtZeroEndAtOneAndOvershootWhereTheyShould) {
     for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0), 0.0f, 1e-5f) << e;
