@@ -249,8 +249,10 @@ void World::RunHandler(HandlerList& list, F&& f) {
     const std::uint8_t handler = list.handler;
     list.running = true;
     bool skipped = false;
-    for (std::size_t i = 0; i < users.size(); ++i) {
-        Component* c = users[i];
+    // The end is compared as a pointer (no division of the length) and re-read after every call:
+    // a handler may add entries, and with them move the list.
+    for (std::size_t i = 0; users.data() + i != std::to_address(users.end()); ++i) {
+        Component* c = users.data()[i];
         // A listed component has started, and its OnEnable stands (enableCalled_) exactly while it
         // is enabled, alive and on an active object: that one flag says whether it is live.
         assert(c->enableCalled_ == Live(c));
