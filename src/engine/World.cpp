@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/LayoutInputs.h"
+#include "engine/ui/ScreenWatchers.h"
 
 #include <algorithm>
 #include <cassert>
@@ -287,7 +288,10 @@ void World::WakeUpdates(Component* c) {
     if (c->enableCalled_ && c->started_) Join(updaters_, c);
 }
 
-void World::RunUpdates() { RunHandler(updaters_, [](Component* c) { c->Update(); }); }
+void World::RunUpdates() {
+    ScreenWatchers::NoticeScreenSize();
+    RunHandler(updaters_, [](Component* c) { c->Update(); });
+}
 void World::RunLateUpdates() { RunHandler(lateUpdaters_, [](Component* c) { c->LateUpdate(); }); }
 void World::RunFixedUpdates() { RunHandler(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); }); }
 
@@ -384,6 +388,7 @@ void World::Clear() {
         list->joinedBehind.clear();
     }
     pendingCreation_.clear();
+    ScreenWatchers::Clear();
     pendingStart_.clear();
     dueAfterPass_.clear();
     deadObjects_.clear();
