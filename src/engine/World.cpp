@@ -292,7 +292,12 @@ void World::RunUpdates() {
     ScreenWatchers::NoticeScreenSize();
     RunHandler(updaters_, [](Component* c) { c->Update(); });
 }
-void World::RunLateUpdates() { RunHandler(lateUpdaters_, [](Component* c) { c->LateUpdate(); }); }
+void World::RunLateUpdates() {
+    // A new screen size counts as a layout change before any late handler looks (the layout
+    // inputs notice it only when their version is asked for).
+    LayoutInputs::Version();
+    RunHandler(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
+}
 void World::RunFixedUpdates() { RunHandler(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); }); }
 
 void World::BroadcastPause(bool paused) {
