@@ -8,36 +8,32 @@ namespace eng {
 
 namespace {
 
-struct Watching {
-    std::vector<Component*> watchers;
-    int seenWidth = 0, seenHeight = 0;
-};
-
-Watching& State() {
-    static Watching state;
-    return state;
+std::vector<Component*>& Watchers() {
+    static std::vector<Component*> watchers;
+    return watchers;
 }
 
 }  // namespace
 
-void ScreenWatchers::Watch(Component* c) { State().watchers.push_back(c); }
+void ScreenWatchers::Watch(Component* c) { Watchers().push_back(c); }
 
-void ScreenWatchers::Unwatch(Component* c) { std::erase(State().watchers, c); }
+void ScreenWatchers::Unwatch(Component* c) { std::erase(Watchers(), c); }
 
 void ScreenWatchers::WakeAll() {
     World& world = Engine::Get().world();
-    for (Component* c : State().watchers) world.WakeUpdates(c);
+    for (Component* c : Watchers()) world.WakeUpdates(c);
 }
 
-void ScreenWatchers::NoticeScreenSize() {
+void ScreenWatchers::ScreenChanged() {
     const Engine& e = Engine::Get();
-    Watching& state = State();
-    if (e.screenWidth == state.seenWidth && e.screenHeight == state.seenHeight) return;
-    state.seenWidth = e.screenWidth;
-    state.seenHeight = e.screenHeight;
+    seenWidth_ = e.screenWidth;
+    seenHeight_ = e.screenHeight;
     WakeAll();
 }
 
-void ScreenWatchers::Clear() { State() = Watching{}; }
+void ScreenWatchers::Clear() {
+    Watchers().clear();
+    seenWidth_ = seenHeight_ = 0;
+}
 
 }  // namespace eng
