@@ -240,6 +240,12 @@ void World::ForEachLiveBehaviour(F&& f) {
     }
 }
 
+// The passes call each entry's handler through its table without first guessing the empty
+// default (listed entries mostly have their own; the guess costs a compare and a branch each).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("no-devirtualize-speculatively")
+#endif
 template <class F>
 void World::RunHandler(HandlerList& list, F&& f) {
     // The pass only calls: an entry met switched off, asleep or found not to use the handler is
@@ -299,6 +305,9 @@ void World::RunLateUpdates() {
     RunHandler(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
 }
 void World::RunFixedUpdates() { RunHandler(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); }); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 void World::BroadcastPause(bool paused) {
     ForEachLiveBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });
