@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/LayoutInputs.h"
+#include "engine/ui/ScreenWatchers.h"
 
 #include <algorithm>
 #include <cassert>
@@ -239,6 +240,12 @@ void World::ForEachLiveBehaviour(F&& f) {
     }
 }
 
+// The passes call each entry's handler through its table without first guessing the empty
+// default (listed entries mostly have their own; the guess costs a compare and a branch each).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("no-devirtualize-speculatively")
+#endif
 template <class F>
 void World::RunHandler(HandlerList& list, F&& f) {
     // The pass only calls: an entry met switched off, asleep or found not to use the handler is
@@ -249,8 +256,10 @@ void World::RunHandler(HandlerList& list, F&& f) {
     const std::uint8_t handler = list.handler;
     list.running = true;
     bool skipped = false;
-    for (std::size_t i = 0; i < users.size(); ++i) {
-        Component* c = users[i];
+    // The end is compared as a pointer (no division of the length) and re-read after every call:
+    // a handler may add entries, and with them move the list.
+    for (std::size_t i = 0; users.data() + i != std::to_address(users.end()); ++i) {
+        Component* c = users.data()[i];
         // A listed component has started, and its OnEnable stands (enableCalled_) exactly while it
         // is enabled, alive and on an active object: that one flag says whether it is live.
         assert(c->enableCalled_ == Live(c));
@@ -285,9 +294,20 @@ void World::WakeUpdates(Component* c) {
     if (c->enableCalled_ && c->started_) Join(updaters_, c);
 }
 
-void World::RunUpdates() { RunHandler(updaters_, [](Component* c) { c->Update(); }); }
-void World::RunLateUpdates() { RunHandler(lateUpdaters_, [](Component* c) { c->LateUpdate(); }); }
+void World::RunUpdates() {
+    ScreenWatchers::NoticeScreenSize();
+    RunHandler(updaters_, [](Component* c) { c->Update(); });
+}
+void World::RunLateUpdates() {
+    // A new screen size counts as a layout change before any late handler looks (the layout
+    // inputs notice it only when their version is asked for).
+    LayoutInputs::Version();
+    RunHandler(lateUpdaters_, [](Component* c) { c->LateUpdate(); });
+}
 void World::RunFixedUpdates() { RunHandler(fixedUpdaters_, [](Component* c) { c->FixedUpdate(); }); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 void World::BroadcastPause(bool paused) {
     ForEachLiveBehaviour([paused](Component* c) { c->OnApplicationPause(paused); });
@@ -382,6 +402,7 @@ void World::Clear() {
         list->joinedBehind.clear();
     }
     pendingCreation_.clear();
+    ScreenWatchers::Clear();
     pendingStart_.clear();
     dueAfterPass_.clear();
     deadObjects_.clear();

@@ -20,6 +20,16 @@ void BestFitText::LookUpLabel() {
     labelStamp_ = gameObject()->componentsStamp();
 }
 
+void BestFitText::LateUpdate() {
+    // The late pass noticed the screen size as it began (World::RunLateUpdates): while nothing
+    // else moved, the layout inputs' count alone says they stand, without the screen compare.
+    if (gameObject()->componentsStamp() == labelStamp_ &&
+        (!label_ || (eng::LayoutInputs::ChangeCount() == fittedAt_ && label_->textVersion() == fittedVersion_ &&
+                     label_->fontSize == fittedFontSize_)))
+        return;
+    Fit();
+}
+
 void BestFitText::Fit() {
     if (gameObject()->componentsStamp() != labelStamp_) LookUpLabel();
     if (!label_) return;

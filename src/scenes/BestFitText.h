@@ -25,7 +25,7 @@ public:
     BestFitText(int max, int min) : maxSize(max), minSize(min) {}
 
     void Start() override { Fit(); }
-    void LateUpdate() override { Fit(); }
+    void LateUpdate() override;
     // Refits now when the text or the rect changed since the last fit.
     void Fit();
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenWatchers.h"
 #include "engine/ui/Text.h"
 #include "match/map/Ctrl_Agua.h"
 #include "match/map/Ctrl_AssetTerritorio.h"
@@ -515,17 +516,22 @@ float FollowFingerFieldOfView(int screenHeight, float pitchDegrees) {
 namespace {
 
 // Keeps the map camera's lens on the field of view with which pans follow the finger, also
-// when the window changes height.
+// when the window changes height (between changes of the screen it sleeps).
 class FingerLens : public eng::Component {
 public:
+    void Awake() override { eng::ScreenWatchers::Watch(this); }
+    void OnDestroy() override { eng::ScreenWatchers::Unwatch(this); }
     void Update() override {
         const int height = eng::Engine::Get().screenHeight;
-        if (height == height_) return;
-        height_ = height;
-        if (auto* camera = GetComponent<eng::SceneCamera>()) camera->fieldOfView = FollowFingerFieldOfView(height, kPitch);
+        if (height != height_) Follow(height);
+        eng::Engine::Get().world().SleepUpdates(this);
     }
 
 private:
+    void Follow(int height) {
+        height_ = height;
+        if (auto* camera = GetComponent<eng::SceneCamera>()) camera->fieldOfView = FollowFingerFieldOfView(height, kPitch);
+    }
     int height_ = -1;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScreenWatchers.h"
 #include "scenes/BestFitText.h"
 #include "shell/SetText.h"
 
@@ -100,9 +101,18 @@ inline bool ExpandCanvas::StillMatched() const {
            canvas_->matchWidthOrHeight() == matched_;
 }
 
+void ExpandCanvas::Awake() {
+    eng::ScreenWatchers::Watch(this);
+    Match();
+}
+
 void ExpandCanvas::Update() {
     if (!StillMatched()) Match();
+    // Without a canvas (or a screen) it keeps looking.
+    if (!neverSleeps_ && StillMatched()) eng::Engine::Get().world().SleepUpdates(this);
 }
+
+void ExpandCanvas::OnDestroy() { eng::ScreenWatchers::Unwatch(this); }
 
 void ExpandCanvas::Match() {
     canvas_ = GetComponent<eng::Canvas>();

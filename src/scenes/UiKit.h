@@ -88,11 +88,15 @@ eng::Image* Blocker(eng::Transform* parent);
 
 // Keeps a canvas at least as large as its reference resolution on every screen: wide phones
 // match the height and get more room to the sides, 16:10 and 4:3 screens match the width and
-// get more room above and below; the layout in the middle stays the same.
+// get more room above and below; the layout in the middle stays the same. Matched, it sleeps
+// until the screen size or a canvas changes (it is one of the screen watchers).
 class ExpandCanvas final : public eng::Component {
 public:
-    void Awake() override { Match(); }
+    // One that never sleeps looks at every frame (to check the sleeping ones against).
+    explicit ExpandCanvas(bool neverSleeps = false) : neverSleeps_(neverSleeps) {}
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     // Whether the screen, the canvas and its settings are all as the last match left them.
@@ -105,6 +109,7 @@ private:
     int seenWidth_ = 0, seenHeight_ = 0;
     std::uint64_t seenReference_ = 0;   // the reference resolution's bits
     float matched_ = -1.0f;
+    bool neverSleeps_ = false;
 };
 
 }  // namespace scenes::ui

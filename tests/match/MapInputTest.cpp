@@ -715,6 +715,57 @@ TEST_F(MapInput, WheelZoomsTheMapButNotThroughAPopUp) {
     EXPECT_NE(map->camera->transform().position().z, before);
 }
 
+TEST_F(MapInput, FingersPanAndPinchTheMapAfterEveryQuietSpell) {
+    // Each drag or pinch moves the camera by the finger's step of that frame (no jump from where an
+    // earlier gesture ended), also after frames without a finger.
+    Phase(TurnPhases::Attacking);
+    map->lockDrag = false;
+    map->mapLandMoving = nullptr;
+    eng::HeadlessRunner& r = f.runner();
+    eng::Transform& camera = map->camera->transform();
+    auto expectPan = [&](glm::vec3 before, float dx, float dy) {
+        const float depth = before.z * -0.3f;
+        const glm::vec3 now = camera.position();
+        EXPECT_FLOAT_EQ(now.x, std::clamp(before.x + dx * -0.0025f * depth, map->minX, map->maxX));
+        EXPECT_FLOAT_EQ(now.y, std::clamp(before.y + dy * -0.0025f * depth, map->minY, map->maxY));
+        EXPECT_FLOAT_EQ(now.z, before.z);
+    };
+    const glm::vec2 sea = SeaPoint();
+    for (int spell = 0; spell < 4; ++spell) {
+        SCOPED_TRACE(spell);
+        r.Step(5);   // no finger
+        const glm::vec2 at = sea + glm::vec2(9.0f * static_cast<float>(spell), 3.0f * static_cast<float>(spell));
+        glm::vec3 before = camera.position();
+        if (spell < 2) {
+            // One finger: its first frame does not move the map, the next pans.
+            r.PointerDown(at.x, at.y);
+            r.Step();
+            expectPan(before, 0.0f, 0.0f);
+            before = camera.position();
+            r.PointerMove(at.x + 6.0f, at.y - 4.0f);
+            r.Step();
+            expectPan(before, 6.0f, -4.0f);
+            r.PointerUp(at.x + 6.0f, at.y - 4.0f);
+        } else {
+            // Two fingers: the pinch's first frame measures, the next spreads.
+            r.PointerDown(at.x, at.y);
+            r.PointerDown(at.x, at.y + 40.0f + 10.0f * static_cast<float>(spell), 1);
+            r.Step();
+            EXPECT_FLOAT_EQ(camera.position().z, before.z);
+            before = camera.position();
+            r.PointerMove(at.x, at.y + 50.0f + 10.0f * static_cast<float>(spell), 1);
+            r.Step();
+            EXPECT_FLOAT_EQ(camera.position().z, std::clamp(before.z + 10.0f * 0.02f, map->minZ, map->maxZ));
+            r.PointerUp(at.x, at.y + 50.0f, 1);
+            r.PointerUp(at.x, at.y);
+        }
+        r.Step();
+        before = camera.position();
+        r.Step();
+        expectPan(before, 0.0f, 0.0f);
+    }
+}
+
 TEST(MapCamera, BattleZoomsKeepTheLookPointAndSurviveARightAnglePitch) {
     MatchFixture f(MakeFixtureMap({{0, 3}, {-1, 2}}, {{0, 1}}, 2, {0, 1}));
     Ctrl_Map* map = Ctrl_Map::Instance;

@@ -21,6 +21,7 @@
 #include "match/rules/Player.h"
 #include "scenes/BannerRoom.h"
 #include "scenes/MatchScene.h"
+#include "scenes/MatchViews.h"
 
 #include <gtest/gtest.h>
 
@@ -308,4 +309,20 @@ TEST_F(MatchViewTest, BottomControlsStandAboveAShowingBanner) {
     eng::Canvas::ForceUpdateCanvases();
     EXPECT_NEAR(room->GetComponent<eng::RectTransform>()->worldRect().yMax(), topAt - 72.0f, 0.5f);
     EXPECT_NEAR(Bottom(cards), cardsAt, 0.5f);
+}
+
+TEST_F(MatchViewTest, TheMapLensFollowsEveryNewScreenHeightInItsFrame) {
+    // The lens sleeps between changes of the screen: each height must still reach it at once.
+    const eng::SceneCamera* camera = map->camera;
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->fieldOfView, matchviews::FollowFingerFieldOfView(runner.engine().screenHeight, matchviews::kPitch));
+    for (const int height : {900, 600, 601, 900, 720}) {
+        SCOPED_TRACE(height);
+        runner.engine().screenHeight = height;
+        runner.Step();
+        EXPECT_EQ(camera->fieldOfView, matchviews::FollowFingerFieldOfView(height, matchviews::kPitch));
+        runner.engine().screenWidth += 10;   // a width alone leaves the lens as it is
+        runner.Step(3);
+        EXPECT_EQ(camera->fieldOfView, matchviews::FollowFingerFieldOfView(height, matchviews::kPitch));
+    }
 }

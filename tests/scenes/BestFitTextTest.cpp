@@ -68,6 +68,35 @@ TEST_P(BestFitTextTest, TheLabelFitsAfterAChange) {
     }
 }
 
+TEST(BestFitTextScreenTest, ALabelAheadOfItsCanvasRefitsInTheFrameOfANewScreenSize) {
+    // The label is made before its canvas, so its late call comes first in the frame: it must see
+    // the new screen size itself (its rect spans the canvas's width less 1080 units).
+    eng::HeadlessRunner runner{1280, 720, 60};
+    auto* go = eng::GameObject::Create("Caption");
+    auto* rect = go->AddComponent<eng::RectTransform>();
+    eng::Text* label = AddLabel(go, "Short");
+    go->AddComponent<scenes::BestFitText>(30, 8);
+    auto* canvasObject = eng::GameObject::Create("Canvas");
+    canvasObject->AddComponent<eng::Canvas>();
+    go->transform.SetParent(&canvasObject->transform);
+    rect->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    rect->SetSizeDelta({-1080.0f, 40.0f});
+    runner.Step(5);
+    ASSERT_EQ(label->fontSize, 30);
+    for (const int width : {960, 1280, 1100, 1280}) {
+        SCOPED_TRACE(width);
+        runner.engine().screenWidth = width;
+        runner.Step();
+        EXPECT_TRUE(scenes::BestFitText::Fits(*label)) << label->fontSize;
+        if (label->fontSize < 30) {
+            ++label->fontSize;   // the largest size that fits: one point more does not
+            EXPECT_FALSE(scenes::BestFitText::Fits(*label));
+            --label->fontSize;
+        }
+        runner.Step(2);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, BestFitTextTest,
     ::testing::Values(

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/Engine.h"
+#include "engine/ui/ScreenWatchers.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
@@ -57,13 +58,17 @@ void Canvas::OnDisable() {
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
-void Canvas::OnDestroy() { OnDisable(); }
+void Canvas::OnDestroy() {
+    OnDisable();
+    ScreenWatchers::WakeAll();
+}
 
 template <class T>
 void Canvas::Change(T& field, T value) {
     if (field == value) return;
     field = value;
     LayoutInputs::Changed();
+    ScreenWatchers::WakeAll();
 }
 
 void Canvas::SetReferenceResolution(glm::vec2 v) { Change(referenceResolution_, v); }

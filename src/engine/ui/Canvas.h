@@ -16,7 +16,8 @@ class Canvas final : public Component {
 public:
     int sortingOrder = 0;
 
-    // How the canvas scales (each setter counts as a layout change when the value changes).
+    // How the canvas scales (each setter counts as a layout change when the value changes, and
+    // wakes the canvas watchers).
     glm::vec2 referenceResolution() const { return referenceResolution_; }
     void SetReferenceResolution(glm::vec2 v);
     float matchWidthOrHeight() const { return matchWidthOrHeight_; }

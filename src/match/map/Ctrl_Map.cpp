@@ -407,6 +407,9 @@ void Ctrl_Map::Update() {
         return;
     }
     if (!mapLandMoving) {
+        // No finger now and none left from the last look: the checks would only write again the
+        // values the fields hold.
+        if (eng::Input::touchCount() == 0 && !pTouch && contTouchPrevio == 0 && dist2TouchP == 0.0f) return;
         PinchCheck();
         PanCheck();
     } else if (!moviendo) {
