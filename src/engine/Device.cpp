@@ -68,7 +68,7 @@ void FillScreen(DeviceInfo& info) {
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) info.dpi = ddpi;
     }
     // Desktop screens have no notches: the whole screen is safe.
-    info.safeArea = SafeArea{0, 0, info.screenWidth, info.screenHeight};
+    info.safeArea = SafeRect{0, 0, info.screenWidth, info.screenHeight};
 }
 
 }  // namespace

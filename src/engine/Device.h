@@ -7,7 +7,8 @@
 
 namespace eng {
 
-struct SafeArea {
+// A rectangle of the screen in pixels (not the SafeArea component, which fits a UI rect to one).
+struct SafeRect {
     int x = 0;
     int y = 0;
     int width = 0;
@@ -21,7 +22,7 @@ struct DeviceInfo {
     int screenWidth = 0;
     int screenHeight = 0;
     float dpi = 96.0f;
-    SafeArea safeArea;             // the part of the screen free of notches and bars
+    SafeRect safeArea;             // the part of the screen free of notches and bars
 };
 
 // The current device (the test override when one is set). Screen values need SDL video;
