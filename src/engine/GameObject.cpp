@@ -99,6 +99,21 @@ void GameObject::ForgetLookups() {
     if (everHadRect_) LayoutInputs::Changed();   // a UI object's parts count for its layout
 }
 
+void GameObject::ForgetLookupsOfDeadPart(const Component& part) {
+    lookupCount_ = 0;
+    componentsStamp_ = NextComponentsStamp();
+    // A whole object destroyed was told to the layouts at once (World::DestroyObject).
+    if (everHadRect_ && !dead_) NotePartGoneForLayout(part);
+}
+
+void GameObject::NotePartGoneForLayout(const Component& part) const {
+    // Without its canvas, the rects below belong to another one; without its rect, the rects
+    // below sit in another parent rect: every rect may change.
+    if (IsOfClass<Canvas>(part) || IsOfClass<RectTransform>(part)) return LayoutInputs::Changed();
+    // Any other part: as if switched off, a change at this object's rect and those above.
+    LayoutInputs::ChangedOn(*this);
+}
+
 void GameObject::ForgetLookupsChangedBy(const Component& part, bool finalClass) {
     // Appended last, the part is never the first of a class found before: it can only add itself
     // to the answers of the classes it is one of. For a final class that is the part's own class

@@ -318,6 +318,9 @@ private:
     static bool ComponentUsable(const Component* c);
     // Forgets the remembered GetComponent answers (a component came or went).
     void ForgetLookups();
+    // The same for a part just destroyed, telling the layouts only what its loss can change.
+    void ForgetLookupsOfDeadPart(const Component& part);
+    void NotePartGoneForLayout(const Component& part) const;
     // Forgets the answers a new part may change (those of the classes it could be one of).
     void ForgetLookupsChangedBy(const Component& part, bool finalClass);
     // A component just attached: tells the layouts (only UI objects count).
@@ -337,6 +340,7 @@ private:
     bool persistent_ = false;
     bool everHadRect_ = false;   // a rect component was attached at some time (changes then count for layout)
     bool dead_ = false;
+    bool removalTold_ = false;   // destroyed, and the layouts were told by its rect or one above
     int sceneId_ = 0;
     std::uint64_t creationOrder_ = 0;   // place among all objects ever made (the world's list keeps this order)
     ComponentList components_;

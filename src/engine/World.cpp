@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/LayoutInputs.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cassert>
@@ -139,7 +140,7 @@ void World::DeactivateTree(GameObject* root) {
 void World::DestroyComponent(Component* c) {
     if (c->dead_) return;
     c->dead_ = true;
-    c->gameObject_->ForgetLookups();
+    c->gameObject_->ForgetLookupsOfDeadPart(*c);
     ++c->routineEpoch_;
     Deactivate(c);
     if (c->awoken_) c->OnDestroy();
@@ -154,6 +155,7 @@ void World::DestroyComponent(Component* c) {
 void World::DestroyObject(GameObject* object) {
     if (object->dead_) return;
     object->dead_ = true;
+    TellLayoutsOfRemoval(*object);
     if (!object->transform.children_.empty()) {
         Scratch<Transform> children(transformScratch_);
         children.items.assign(object->transform.children().begin(), object->transform.children().end());
@@ -164,6 +166,19 @@ void World::DestroyObject(GameObject* object) {
     hasDead_ = true;
     firstDeadObjectOrder_ = std::min(firstDeadObjectOrder_, object->creationOrder_);
     deadObjects_.push_back(object);
+}
+
+void World::TellLayoutsOfRemoval(GameObject& object) {
+    // A subtree destroyed is a change where its top rects sat: each rect with no destroyed rect
+    // above tells it once (its parts say nothing as they go, and everything below goes too, so
+    // no rect's parent rect or canvas changes but above).
+    const Transform* parent = object.transform.parent();
+    object.removalTold_ = parent && parent->gameObject()->removalTold_;
+    if (object.removalTold_ || !object.everHadRect_) return;
+    if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+        LayoutInputs::ChangedAtRemovedRect(*rect);
+        object.removalTold_ = true;
+    }
 }
 
 void World::RunStarts() {

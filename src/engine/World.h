@@ -114,6 +114,8 @@ private:
     HandlerList lateUpdaters_{Component::kLateHandler};
     HandlerList fixedUpdaters_{Component::kFixedHandler};
     void JoinFrameHandlers(Component* c);
+    // Tells the layouts that a destroyed object's rect leaves its place (see DestroyObject).
+    static void TellLayoutsOfRemoval(GameObject& object);
     // Per component type, the frame handlers it was seen not to override: its other instances
     // never join those lists.
     std::unordered_map<const std::type_info*, std::uint8_t> unusedByType_;
