@@ -206,12 +206,22 @@ void World::RunStarts() {
 void World::JoinFrameHandlers(Component* c) {
     // The class's entry is looked up once per component (entries stay where they are): a component
     // switched back on joins without a look-up.
-    if (!c->typeUnused_) c->typeUnused_ = &unusedByType_.try_emplace(&typeid(*c), std::uint8_t{0}).first->second;
+    if (!c->typeUnused_) c->typeUnused_ = &UnusedEntryOf(typeid(*c));
     c->unusedHandlers_ |= *c->typeUnused_;
     // Most components use no frame handler at all (or are still in the lists of those they use).
     constexpr std::uint8_t kEvery = Component::kUpdateHandler | Component::kLateHandler | Component::kFixedHandler;
     if (((c->listedHandlers_ | c->unusedHandlers_) & kEvery) == kEvery) return;
     for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
+}
+
+std::uint8_t& World::UnusedEntryOf(const std::type_info& type) {
+    // A few recent classes by their type_info's address: a cell's rect, label and layout element
+    // come by in turns. The table's entries never move nor go, so a remembered one stays right.
+    // (type_infos lie a fixed stride apart: the address is spread over the slots by a multiply.)
+    const std::uint64_t spread = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&type)) * 0x9E3779B97F4A7C15ull;
+    RecentClass& recent = recentClasses_[spread >> (64 - kRecentClassBits)];
+    if (recent.type != &type) recent = {&type, &unusedByType_.try_emplace(&type, std::uint8_t{0}).first->second};
+    return *recent.unused;
 }
 
 void World::Join(HandlerList& list, Component* c) {
