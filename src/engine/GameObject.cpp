@@ -67,15 +67,14 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
     }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, bool finalClass) {
+void GameObject::Attach(std::unique_ptr<Component> component, PartKind kind) {
     Component* c = component.get();
     c->gameObject_ = this;
-    // RectTransform and Canvas are final classes: a part of a class that is not is neither.
-    if (finalClass && !everHadRect_ && IsOfClass<RectTransform>(*c)) everHadRect_ = true;
+    if (kind.rect) everHadRect_ = true;
     components_.push_back(std::move(component));
-    if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, finalClass);
+    if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, kind.finalClass);
     componentsStamp_ = NextComponentsStamp();
-    if (everHadRect_) NoteNewPartForLayout(*c, finalClass);
+    if (everHadRect_) NoteNewPartForLayout(kind.canvas);
     if (dead_) {
         Engine::Get().world().DestroyComponent(c);
         return;
@@ -83,11 +82,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool finalClass) {
     Engine::Get().world().OnComponentAttached(c);
 }
 
-void GameObject::NoteNewPartForLayout(const Component& part, bool finalClass) const {
+void GameObject::NoteNewPartForLayout(bool canvas) const {
     // A canvas makes this object's rect the canvas's own (and the canvases below it no roots):
     // every rect may change. Any other part counts for the layouts, but the sizes of other rects
     // only change when rects sit in this one (a new rect gives them a parent rect).
-    if (finalClass && IsOfClass<Canvas>(part))
+    if (canvas)
         LayoutInputs::Changed();
     else
         LayoutInputs::ChangedRectValues(*this);
