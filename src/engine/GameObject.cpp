@@ -67,15 +67,14 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
     }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, bool finalClass) {
+void GameObject::Attach(std::unique_ptr<Component> component, PartKind kind) {
     Component* c = component.get();
     c->gameObject_ = this;
-    // RectTransform and Canvas are final classes: a part of a class that is not is neither.
-    if (finalClass && !everHadRect_ && IsOfClass<RectTransform>(*c)) everHadRect_ = true;
+    if (kind.rect) everHadRect_ = true;
     components_.push_back(std::move(component));
-    if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, finalClass);
+    if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, kind.finalClass);
     componentsStamp_ = NextComponentsStamp();
-    if (everHadRect_) NoteNewPartForLayout(*c, finalClass);
+    if (everHadRect_) NoteNewPartForLayout(kind.canvas);
     if (dead_) {
         Engine::Get().world().DestroyComponent(c);
         return;
@@ -83,11 +82,11 @@ void GameObject::Attach(std::unique_ptr<Component> component, bool finalClass) {
     Engine::Get().world().OnComponentAttached(c);
 }
 
-void GameObject::NoteNewPartForLayout(const Component& part, bool finalClass) const {
+void GameObject::NoteNewPartForLayout(bool canvas) const {
     // A canvas makes this object's rect the canvas's own (and the canvases below it no roots):
     // every rect may change. Any other part counts for the layouts, but the sizes of other rects
     // only change when rects sit in this one (a new rect gives them a parent rect).
-    if (finalClass && IsOfClass<Canvas>(part))
+    if (canvas)
         LayoutInputs::Changed();
     else
         LayoutInputs::ChangedRectValues(*this);
@@ -97,6 +96,21 @@ void GameObject::ForgetLookups() {
     lookupCount_ = 0;
     componentsStamp_ = NextComponentsStamp();
     if (everHadRect_) LayoutInputs::Changed();   // a UI object's parts count for its layout
+}
+
+void GameObject::ForgetLookupsOfDeadPart(const Component& part) {
+    lookupCount_ = 0;
+    componentsStamp_ = NextComponentsStamp();
+    // A whole object destroyed was told to the layouts at once (World::DestroyObject).
+    if (everHadRect_ && !dead_) NotePartGoneForLayout(part);
+}
+
+void GameObject::NotePartGoneForLayout(const Component& part) const {
+    // Without its canvas, the rects below belong to another one; without its rect, the rects
+    // below sit in another parent rect: every rect may change.
+    if (IsOfClass<Canvas>(part) || IsOfClass<RectTransform>(part)) return LayoutInputs::Changed();
+    // Any other part: as if switched off, a change at this object's rect and those above.
+    LayoutInputs::ChangedOn(*this);
 }
 
 void GameObject::ForgetLookupsChangedBy(const Component& part, bool finalClass) {

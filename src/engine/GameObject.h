@@ -17,7 +17,9 @@
 
 namespace eng {
 
+class Canvas;
 class Component;
+class RectTransform;
 class World;
 
 // The components of one object, in the order they were attached. The first few are held inside
@@ -127,7 +129,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), std::is_final_v<T>);
+        Attach(std::move(owned), PartKind{std::is_final_v<T>, std::is_same_v<T, RectTransform>, std::is_same_v<T, Canvas>});
         return raw;
     }
 
@@ -313,15 +315,24 @@ private:
     }
     // Defined apart, so a new object is not zeroed first (the answers' table stays unwritten until used).
     GameObject();
-    // `finalClass`: the component's class has no subclasses (then it may be a class asked for by name).
-    void Attach(std::unique_ptr<Component> component, bool finalClass);
+    // What AddComponent knows of a new part's exact class: whether it has no subclasses (then it
+    // may be a class asked for by name), and whether it is a rect or a canvas.
+    struct PartKind {
+        bool finalClass;
+        bool rect;
+        bool canvas;
+    };
+    void Attach(std::unique_ptr<Component> component, PartKind kind);
     static bool ComponentUsable(const Component* c);
     // Forgets the remembered GetComponent answers (a component came or went).
     void ForgetLookups();
+    // The same for a part just destroyed, telling the layouts only what its loss can change.
+    void ForgetLookupsOfDeadPart(const Component& part);
+    void NotePartGoneForLayout(const Component& part) const;
     // Forgets the answers a new part may change (those of the classes it could be one of).
     void ForgetLookupsChangedBy(const Component& part, bool finalClass);
     // A component just attached: tells the layouts (only UI objects count).
-    void NoteNewPartForLayout(const Component& part, bool finalClass) const;
+    void NoteNewPartForLayout(bool canvas) const;
     static std::uint64_t NextComponentsStamp();
     const CachedLookup& RememberLookup(const CachedLookup& lookup) const;
     void OnParentChanged(bool wasActiveInHierarchy);
@@ -337,6 +348,7 @@ private:
     bool persistent_ = false;
     bool everHadRect_ = false;   // a rect component was attached at some time (changes then count for layout)
     bool dead_ = false;
+    bool removalTold_ = false;   // destroyed, and the layouts were told by its rect or one above
     int sceneId_ = 0;
     std::uint64_t creationOrder_ = 0;   // place among all objects ever made (the world's list keeps this order)
     ComponentList components_;

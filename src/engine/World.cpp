@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/LayoutInputs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenWatchers.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ void World::DeactivateTree(GameObject* root) {
 void World::DestroyComponent(Component* c) {
     if (c->dead_) return;
     c->dead_ = true;
-    c->gameObject_->ForgetLookups();
+    c->gameObject_->ForgetLookupsOfDeadPart(*c);
     ++c->routineEpoch_;
     Deactivate(c);
     if (c->awoken_) c->OnDestroy();
@@ -155,6 +156,7 @@ void World::DestroyComponent(Component* c) {
 void World::DestroyObject(GameObject* object) {
     if (object->dead_) return;
     object->dead_ = true;
+    TellLayoutsOfRemoval(*object);
     if (!object->transform.children_.empty()) {
         Scratch<Transform> children(transformScratch_);
         children.items.assign(object->transform.children().begin(), object->transform.children().end());
@@ -165,6 +167,19 @@ void World::DestroyObject(GameObject* object) {
     hasDead_ = true;
     firstDeadObjectOrder_ = std::min(firstDeadObjectOrder_, object->creationOrder_);
     deadObjects_.push_back(object);
+}
+
+void World::TellLayoutsOfRemoval(GameObject& object) {
+    // A subtree destroyed is a change where its top rects sat: each rect with no destroyed rect
+    // above tells it once (its parts say nothing as they go, and everything below goes too, so
+    // no rect's parent rect or canvas changes but above).
+    const Transform* parent = object.transform.parent();
+    object.removalTold_ = parent && parent->gameObject()->removalTold_;
+    if (object.removalTold_ || !object.everHadRect_) return;
+    if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+        LayoutInputs::ChangedAtRemovedRect(*rect);
+        object.removalTold_ = true;
+    }
 }
 
 void World::RunStarts() {
@@ -192,12 +207,22 @@ void World::RunStarts() {
 void World::JoinFrameHandlers(Component* c) {
     // The class's entry is looked up once per component (entries stay where they are): a component
     // switched back on joins without a look-up.
-    if (!c->typeUnused_) c->typeUnused_ = &unusedByType_.try_emplace(&typeid(*c), std::uint8_t{0}).first->second;
+    if (!c->typeUnused_) c->typeUnused_ = &UnusedEntryOf(typeid(*c));
     c->unusedHandlers_ |= *c->typeUnused_;
     // Most components use no frame handler at all (or are still in the lists of those they use).
     constexpr std::uint8_t kEvery = Component::kUpdateHandler | Component::kLateHandler | Component::kFixedHandler;
     if (((c->listedHandlers_ | c->unusedHandlers_) & kEvery) == kEvery) return;
     for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
+}
+
+std::uint8_t& World::UnusedEntryOf(const std::type_info& type) {
+    // A few recent classes by their type_info's address: a cell's rect, label and layout element
+    // come by in turns. The table's entries never move nor go, so a remembered one stays right.
+    // (type_infos lie a fixed stride apart: the address is spread over the slots by a multiply.)
+    const std::uint64_t spread = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&type)) * 0x9E3779B97F4A7C15ull;
+    RecentClass& recent = recentClasses_[spread >> (64 - kRecentClassBits)];
+    if (recent.type != &type) recent = {&type, &unusedByType_.try_emplace(&type, std::uint8_t{0}).first->second};
+    return *recent.unused;
 }
 
 void World::Join(HandlerList& list, Component* c) {

@@ -896,3 +896,38 @@ TEST_F(LifecycleTest, ComponentsAddedWhileTheirObjectIsSwitchedOffOrDestroyedAre
     runner.Step();
     EXPECT_TRUE(runner.engine().world().objects().empty());
 }
+
+namespace {
+
+// Many component classes: some tick, some have no frame handler of their own.
+int ticks = 0;
+template <int N>
+class Ticking : public Component {
+public:
+    void Update() override { ++ticks; }
+};
+template <int N>
+class Quiet : public Component {};
+
+template <int... N>
+void AddClasses(GameObject* go, std::integer_sequence<int, N...>) {
+    ((go->AddComponent<Quiet<N>>(), go->AddComponent<Ticking<N>>()), ...);
+}
+
+}  // namespace
+
+// What the world learns of a class's unused handlers stays with that class, however many
+// classes come by in turns: every ticking part keeps its Update, a new one of a class seen
+// before included.
+TEST_F(LifecycleTest, UnusedHandlersAreLearntPerClassAmongManyClasses) {
+    constexpr int kClasses = 40;
+    auto* first = GameObject::Create("first");
+    AddClasses(first, std::make_integer_sequence<int, kClasses>{});
+    runner.Step(2);   // the quiet classes are found to have no Update
+    auto* second = GameObject::Create("second");
+    AddClasses(second, std::make_integer_sequence<int, kClasses>{});
+    runner.Step(1);
+    ticks = 0;
+    runner.Step(3);
+    EXPECT_EQ(ticks, 3 * 2 * kClasses);
+}

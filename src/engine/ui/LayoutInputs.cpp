@@ -36,6 +36,11 @@ void LayoutInputs::MarkChangedFrom(const RectTransform& rt) {
         above->layoutMarks.changedIn = serial;
 }
 
+void LayoutInputs::ChangedAtRemovedRect(const RectTransform& rect) {
+    Count();
+    MarkChangedFrom(rect);
+}
+
 namespace {
 bool RectInTree(const GameObject& object) {
     if (object.everHadRect()) return true;

@@ -51,6 +51,8 @@ public:
     // element's values): no rect's size follows from these but through a pass, which sets the
     // sizes it finds, so the remembered sizes stand.
     static void ChangedArrangementOn(const GameObject& object);
+    // A rect destroyed with its object (and all below it): a change where it sat.
+    static void ChangedAtRemovedRect(const RectTransform& rect);
     // For a move in the hierarchy: counts when the object or one below it has a rect.
     static void ChangedUnder(const GameObject& object);
 

@@ -278,6 +278,21 @@ TEST_F(UiRelayoutTest, DestroyedRectsAreLaidOutWithoutThem) {
     ExpectSettled(s, "the inset destroyed, a new mark in the card");
 }
 
+// A part taken from a living row counts for the layouts: a row left out of the column's group
+// comes back in when its layout element goes, and the column grows around it.
+TEST_F(UiRelayoutTest, APartRemovedFromALivingRowIsLaidOutAtOnce) {
+    Screen s = Build();
+    s.loose->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    runner.Step(10);
+    const Rect columnBefore = RectOf(s.column)->worldRect();
+    Destroy(s.loose->GetComponent<LayoutElement>());
+    runner.Step(1);
+    EXPECT_NE(columnBefore.size(), RectOf(s.column)->worldRect().size());
+    ExpectSettled(s, "a row's layout element removed");
+    runner.Step(1);
+    ExpectSettled(s, "a row's layout element removed, a frame later");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, UiRelayoutTest,
     ::testing::Values(
