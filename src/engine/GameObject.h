@@ -239,6 +239,20 @@ private:
         std::array<Slot, kSlots> slots_{};
         std::size_t used_ = 0;
     };
+    // The answers kept for one asking class (Tag) on this thread, made when first asked: a
+    // table in place for every asking class would sit in the thread-local block of every
+    // thread (audio, downloads, the SDKs' threads), about 1 KB per class and thread.
+    template <class Tag>
+    static ClassAnswers& AnswersFor() {
+        thread_local std::unique_ptr<ClassAnswers> answers;
+        if (!answers) [[unlikely]]
+            answers = std::make_unique<ClassAnswers>();
+        return *answers;
+    }
+    template <class T, class C>
+    struct CastTag {};
+    template <class T>
+    struct ClassTag {};
     // A component as a T, or null. A final component class has no subclasses: comparing the
     // exact type answers as the cast would, at a fraction of its cost.
     // For any other class, the component's own class is remembered once it proved to be a T or
@@ -250,7 +264,7 @@ private:
         if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>) {
             return IsOfClass<T>(*c) ? static_cast<T*>(c) : nullptr;
         } else {
-            thread_local ClassAnswers known;
+            ClassAnswers& known = AnswersFor<CastTag<T, C>>();
             const std::type_info* type = &typeid(*c);
             switch (known.Find(type)) {
                 case ClassAnswers::kIsNotOne:
@@ -278,7 +292,7 @@ private:
     }
     template <class T>
     [[gnu::noinline]] static bool IsOfClassByName(const std::type_info& type) {
-        thread_local ClassAnswers known;
+        ClassAnswers& known = AnswersFor<ClassTag<T>>();
         switch (known.Find(&type)) {
             case ClassAnswers::kIsOne:
                 return true;
