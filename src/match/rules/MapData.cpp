@@ -12,12 +12,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
-#include <mutex>
 #include <set>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 using nlohmann::json;
@@ -624,90 +621,10 @@ Lines BorderOfOutlines(const std::vector<glm::vec2>& a, const std::vector<glm::v
     return result;
 }
 
-// Borders already worked out, by the exact bits of the two outlines and offsets they came
-// from: the scene draws the same map again for every match. Keyed by content, so a map changed
-// in place (or another map at the same address) is worked out afresh. Shared by every thread.
-class BorderMemo {
-public:
-    struct Input {
-        const std::vector<glm::vec2>& polygonA;
-        glm::vec2 offsetA;
-        const std::vector<glm::vec2>& polygonB;
-        glm::vec2 offsetB;
-    };
-
-    Lines Get(const Input& in) {
-        const std::uint64_t hash = Hash(in);
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::vector<Entry>& bucket = entries_[hash];
-        for (const Entry& e : bucket)
-            if (e.Matches(in)) return e.border;
-        if (count_ >= kMaxEntries) {   // many different maps (tools, tests): start over
-            entries_.clear();
-            count_ = 0;
-        }
-        Lines border = BorderOfOutlines(Placed(in.polygonA, in.offsetA), Placed(in.polygonB, in.offsetB));
-        entries_[hash].push_back(Entry{in.polygonA, in.offsetA, in.polygonB, in.offsetB, border});
-        ++count_;
-        return border;
-    }
-
-private:
-    static constexpr std::size_t kMaxEntries = 4096;
-
-    struct Entry {
-        std::vector<glm::vec2> polygonA;
-        glm::vec2 offsetA;
-        std::vector<glm::vec2> polygonB;
-        glm::vec2 offsetB;
-        Lines border;
-
-        bool Matches(const Input& in) const {
-            return SameBits(polygonA, in.polygonA) && SameBits(polygonB, in.polygonB) &&
-                   std::memcmp(&offsetA, &in.offsetA, sizeof offsetA) == 0 &&
-                   std::memcmp(&offsetB, &in.offsetB, sizeof offsetB) == 0;
-        }
-    };
-
-    static bool SameBits(const std::vector<glm::vec2>& x, const std::vector<glm::vec2>& y) {
-        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(glm::vec2)) == 0);
-    }
-    static std::vector<glm::vec2> Placed(std::vector<glm::vec2> points, glm::vec2 offset) {
-        for (glm::vec2& p : points) p += offset;
-        return points;
-    }
-    static void Mix(std::uint64_t& h, std::uint64_t word) {
-        h ^= word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    }
-    static void MixPoints(std::uint64_t& h, const glm::vec2* points, std::size_t n) {
-        Mix(h, n);
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, &points[i], sizeof(glm::vec2));
-            Mix(h, word);
-        }
-    }
-    static std::uint64_t Hash(const Input& in) {
-        std::uint64_t h = 0;
-        MixPoints(h, in.polygonA.data(), in.polygonA.size());
-        MixPoints(h, &in.offsetA, 1);
-        MixPoints(h, in.polygonB.data(), in.polygonB.size());
-        MixPoints(h, &in.offsetB, 1);
-        return h;
-    }
-
-    std::mutex mutex_;
-    std::unordered_map<std::uint64_t, std::vector<Entry>> entries_;
-    std::size_t count_ = 0;
-};
-
 }  // namespace
 
 std::vector<std::vector<glm::vec2>> MapData::SharedBorder(int viewA, int viewB) const {
-    static BorderMemo memo;
-    const MapView& a = views[viewA];
-    const MapView& b = views[viewB];
-    return memo.Get({lands[a.land].polygon, a.offset, lands[b.land].polygon, b.offset});
+    return BorderOfOutlines(ViewPolygon(viewA), ViewPolygon(viewB));
 }
 
 namespace {
