@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace matchhud {
 
@@ -63,9 +64,9 @@ PictureShelf* shelf = nullptr;   // while BuildHud runs
 eng::Picture Named(const std::string& name) { return shelf && !name.empty() ? shelf->Get(name) : PictureNamed(name); }
 
 // A coloured rect showing a picture of the assets.
-eng::Image* PicturePanel(eng::Transform* parent, const std::string& name, const Box& box, eng::Color colour,
+eng::Image* PicturePanel(eng::Transform* parent, std::string name, const Box& box, eng::Color colour,
                          const std::string& picture) {
-    eng::Image* image = Panel(parent, name, box, colour);
+    eng::Image* image = Panel(parent, std::move(name), box, colour);
     image->sprite = Named(picture);
     return image;
 }
@@ -173,16 +174,16 @@ LabelStyle Style(int size, TextAnchor align = TextAnchor::MiddleCenter, eng::Col
 }
 
 // A label that shows a player's name exactly as typed (no colour tags).
-eng::Text* NameLabel(eng::Transform* parent, const std::string& name, const Box& box, const LabelStyle& style) {
-    eng::Text* label = Label(parent, name, box, "", style);
+eng::Text* NameLabel(eng::Transform* parent, std::string name, const Box& box, const LabelStyle& style) {
+    eng::Text* label = Label(parent, std::move(name), box, "", style);
     label->richText = false;
     return label;
 }
 
 // A button under its own holder, so that showing and hiding the holder takes its shadow too.
-eng::GameObject* HudButton(eng::Transform* parent, const std::string& name, const Box& box, eng::Color colour,
+eng::GameObject* HudButton(eng::Transform* parent, std::string name, const Box& box, eng::Color colour,
                            std::function<void()> onClick, const std::string& textCode = {}, int fontSize = 28) {
-    eng::GameObject* holder = Node(parent, name, box);
+    eng::GameObject* holder = Node(parent, std::move(name), box);
     MakeButton(&holder->transform, "Button", Box::Fill(), colour, std::move(onClick), textCode, fontSize);
     return holder;
 }
@@ -193,15 +194,15 @@ void Icon(eng::GameObject* holder, const std::string& picture, float size) {
     PicturePanel(body, "Icon", Box::Center({0, 0}, {size, size}), eng::Color::White(), picture)->raycastTarget = false;
 }
 
-eng::Image* Picture(eng::Transform* parent, const std::string& name, const Box& box, const std::string& picture,
+eng::Image* Picture(eng::Transform* parent, std::string name, const Box& box, const std::string& picture,
                     eng::Color colour = eng::Color::White()) {
-    eng::Image* image = PicturePanel(parent, name, box, colour, picture);
+    eng::Image* image = PicturePanel(parent, std::move(name), box, colour, picture);
     image->raycastTarget = false;
     return image;
 }
 
-eng::GameObject* FullScreen(eng::Transform* parent, const std::string& name) {
-    eng::GameObject* go = Node(parent, name, Box::Fill());
+eng::GameObject* FullScreen(eng::Transform* parent, std::string name) {
+    eng::GameObject* go = Node(parent, std::move(name), Box::Fill());
     go->AddComponent<eng::CanvasGroup>();
     return go;
 }
@@ -594,8 +595,8 @@ void BuildExitPopup(Ctrl_UIGame& ui, eng::Transform* at) {
 
 // One screen-space canvas; a canvas draws its avatar figures over its own pictures, so every
 // layer that may cover a figure gets a canvas of its own.
-eng::Transform* Layer(eng::Transform* parent, const std::string& name, int sortingOrder) {
-    eng::GameObject* canvasObject = eng::GameObject::Create(name, parent);
+eng::Transform* Layer(eng::Transform* parent, std::string name, int sortingOrder) {
+    eng::GameObject* canvasObject = eng::GameObject::Create(std::move(name), parent);
     canvasObject->AddComponent<eng::RectTransform>();
     auto* canvas = canvasObject->AddComponent<eng::Canvas>();
     canvas->SetReferenceResolution({1280.0f, 720.0f});

@@ -153,7 +153,7 @@ void DefineShapes() {
     });
 }
 
-eng::Picture For(Role role) { return Resolve(role).picture; }
+const eng::Picture& For(Role role) { return Resolve(role).picture; }
 
 bool Tintable(Role role) { return Resolve(role).tintable; }
 

@@ -23,7 +23,7 @@ enum class Role {
 // Makes the code-drawn shapes (once per run).
 void DefineShapes();
 // The picture to use for a role (looked up once per run).
-eng::Picture For(Role role);
+const eng::Picture& For(Role role);
 // Whether the role's picture is meant to be tinted (white or grey): the colour to give a
 // sprite or particle of the role is `tint` then, else white so the picture keeps its colours.
 bool Tintable(Role role);

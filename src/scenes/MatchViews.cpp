@@ -40,6 +40,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace matchviews {
 
@@ -57,8 +58,8 @@ const eng::Color kBorderColour(0.22f, 0.17f, 0.12f, 0.85f);
 const eng::Color kBadgeNeutral(0.36f, 0.30f, 0.24f, 1.0f);
 const eng::Color kSea(0.17f, 0.38f, 0.56f, 1.0f);
 
-eng::GameObject* Child(const std::string& name, eng::Transform* parent, glm::vec3 local = glm::vec3(0.0f)) {
-    eng::GameObject* go = eng::GameObject::Create(name, parent);
+eng::GameObject* Child(std::string name, eng::Transform* parent, glm::vec3 local = glm::vec3(0.0f)) {
+    eng::GameObject* go = eng::GameObject::Create(std::move(name), parent);
     go->transform.SetLocalPosition(local);
     return go;
 }
@@ -178,6 +179,7 @@ void AddDecoration(eng::Transform* view, const MapDecoration& deco, glm::vec2 vi
 eng::OutlineRenderer* AddOutline(eng::GameObject* go, const std::vector<glm::vec2>& outline, float width,
                                  const eng::Color& colour, int order) {
     auto* line = go->AddComponent<eng::OutlineRenderer>();
+    line->points.reserve(outline.size());
     for (const glm::vec2& p : outline) line->points.emplace_back(p.x, p.y, 0.0f);
     line->width = width;
     line->join = eng::LineJoin::Miter;
@@ -421,10 +423,19 @@ std::shared_ptr<const eng::AnimatorController> PopController() {
 // Width of one cell of the number strip, in canvas units; the strip's view shows seven.
 constexpr float kCell = 58.0f;
 
+// One cell of the number strip: an empty label of the cell's size that the strip's row lays out.
+// The selector copies it for every number of every opening, so it is built with as few steps as
+// give it: a new rect already stands centred on its parent, with its pivot in the middle.
 eng::Template NumberCellTemplate() {
     return [](eng::Transform* parent) {
-        eng::GameObject* go = CanvasChild("Num", parent, {0.5f, 0.5f}, {0, 0}, {kCell, 64});
-        AddLabel(go, "", 34, eng::TextAnchor::MiddleCenter);
+        static const std::string name = "Num";
+        eng::GameObject* go = eng::GameObject::Create(name, parent);
+        go->AddComponent<eng::RectTransform>()->SetSizeDelta({kCell, 64});
+        auto* label = go->AddComponent<eng::Text>();   // its text starts empty
+        label->fontSize = 34;
+        label->alignment = eng::TextAnchor::MiddleCenter;
+        label->color = eng::Color::White();
+        label->raycastTarget = false;
         go->AddComponent<eng::LayoutElement>(kCell, 64.0f);
         return go;
     };
@@ -598,6 +609,7 @@ void DecorateView(const MapData& map, int viewId, const ViewShape& shape, Ctrl_M
     auto* copier = edge->AddComponent<Ctrl_Poligono>();
     copier->polygon = base;
     copier->polyline = line;
+    line->points.reserve(mesh.points.size());   // the copy below then takes one block
     copier->ActualizarBorde();
     line->SetAllSegments(true, kBorderColour);
     eng::GameObject* selection = Child("Contorno", at, {0.0f, 0.0f, -0.01f});

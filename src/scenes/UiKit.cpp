@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 
 namespace scenes::ui {
 
@@ -21,8 +22,8 @@ eng::Picture PictureNamed(const std::string& name) {
     return eng::Picture{name};
 }
 
-eng::GameObject* Node(eng::Transform* parent, const std::string& name, const Box& box) {
-    eng::GameObject* go = eng::GameObject::Create(name, parent);
+eng::GameObject* Node(eng::Transform* parent, std::string name, const Box& box) {
+    eng::GameObject* go = eng::GameObject::Create(std::move(name), parent);
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->SetAnchors(box.anchorMin, box.anchorMax);
     rt->SetPivot(box.pivot);
@@ -31,9 +32,9 @@ eng::GameObject* Node(eng::Transform* parent, const std::string& name, const Box
     return go;
 }
 
-eng::Image* Panel(eng::Transform* parent, const std::string& name, const Box& box, eng::Color color,
+eng::Image* Panel(eng::Transform* parent, std::string name, const Box& box, eng::Color color,
                   const std::string& picture) {
-    auto* image = Node(parent, name, box)->AddComponent<eng::Image>();
+    auto* image = Node(parent, std::move(name), box)->AddComponent<eng::Image>();
     image->color = color;
     image->sprite = PictureNamed(picture);
     return image;
@@ -50,9 +51,9 @@ eng::Image* FramedPanel(eng::Transform* parent, const std::string& name, const B
     return Panel(&edge->transform(), "Body", Box::Fill(5), body);
 }
 
-eng::Text* Label(eng::Transform* parent, const std::string& name, const Box& box, const std::string& textCode,
+eng::Text* Label(eng::Transform* parent, std::string name, const Box& box, const std::string& textCode,
                  const LabelStyle& style) {
-    eng::GameObject* go = Node(parent, name, box);
+    eng::GameObject* go = Node(parent, std::move(name), box);
     auto* label = go->AddComponent<eng::Text>();
     label->fontSize = style.fontSize;
     label->alignment = style.alignment;

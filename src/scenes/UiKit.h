@@ -60,9 +60,9 @@ inline const eng::Color kDarkText = eng::Color::FromRGBA8(40, 34, 28);
 eng::Picture PictureNamed(const std::string& name);
 
 // An empty UI node.
-eng::GameObject* Node(eng::Transform* parent, const std::string& name, const Box& box);
+eng::GameObject* Node(eng::Transform* parent, std::string name, const Box& box);
 // A coloured rect (with a picture when one is given).
-eng::Image* Panel(eng::Transform* parent, const std::string& name, const Box& box, eng::Color color,
+eng::Image* Panel(eng::Transform* parent, std::string name, const Box& box, eng::Color color,
                   const std::string& picture = {});
 // A framed panel: a shadow, a gold edge and the body; returns the body.
 eng::Image* FramedPanel(eng::Transform* parent, const std::string& name, const Box& box,
@@ -76,7 +76,7 @@ struct LabelStyle {
     bool wrap = false;
 };
 // A label; with a text code it shows that text in the current language (and follows changes).
-eng::Text* Label(eng::Transform* parent, const std::string& name, const Box& box, const std::string& textCode,
+eng::Text* Label(eng::Transform* parent, std::string name, const Box& box, const std::string& textCode,
                  const LabelStyle& style = {});
 
 // A button: shadow, body in `color` and, when given, a caption bound to a text code.

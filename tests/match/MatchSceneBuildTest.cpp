@@ -7,6 +7,12 @@
 #include "engine/render/Shapes.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/OutlineRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/map/Ctrl_Map.h"
+#include "match/map/Ctrl_SelectTropas.h"
 #include "match/rules/MatchPrefs.h"
 #include "scenes/MatchScene.h"
 
@@ -109,6 +115,55 @@ TEST(MatchSceneBuild, ScenesOnTheSameMapShareItsShapesAndAChangedOrOtherMapIsDra
     EXPECT_EQ(touching.borders.size(), 2u);
     SceneOn(other);
     EXPECT_EQ(SceneOn(map), touching);
+}
+
+// The troop selector's cell: an empty, centred, white label 58 x 64 that takes no taps, laid out
+// by the strip's row one beside the other.
+TEST(MatchSceneBuild, TheStripCellIsAnEmptyCentredLabelThatTheRowLaysOut) {
+    MatchFixture f(ThreeLands());
+    Ctrl_SelectTropas* selector = Ctrl_Map::Instance->pNumTropas;
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->pfTextNum);
+    eng::GameObject* strip = selector->hNums->gameObject();
+    eng::GameObject* cell = eng::Instantiate(selector->pfTextNum, &strip->transform);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->name, "Num");
+    EXPECT_EQ(cell->transform.parent(), &strip->transform);
+    ASSERT_EQ(cell->components().size(), 3u);
+    const auto* rect = cell->GetComponent<eng::RectTransform>();
+    const auto* label = cell->GetComponent<eng::Text>();
+    const auto* element = cell->GetComponent<eng::LayoutElement>();
+    ASSERT_TRUE(rect && label && element);
+    EXPECT_EQ(rect->anchorMin(), glm::vec2(0.5f));
+    EXPECT_EQ(rect->anchorMax(), glm::vec2(0.5f));
+    EXPECT_EQ(rect->pivot(), glm::vec2(0.5f));
+    EXPECT_EQ(rect->sizeDelta(), glm::vec2(58.0f, 64.0f));
+    EXPECT_EQ(rect->anchoredPosition(), glm::vec2(0.0f));
+    EXPECT_EQ(rect->rect().size(), glm::vec2(58.0f, 64.0f));
+    EXPECT_EQ(label->text, "");
+    EXPECT_EQ(label->fontSize, 34);
+    EXPECT_EQ(label->alignment, eng::TextAnchor::MiddleCenter);
+    EXPECT_EQ(label->color, eng::Color::White());
+    EXPECT_FALSE(label->raycastTarget);
+    EXPECT_EQ(element->preferredWidth(), 58.0f);
+    EXPECT_EQ(element->preferredHeight(), 64.0f);
+    eng::Destroy(cell);
+
+    // Opened on five numbers: the row puts every cell one cell's width right of the one before.
+    selector->IniciarConNum(5);
+    f.runner().Step(3);
+    eng::Canvas::ForceUpdateCanvases();
+    ASSERT_EQ(selector->lNums.size(), 5u);
+    ASSERT_EQ(strip->transform.children().size(), 11u);   // three blank cells on each side
+    for (std::size_t i = 0; i < selector->lNums.size(); ++i) {
+        const eng::RectTransform* number = selector->lNums[i];
+        EXPECT_EQ(number->gameObject()->GetComponent<eng::Text>()->text, std::to_string(i + 1));
+        EXPECT_EQ(number->rect().size(), glm::vec2(58.0f, 64.0f));
+        if (i == 0) continue;
+        const float step = number->worldRect().center().x - selector->lNums[i - 1]->worldRect().center().x;
+        const float width = number->worldRect().width;
+        EXPECT_NEAR(step, width, 1e-3f * width) << i;
+    }
 }
 
 }  // namespace
