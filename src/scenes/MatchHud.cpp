@@ -78,6 +78,8 @@ public:
 };
 
 // ---- Animations --------------------------------------------------------------------------
+// Every HUD plays the same animations: each controller below is made once per run where it is
+// used and shared by the animators of every match (an animator only reads its controller).
 
 using eng::AnimationTrack;
 using eng::Keyframe;
@@ -212,7 +214,8 @@ eng::GameObject* FullScreen(eng::Transform* parent, std::string name) {
 void BuildBanner(Ctrl_UIGame& ui, eng::Transform* at) {
     eng::GameObject* banner = FullScreen(at, "InfoPlayerScreen");
     banner->AddComponent<InfoPlayerAnimFunctions>();
-    banner->AddComponent<eng::Animator>(PopController("DisableThis", "Window/Panel/Body/BannerFigures"));
+    static const auto pop = PopController("DisableThis", "Window/Panel/Body/BannerFigures");
+    banner->AddComponent<eng::Animator>(pop);
     ui.infoPlayerScreen = banner;
     // A tap anywhere dismisses the banner while its touch zone is on.
     ui.infoPlayerScreenTouchZone = Panel(&banner->transform, "TouchZone", Box::Center({0, 0}, {6000, 6000}),
@@ -253,7 +256,8 @@ void BuildStrip(Ctrl_UIGame& ui, eng::Transform* at) {
     eng::Image* chip = PicturePanel(&row->transform, "Chip", Box::At({1, 0.5f}, {-14, 0}, {96, 46}), colors::kGreen,
                              "button_round");
     chip->raycastTarget = false;
-    chip->gameObject()->AddComponent<eng::Animator>(BumpController("change", 1.3f));
+    static const auto bump = BumpController("change", 1.3f);
+    chip->gameObject()->AddComponent<eng::Animator>(bump);
     ui.bannerNumberText = Label(&chip->transform(), "Number", Box::Fill(4), "", Style(30, TextAnchor::MiddleCenter,
                                                                                        colors::kText, 18));
     // The bump animates the chip, which carries the label; the label's row is its parent.
@@ -299,7 +303,8 @@ void BuildCorner(Ctrl_UIGame& ui, Ctrl_Map& ctrlMap, eng::Transform* at) {
     Label(&battle->transform, "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 6}, {-120, -20}}, kTextBattle,
           Style(48, TextAnchor::MiddleCenter, colors::kText, 24));
     battle->AddComponent<AnimHide>();
-    battle->AddComponent<eng::Animator>(BattleController());
+    static const auto announcement = BattleController();
+    battle->AddComponent<eng::Animator>(announcement);
     ui.battleAnim = battle;
     battle->SetActive(false);
 }
@@ -368,7 +373,8 @@ Ctrl_UnitDrag* BuildCard(eng::Transform* panel, const std::string& name, float x
     dragFace->color = eng::Color(1, 1, 1, 0.92f);
     dragFace->sprite = face->sprite;
     dragFace->raycastTarget = false;
-    drag->AddComponent<eng::Animator>(BumpController("pick", 1.25f));
+    static const auto pick = BumpController("pick", 1.25f);
+    drag->AddComponent<eng::Animator>(pick);
     card->goCartaDrag = drag;
 
     eng::GameObject* hint = Node(&go->transform, "TutoDrag", Box::Center({0, 0}, {10, 10}));
@@ -421,7 +427,8 @@ void BuildHand(Ctrl_UIGame& ui, eng::Transform* at) {
 void BuildNotice(Ctrl_UIGame& ui, eng::Transform* at) {
     eng::GameObject* notice = FullScreen(at, "ElimPlayer");
     auto* elim = notice->AddComponent<Ctrl_ElimPlayer>();
-    elim->anim = notice->AddComponent<eng::Animator>(PopController("CloseCallback", "Window/Panel/Body/ElimFigures"));
+    static const auto pop = PopController("CloseCallback", "Window/Panel/Body/ElimFigures");
+    elim->anim = notice->AddComponent<eng::Animator>(pop);
     ui.elimPlayerScreen = elim;
     eng::Image* blocker = Blocker(&notice->transform);
     auto* tap = blocker->gameObject()->AddComponent<eng::Button>();
@@ -488,7 +495,8 @@ void BuildPodiumRows(eng::Transform* podium, std::size_t rows, PodiumLists lists
 // One result panel: a big title, the winner on top with the figures, the podium below.
 eng::Animator* BuildResultPanel(eng::Transform* at, bool win, Ctrl_FinPartida& fin, std::size_t seats) {
     eng::GameObject* root = Node(at, win ? "WinPanel" : "LosePanel", Box::Fill());
-    auto* animator = root->AddComponent<eng::Animator>(EndPanelController());
+    static const auto intro = EndPanelController();
+    auto* animator = root->AddComponent<eng::Animator>(intro);
     eng::GameObject* window = Node(&root->transform, "Window", Box::Center({0, -10}, {1000, 640}));
     eng::Image* body = FramedPanel(&window->transform, "Panel", Box::Fill());
     body->raycastTarget = false;

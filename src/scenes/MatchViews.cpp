@@ -93,6 +93,12 @@ eng::ParticleSystem* AddSparks(eng::GameObject* go, const SparkLook& look) {
     return ps;
 }
 
+// The turn that stands a flat part of the map up toward the camera (badges, decorations, labels).
+const glm::quat& StandingUp() {
+    static const glm::quat standing = eng::EulerToQuat({kPitch, 0.0f, 0.0f});
+    return standing;
+}
+
 eng::SpriteRenderer* AddSprite(eng::GameObject* go, Role role, float size, const eng::Color& colour, int order) {
     auto* sprite = go->AddComponent<eng::SpriteRenderer>(matchpics::For(role));
     sprite->size = {size, size};
@@ -166,7 +172,7 @@ void AddDecoration(eng::Transform* view, const MapDecoration& deco, glm::vec2 vi
                    Ctrl_MapLand& land) {
     const glm::vec2 at = deco.at + viewOffset - viewCentre;
     eng::GameObject* go = Child(deco.kind == 0 ? "Casa" : "Estandarte", view, {at.x, at.y, 0.0f});
-    go->transform.SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    go->transform.SetLocalRotation(StandingUp());
     go->transform.SetLocalScale(glm::vec3(1.5f * kWorldScale));
     eng::MeshRenderer* owned = nullptr;
     for (const DecorationPart& part : DecorationParts(deco.kind))
@@ -289,7 +295,7 @@ std::shared_ptr<const eng::AnimatorController> TapController() {
 void DecorateBadge(Ctrl_CNumDetector& badge) {
     eng::Transform* at = &badge.transform();
     // The badge stands up toward the camera; its parts are laid out at the map's full scale.
-    at->SetLocalEulerAngles({kPitch, 0.0f, 0.0f});
+    at->SetLocalRotation(StandingUp());
     at->SetLocalScale(glm::vec3(kWorldScale));
     badge.goNeutral = Child("Neutral", at);
     badge.srFondo = AddSprite(badge.goNeutral, Role::Badge, 0.95f, kBadgeNeutral, kBadge);
@@ -333,7 +339,8 @@ void DecorateBadge(Ctrl_CNumDetector& badge) {
     // The touch area of the badge: flat on the map, just in front of the land's own area, so
     // that a press on the badge reaches the badge (and through it the view).
     eng::GameObject* touch = Child("Touch", at);
-    touch->transform.SetEulerAngles({0.0f, 0.0f, 0.0f});
+    static const glm::quat flat = eng::EulerToQuat({0.0f, 0.0f, 0.0f});
+    touch->transform.SetRotation(flat);
     touch->transform.SetPosition(badge.transform().position() + glm::vec3(0.0f, 0.1f, -0.02f) * kWorldScale);
     touch->layer = kBadgeLayer;
     touch->AddComponent<eng::PolygonCollider>()->paths.push_back(
@@ -425,18 +432,20 @@ constexpr float kCell = 58.0f;
 
 // One cell of the number strip: an empty label of the cell's size that the strip's row lays out.
 // The selector copies it for every number of every opening, so it is built with as few steps as
-// give it: a new rect already stands centred on its parent, with its pivot in the middle.
+// give it: the rect comes last, so that the layouts hear of the new cell once (parts added to an
+// object without a rect tell them nothing; the rect tells for the whole cell), and a new rect
+// already stands centred on its parent with its pivot in the middle, so only its size is set.
 eng::Template NumberCellTemplate() {
     return [](eng::Transform* parent) {
         static const std::string name = "Num";
         eng::GameObject* go = eng::GameObject::Create(name, parent);
-        go->AddComponent<eng::RectTransform>()->SetSizeDelta({kCell, 64});
         auto* label = go->AddComponent<eng::Text>();   // its text starts empty
         label->fontSize = 34;
         label->alignment = eng::TextAnchor::MiddleCenter;
         label->color = eng::Color::White();
         label->raycastTarget = false;
         go->AddComponent<eng::LayoutElement>(kCell, 64.0f);
+        go->AddComponent<eng::RectTransform>()->SetSizeDelta({kCell, 64});
         return go;
     };
 }
@@ -673,14 +682,13 @@ eng::Template OrderArrowTemplate() {
         arrow->sr_flecha = AddSprite(tip, Role::ArrowHead, 0.7f, eng::Color::White(), kArrow);
         // The count on a dark disc that stands up toward the camera, widened for long numbers.
         eng::GameObject* label = Child("Num", &go->transform);
-        static const glm::quat standing = eng::EulerToQuat({kPitch, 0.0f, 0.0f});
-        label->transform.SetLocalRotation(standing);
+        label->transform.SetLocalRotation(StandingUp());
         eng::GameObject* back = Child("Back", &label->transform);
-        AddSprite(back, Role::Badge, 0.86f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
+        eng::SpriteRenderer* disc = AddSprite(back, Role::Badge, 0.86f, eng::Color(0.12f, 0.12f, 0.14f, 1.0f), kArrow + 1);
         arrow->txtNum = label->AddComponent<eng::TextMesh>("");
         arrow->txtNum->characterSize = 0.0105f;
         arrow->txtNum->sortingOrder = kArrow + 2;
-        label->AddComponent<NumberFit>()->Setup(arrow->txtNum, 0.0105f, back->GetComponent<eng::SpriteRenderer>(), 0.86f);
+        label->AddComponent<NumberFit>()->Setup(arrow->txtNum, 0.0105f, disc, 0.86f);
         go->AddComponent<eng::Animator>(TapController());
         auto* area = go->AddComponent<eng::PolygonCollider>();
         area->paths.push_back({{-0.35f, -0.35f}, {0.35f, -0.35f}, {0.35f, 0.35f}, {-0.35f, 0.35f}});
