@@ -24,11 +24,8 @@ eng::Picture PictureNamed(const std::string& name) {
 
 eng::GameObject* Node(eng::Transform* parent, std::string name, const Box& box) {
     eng::GameObject* go = eng::GameObject::Create(std::move(name), parent);
-    auto* rt = go->AddComponent<eng::RectTransform>();
-    rt->SetAnchors(box.anchorMin, box.anchorMax);
-    rt->SetPivot(box.pivot);
-    rt->SetSizeDelta(box.size);
-    rt->SetAnchoredPosition(box.position);
+    // Anchors, pivot, size and anchored position in one step (one look at the parent's rect).
+    go->AddComponent<eng::RectTransform>()->SetLayout(box.anchorMin, box.anchorMax, box.pivot, box.size, box.position);
     return go;
 }
 
