@@ -52,11 +52,12 @@ class PictureShelf {
 public:
     const eng::Picture& Get(const std::string& name) {
         auto [it, added] = found_.try_emplace(name);
-        if (added) it->second = PictureNamed(name);
+        if (added) it->second = PictureIn(folder_, name);
         return it->second;
     }
 
 private:
+    std::filesystem::path folder_ = PicturesFolder();
     std::map<std::string, eng::Picture> found_;
 };
 PictureShelf* shelf = nullptr;   // while BuildHud runs

@@ -14,12 +14,23 @@
 
 namespace scenes::ui {
 
+std::filesystem::path PicturesFolder() { return eng::AssetsDir() / "pictures"; }
+
+eng::Picture PictureIn(const std::filesystem::path& folder, const std::string& name) {
+    if (name.empty()) return {};
+    // The file's name put together as text: the same file as folder / (name + ".png").
+    std::string file = folder.native();
+    file += '/';
+    file += name;
+    file += ".png";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(std::move(file)), error)) return {};   // a plain rect
+    return eng::Picture{name};
+}
+
 eng::Picture PictureNamed(const std::string& name) {
     if (name.empty()) return {};
-    const std::filesystem::path file = eng::AssetsDir() / "pictures" / (name + ".png");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return {};   // drawn as a plain rect
-    return eng::Picture{name};
+    return PictureIn(PicturesFolder(), name);
 }
 
 eng::GameObject* Node(eng::Transform* parent, std::string name, const Box& box) {

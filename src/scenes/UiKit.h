@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -58,6 +59,10 @@ inline const eng::Color kDarkText = eng::Color::FromRGBA8(40, 34, 28);
 // A picture of assets/pictures/ by name; an empty picture (a plain rect in the image's
 // colour) while the file is not there.
 eng::Picture PictureNamed(const std::string& name);
+// The folder of those pictures, and the same look-up in a folder already found (a builder that
+// names many pictures finds the folder once).
+std::filesystem::path PicturesFolder();
+eng::Picture PictureIn(const std::filesystem::path& folder, const std::string& name);
 
 // An empty UI node.
 eng::GameObject* Node(eng::Transform* parent, std::string name, const Box& box);

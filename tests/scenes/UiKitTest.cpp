@@ -1,6 +1,7 @@
 // The shell's small builders: a node stands exactly where its box puts it, as if each of the
 // box's values had been given to its rect one after the other.
 #include "engine/GameObject.h"
+#include "engine/Paths.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/UiKit.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -59,6 +62,32 @@ TEST(UiKitTest, ANodeStandsWhereItsBoxPutsIt) {
                 EXPECT_EQ(node->rect().size(), reference->rect().size());
             }
     });
+}
+
+// A picture is found by its name in the pictures folder, also in a folder given beforehand, and
+// any name whose file is not there gives the plain (empty) picture.
+TEST(UiKitTest, APictureIsItsFileWhenTheFileIsThere) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "uikit_pictures";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "sub");
+    fs::create_directories(folder / "notafile.png");
+    for (const char* file : {"flag.png", "sub/seal.png", "plain"}) std::ofstream(folder / file) << "x";
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    for (const Case& c : {Case{"flag", true}, Case{"sub/seal", true}, Case{"seal", false}, Case{"plain", false},
+                          Case{"notafile", false}, Case{"flag.png", false}, Case{"", false}})
+        for (const fs::path& at : {folder, fs::path(folder.string() + "/")}) {
+            const eng::Picture expected = c.found ? eng::Picture{c.name} : eng::Picture{};
+            EXPECT_EQ(scenes::ui::PictureIn(at, c.name), expected) << c.name << " in " << at;
+        }
+    // The shipped folder, through the plain look-up.
+    EXPECT_EQ(scenes::ui::PictureNamed("panel"), eng::Picture{"panel"});
+    EXPECT_EQ(scenes::ui::PictureNamed("no_such_picture"), eng::Picture{});
+    EXPECT_EQ(scenes::ui::PicturesFolder(), eng::AssetsDir() / "pictures");
+    fs::remove_all(folder);
 }
 
 }  // namespace
