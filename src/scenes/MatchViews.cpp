@@ -435,9 +435,13 @@ constexpr float kCell = 58.0f;
 // give it: the rect comes last, so that the layouts hear of the new cell once (parts added to an
 // object without a rect tell them nothing; the rect tells for the whole cell), and a new rect
 // already stands centred on its parent with its pivot in the middle, so only its size is set.
+// The parts wake together when the cell is complete, also when the template is called directly
+// (a label that woke alone would give itself a rect of its own).
 eng::Template NumberCellTemplate() {
     return [](eng::Transform* parent) {
         static const std::string name = "Num";
+        eng::World& world = eng::Engine::Get().world();
+        world.BeginBatch();
         eng::GameObject* go = eng::GameObject::Create(name, parent);
         auto* label = go->AddComponent<eng::Text>();   // its text starts empty
         label->fontSize = 34;
@@ -446,6 +450,7 @@ eng::Template NumberCellTemplate() {
         label->raycastTarget = false;
         go->AddComponent<eng::LayoutElement>(kCell, 64.0f);
         go->AddComponent<eng::RectTransform>()->SetSizeDelta({kCell, 64});
+        world.EndBatch();
         return go;
     };
 }

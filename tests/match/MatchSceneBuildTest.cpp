@@ -149,6 +149,18 @@ TEST(MatchSceneBuild, TheStripCellIsAnEmptyCentredLabelThatTheRowLaysOut) {
     EXPECT_EQ(element->preferredHeight(), 64.0f);
     eng::Destroy(cell);
 
+    // Called directly under a showing parent, outside a copy's batch, the template still makes one
+    // cell with one rect (the strip's pop-up is hidden now, so its parts would not wake).
+    eng::GameObject* shown = eng::GameObject::Create("Shown");
+    shown->AddComponent<eng::RectTransform>();
+    eng::GameObject* direct = selector->pfTextNum(&shown->transform);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct->components().size(), 3u);
+    EXPECT_EQ(direct->GetComponents<eng::RectTransform>().size(), 1u);
+    EXPECT_EQ(direct->GetComponent<eng::RectTransform>()->sizeDelta(), glm::vec2(58.0f, 64.0f));
+    eng::Destroy(shown);
+    f.runner().Step();
+
     // Opened on five numbers: the row puts every cell one cell's width right of the one before.
     selector->IniciarConNum(5);
     f.runner().Step(3);
