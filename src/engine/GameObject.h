@@ -129,7 +129,11 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), PartKind{std::is_final_v<T>, std::is_same_v<T, RectTransform>, std::is_same_v<T, Canvas>});
+        Attach(std::move(owned),
+               PartKind{std::is_final_v<T>, std::is_same_v<T, RectTransform>, std::is_same_v<T, Canvas>,
+                        !KeepsBaseUpdate<T>, !KeepsBaseLateUpdate<T>, !KeepsBaseFixedUpdate<T>,
+                        !(KeepsBaseStart<T> && KeepsBaseUpdate<T> && KeepsBaseLateUpdate<T> && KeepsBaseFixedUpdate<T> &&
+                          KeepsBaseApplicationHandlers<T>)});
         return raw;
     }
 
@@ -330,11 +334,36 @@ private:
     // Defined apart, so a new object is not zeroed first (the answers' table stays unwritten until used).
     GameObject();
     // What AddComponent knows of a new part's exact class: whether it has no subclasses (then it
-    // may be a class asked for by name), and whether it is a rect or a canvas.
+    // may be a class asked for by name), whether it is a rect or a canvas, which frame handlers
+    // it has of its own, and whether it has anything to do from its Start on (a Start, a frame
+    // or an application handler of its own).
     struct PartKind {
         bool finalClass;
         bool rect;
         bool canvas;
+        bool ownUpdate;
+        bool ownLateUpdate;
+        bool ownFixedUpdate;
+        bool hasStartedWork;
+    };
+    // Whether a component class keeps Component's own (empty) handler: naming the handler through
+    // the class then gives Component's member. A handler of its own, or one that cannot be named
+    // from here (declared private, or ambiguous), counts as its own.
+    template <class T>
+    static constexpr bool KeepsBaseStart = requires { requires std::is_same_v<decltype(&T::Start), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseLateUpdate =
+        requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseFixedUpdate =
+        requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseApplicationHandlers = requires {
+        requires std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+        requires std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>;
+        requires std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>;
     };
     void Attach(std::unique_ptr<Component> component, PartKind kind);
     static bool ComponentUsable(const Component* c);
