@@ -74,9 +74,11 @@ private:
     bool startQueued_ = false;   // has a place in the order of Start calls (startOrder_)
     bool startDue_ = false;      // in the world's list of those to look at in the next Start pass
     bool dead_ = false;
-    // Its class has no Start, frame or application handler of its own: it counts as started as
-    // soon as it is first active and enabled, with no place in the order of Start calls.
-    bool nothingToStart_ = false;
+    // The handlers its class has of its own (ComponentOwnHandlers bits). With nothing to do from
+    // Start on, it counts as started as soon as it is first active and enabled, with no place in
+    // the order of Start calls.
+    std::uint8_t ownHandlers_ = 0xff;
+    bool Owns(std::uint8_t handlers) const { return (ownHandlers_ & handlers) != 0; }
     std::uint32_t routineEpoch_ = 0;
     std::uint64_t creationOrder_ = 0;   // place among all components ever attached
     std::uint64_t startOrder_ = 0;      // place among all components ever queued for Start

@@ -70,10 +70,10 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 void GameObject::Attach(std::unique_ptr<Component> component, PartKind kind) {
     Component* c = component.get();
     c->gameObject_ = this;
-    c->unusedHandlers_ = static_cast<std::uint8_t>((kind.ownUpdate ? 0 : Component::kUpdateHandler) |
-                                                   (kind.ownLateUpdate ? 0 : Component::kLateHandler) |
-                                                   (kind.ownFixedUpdate ? 0 : Component::kFixedHandler));
-    c->nothingToStart_ = !kind.hasStartedWork;
+    static_assert(Component::kUpdateHandler == 1 && Component::kLateHandler == 2 && Component::kFixedHandler == 4,
+                  "AddComponent names the frame handlers a class leaves unused by these bits");
+    c->unusedHandlers_ = kind.unusedFrameHandlers;
+    c->ownHandlers_ = kind.ownHandlers;
     if (kind.rect) everHadRect_ = true;
     components_.push_back(std::move(component));
     if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, kind.finalClass);

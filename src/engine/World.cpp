@@ -50,23 +50,28 @@ void World::OnComponentAttached(Component* c) {
 
 void World::Activate(Component* c) {
     if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
+    using Own = ComponentOwnHandlers;
     if (!c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
-        if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
+        if (c->Owns(Own::kAwake)) {
+            c->Awake();
+            if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
+        }
     }
     if (c->enabled_ && !c->enableCalled_) {
         c->enableCalled_ = true;
         if (c->started_) JoinFrameHandlers(c);
-        c->OnEnable();
-        if (c->dead_) return;
+        if (c->Owns(Own::kOnEnable)) {
+            c->OnEnable();
+            if (c->dead_) return;
+        }
     }
     if (c->enabled_ && !c->started_) {
         // With no Start of its own and nothing to do after it, the Start pass would only mark it.
-        if (c->nothingToStart_)
-            c->started_ = true;
-        else
+        if (c->Owns(Own::kWorkFromStartOn))
             QueueStart(c);
+        else
+            c->started_ = true;
     }
 }
 
@@ -100,7 +105,7 @@ void World::WakeWaiting(Component* c) {
 void World::Deactivate(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
-    c->OnDisable();
+    if (c->Owns(ComponentOwnHandlers::kOnDisable)) c->OnDisable();
 }
 
 template <class F>
@@ -150,7 +155,7 @@ void World::DestroyComponent(Component* c) {
     c->gameObject_->ForgetLookupsOfDeadPart(*c);
     ++c->routineEpoch_;
     Deactivate(c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_ && c->Owns(ComponentOwnHandlers::kOnDestroy)) c->OnDestroy();
     c->MarkDead();
     hasDead_ = true;
     componentDied_ = true;

@@ -1005,3 +1005,40 @@ TEST_F(LifecycleTest, PartWithOnlyAnApplicationHandlerHearsItFromItsFirstFrameOn
     runner.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"pause.Pause"}));
 }
+
+namespace {
+
+// Creation and teardown handlers declared privately or in a base class.
+class PrivateCreation : public Component {
+    void Awake() override { journal.push_back("private.Awake"); }
+    void OnEnable() override { journal.push_back("private.OnEnable"); }
+};
+class TeardownInItsBase : public Component {
+public:
+    void OnDisable() override { journal.push_back("base.OnDisable"); }
+
+private:
+    void OnDestroy() override { journal.push_back("base.OnDestroy"); }
+};
+class TeardownThroughItsBase : public TeardownInItsBase {};
+
+}  // namespace
+
+TEST_F(LifecycleTest, CreationAndTeardownHandlersRunHoweverDeclared) {
+    GameObject* go = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("parts");
+        go->AddComponent<Plain>();
+        go->AddComponent<PrivateCreation>();
+        go->AddComponent<TeardownThroughItsBase>();
+    });
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"private.Awake", "private.OnEnable"}));
+    journal.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    Destroy(go);
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"base.OnDisable", "private.OnEnable", "base.OnDisable",
+                                                 "base.OnDestroy"}));
+}
