@@ -35,17 +35,26 @@ void GameObject::SetActive(bool active) {
     if (!active) {
         const bool wasActive = activeInHierarchy();
         activeSelf_ = false;
-        ++HierarchyStamp();
+        NoteActiveFlagChanged();
         if (wasActive) world.DeactivateTree(this);
     } else {
         activeSelf_ = true;
-        ++HierarchyStamp();
+        NoteActiveFlagChanged();
         if (!activeInHierarchy()) return;
         if (world.InBatch())
             world.QueueTreeForBatch(this);
         else
             world.ActivateTree(this);
     }
+}
+
+void GameObject::NoteActiveFlagChanged() {
+    // Only this object and those below it follow its flag: with nothing below (not even a child
+    // destroyed this frame), its own remembered answer is worked out again and all others stand.
+    if (transform.children_.empty())
+        WorkOutActiveInHierarchy();
+    else
+        ++HierarchyStamp();
 }
 
 bool GameObject::WorkOutActiveInHierarchy() const {

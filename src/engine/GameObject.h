@@ -409,6 +409,8 @@ private:
     // activeInHierarchy after a change anywhere: this object's flag and its parents' (out of line,
     // so that the callers of the remembered answer stay small).
     bool WorkOutActiveInHierarchy() const;
+    // Keeps the remembered activity right after this object's own flag changed.
+    void NoteActiveFlagChanged();
     // Calls visit on this object and its descendants in depth-first order until it returns false.
     void VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 

@@ -1042,3 +1042,34 @@ TEST_F(LifecycleTest, CreationAndTeardownHandlersRunHoweverDeclared) {
     EXPECT_EQ(journal, (std::vector<std::string>{"base.OnDisable", "private.OnEnable", "base.OnDisable",
                                                  "base.OnDestroy"}));
 }
+
+// Whether an object is active in the hierarchy, worked out from the flags alone (no remembered answer).
+static bool ActiveByFlags(const GameObject& go) {
+    for (const Transform* t = &go.transform; t; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
+    return true;
+}
+
+// The remembered answers follow every switch: of a leaf (only its own answer changes), of an
+// object with children, and of a leaf whose only child was destroyed this frame.
+TEST_F(LifecycleTest, RememberedActivityFollowsEverySwitch) {
+    std::vector<GameObject*> all;
+    auto* root = GameObject::Create("root");
+    all.push_back(root);
+    for (int i = 0; i < 3; ++i) {
+        auto* mid = GameObject::Create("mid", &root->transform);
+        all.push_back(mid);
+        for (int j = 0; j < 3; ++j) all.push_back(GameObject::Create("leaf", &mid->transform));
+    }
+    auto* withDoomedChild = GameObject::Create("withDoomedChild", &all[1]->transform);
+    all.push_back(withDoomedChild);
+    Destroy(GameObject::Create("doomed", &withDoomedChild->transform));
+    std::uint32_t seed = 12345;
+    for (int step = 0; step < 400; ++step) {
+        seed = seed * 1664525u + 1013904223u;
+        GameObject* go = all[(seed >> 8) % all.size()];
+        for (GameObject* g : all) (void)g->activeInHierarchy();   // every answer remembered first
+        go->SetActive(!go->activeSelf());
+        for (GameObject* g : all) ASSERT_EQ(g->activeInHierarchy(), ActiveByFlags(*g)) << "step " << step;
+    }
+}
