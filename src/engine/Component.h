@@ -47,8 +47,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The frame handlers a component does not override mark themselves unused the first
-    // time they run, so the frame loop stops calling them.
+    // The frame handlers a component's class does not override are known when it is added, so
+    // the frame loop never calls them (one that is called anyway marks itself unused).
     virtual void Update() { unusedHandlers_ |= kUpdateHandler; }
     virtual void LateUpdate() { unusedHandlers_ |= kLateHandler; }
     virtual void FixedUpdate() { unusedHandlers_ |= kFixedHandler; }
@@ -74,6 +74,11 @@ private:
     bool startQueued_ = false;   // has a place in the order of Start calls (startOrder_)
     bool startDue_ = false;      // in the world's list of those to look at in the next Start pass
     bool dead_ = false;
+    // The handlers its class has of its own (ComponentOwnHandlers bits). With nothing to do from
+    // Start on, it counts as started as soon as it is first active and enabled, with no place in
+    // the order of Start calls.
+    std::uint8_t ownHandlers_ = 0xff;
+    bool Owns(std::uint8_t handlers) const { return (ownHandlers_ & handlers) != 0; }
     std::uint32_t routineEpoch_ = 0;
     std::uint64_t creationOrder_ = 0;   // place among all components ever attached
     std::uint64_t startOrder_ = 0;      // place among all components ever queued for Start
@@ -81,7 +86,6 @@ private:
     std::uint8_t unusedHandlers_ = 0;
     std::uint8_t listedHandlers_ = 0;   // the frame handler lists this component is in
     std::uint8_t asleepHandlers_ = 0;   // frame handlers it asked the world not to call for now
-    const std::uint8_t* typeUnused_ = nullptr;   // its class's entry in the world's table of unused handlers
 };
 
 }  // namespace eng

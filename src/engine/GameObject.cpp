@@ -35,17 +35,26 @@ void GameObject::SetActive(bool active) {
     if (!active) {
         const bool wasActive = activeInHierarchy();
         activeSelf_ = false;
-        ++HierarchyStamp();
+        NoteActiveFlagChanged();
         if (wasActive) world.DeactivateTree(this);
     } else {
         activeSelf_ = true;
-        ++HierarchyStamp();
+        NoteActiveFlagChanged();
         if (!activeInHierarchy()) return;
         if (world.InBatch())
             world.QueueTreeForBatch(this);
         else
             world.ActivateTree(this);
     }
+}
+
+void GameObject::NoteActiveFlagChanged() {
+    // Only this object and those below it follow its flag: with nothing below (not even a child
+    // destroyed this frame), its own remembered answer is worked out again and all others stand.
+    if (transform.children_.empty())
+        WorkOutActiveInHierarchy();
+    else
+        ++HierarchyStamp();
 }
 
 bool GameObject::WorkOutActiveInHierarchy() const {
@@ -70,6 +79,10 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
 void GameObject::Attach(std::unique_ptr<Component> component, PartKind kind) {
     Component* c = component.get();
     c->gameObject_ = this;
+    static_assert(Component::kUpdateHandler == 1 && Component::kLateHandler == 2 && Component::kFixedHandler == 4,
+                  "AddComponent names the frame handlers a class leaves unused by these bits");
+    c->unusedHandlers_ = kind.unusedFrameHandlers;
+    c->ownHandlers_ = kind.ownHandlers;
     if (kind.rect) everHadRect_ = true;
     components_.push_back(std::move(component));
     if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, kind.finalClass);

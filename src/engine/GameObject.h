@@ -91,6 +91,13 @@ private:
 };
 using ComponentList = PartList<Component>;
 
+// The handlers a component's class has of its own, as bits (known when the part is added): the
+// world does not call Component's empty ones. The last bit stands for anything to do from Start
+// on (a Start, a frame handler or an application handler of its own).
+struct ComponentOwnHandlers {
+    static constexpr std::uint8_t kAwake = 1, kOnEnable = 2, kOnDisable = 4, kOnDestroy = 8, kWorkFromStartOn = 16;
+};
+
 class GameObject final : public Object {
 public:
     // Creates an object in the scene being built (or the active scene), under `parent`.
@@ -129,7 +136,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), PartKind{std::is_final_v<T>, std::is_same_v<T, RectTransform>, std::is_same_v<T, Canvas>});
+        Attach(std::move(owned), PartKind{std::is_final_v<T>, std::is_same_v<T, RectTransform>, std::is_same_v<T, Canvas>,
+                                          UnusedFrameHandlersOf<T>(), OwnHandlersOf<T>()});
         return raw;
     }
 
@@ -330,11 +338,59 @@ private:
     // Defined apart, so a new object is not zeroed first (the answers' table stays unwritten until used).
     GameObject();
     // What AddComponent knows of a new part's exact class: whether it has no subclasses (then it
-    // may be a class asked for by name), and whether it is a rect or a canvas.
+    // may be a class asked for by name), whether it is a rect or a canvas, the frame handlers it
+    // leaves to Component (bits as Component's kUpdateHandler...), and the other handlers it has
+    // of its own (OwnHandlers bits).
     struct PartKind {
         bool finalClass;
         bool rect;
         bool canvas;
+        std::uint8_t unusedFrameHandlers;
+        std::uint8_t ownHandlers;
+    };
+    template <class T>
+    static constexpr std::uint8_t UnusedFrameHandlersOf() {
+        return static_cast<std::uint8_t>((KeepsBaseUpdate<T> ? 1 : 0) | (KeepsBaseLateUpdate<T> ? 2 : 0) |
+                                         (KeepsBaseFixedUpdate<T> ? 4 : 0));
+    }
+    template <class T>
+    static constexpr std::uint8_t OwnHandlersOf() {
+        using H = ComponentOwnHandlers;
+        const bool workFromStartOn = !(KeepsBaseStart<T> && UnusedFrameHandlersOf<T>() == 7 && KeepsBaseApplicationHandlers<T>);
+        return static_cast<std::uint8_t>((KeepsBaseAwake<T> ? 0 : H::kAwake) | (KeepsBaseOnEnable<T> ? 0 : H::kOnEnable) |
+                                         (KeepsBaseOnDisable<T> ? 0 : H::kOnDisable) |
+                                         (KeepsBaseOnDestroy<T> ? 0 : H::kOnDestroy) |
+                                         (workFromStartOn ? H::kWorkFromStartOn : 0));
+    }
+    // Whether a component class keeps Component's own (empty) handler: naming the handler through
+    // the class then gives Component's member. A handler of its own, or one that cannot be named
+    // from here (declared private, or ambiguous), counts as its own.
+    template <class T>
+    static constexpr bool KeepsBaseAwake = requires { requires std::is_same_v<decltype(&T::Awake), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseOnEnable =
+        requires { requires std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseOnDisable =
+        requires { requires std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseOnDestroy =
+        requires { requires std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseStart = requires { requires std::is_same_v<decltype(&T::Start), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseLateUpdate =
+        requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseFixedUpdate =
+        requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+    template <class T>
+    static constexpr bool KeepsBaseApplicationHandlers = requires {
+        requires std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+        requires std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>;
+        requires std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>;
     };
     void Attach(std::unique_ptr<Component> component, PartKind kind);
     static bool ComponentUsable(const Component* c);
@@ -353,6 +409,8 @@ private:
     // activeInHierarchy after a change anywhere: this object's flag and its parents' (out of line,
     // so that the callers of the remembered answer stay small).
     bool WorkOutActiveInHierarchy() const;
+    // Keeps the remembered activity right after this object's own flag changed.
+    void NoteActiveFlagChanged();
     // Calls visit on this object and its descendants in depth-first order until it returns false.
     void VisitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 

@@ -50,18 +50,29 @@ void World::OnComponentAttached(Component* c) {
 
 void World::Activate(Component* c) {
     if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
+    using Own = ComponentOwnHandlers;
     if (!c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
-        if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
+        if (c->Owns(Own::kAwake)) {
+            c->Awake();
+            if (c->dead_ || !c->gameObject_->activeInHierarchy()) return;
+        }
     }
     if (c->enabled_ && !c->enableCalled_) {
         c->enableCalled_ = true;
         if (c->started_) JoinFrameHandlers(c);
-        c->OnEnable();
-        if (c->dead_) return;
+        if (c->Owns(Own::kOnEnable)) {
+            c->OnEnable();
+            if (c->dead_) return;
+        }
     }
-    if (c->enabled_ && !c->started_) QueueStart(c);
+    if (c->enabled_ && !c->started_) {
+        // With no Start of its own and nothing to do after it, the Start pass would only mark it.
+        if (c->Owns(Own::kWorkFromStartOn))
+            QueueStart(c);
+        else
+            c->started_ = true;
+    }
 }
 
 void World::QueueStart(Component* c) {
@@ -94,7 +105,7 @@ void World::WakeWaiting(Component* c) {
 void World::Deactivate(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
-    c->OnDisable();
+    if (c->Owns(ComponentOwnHandlers::kOnDisable)) c->OnDisable();
 }
 
 template <class F>
@@ -144,7 +155,7 @@ void World::DestroyComponent(Component* c) {
     c->gameObject_->ForgetLookupsOfDeadPart(*c);
     ++c->routineEpoch_;
     Deactivate(c);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_ && c->Owns(ComponentOwnHandlers::kOnDestroy)) c->OnDestroy();
     c->MarkDead();
     hasDead_ = true;
     componentDied_ = true;
@@ -205,24 +216,10 @@ void World::RunStarts() {
 }
 
 void World::JoinFrameHandlers(Component* c) {
-    // The class's entry is looked up once per component (entries stay where they are): a component
-    // switched back on joins without a look-up.
-    if (!c->typeUnused_) c->typeUnused_ = &UnusedEntryOf(typeid(*c));
-    c->unusedHandlers_ |= *c->typeUnused_;
     // Most components use no frame handler at all (or are still in the lists of those they use).
     constexpr std::uint8_t kEvery = Component::kUpdateHandler | Component::kLateHandler | Component::kFixedHandler;
     if (((c->listedHandlers_ | c->unusedHandlers_) & kEvery) == kEvery) return;
     for (HandlerList* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_}) Join(*list, c);
-}
-
-std::uint8_t& World::UnusedEntryOf(const std::type_info& type) {
-    // A few recent classes by their type_info's address: a cell's rect, label and layout element
-    // come by in turns. The table's entries never move nor go, so a remembered one stays right.
-    // (type_infos lie a fixed stride apart: the address is spread over the slots by a multiply.)
-    const std::uint64_t spread = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&type)) * 0x9E3779B97F4A7C15ull;
-    RecentClass& recent = recentClasses_[spread >> (64 - kRecentClassBits)];
-    if (recent.type != &type) recent = {&type, &unusedByType_.try_emplace(&type, std::uint8_t{0}).first->second};
-    return *recent.unused;
 }
 
 void World::Join(HandlerList& list, Component* c) {
@@ -303,10 +300,8 @@ void World::RunHandler(HandlerList& list, F&& f) {
 
 void World::SweepLeavers(HandlerList& list) {
     const std::uint8_t handler = list.handler;
-    std::erase_if(list.users, [this, handler](Component* c) {
+    std::erase_if(list.users, [handler](Component* c) {
         if (c->enableCalled_ && !((c->unusedHandlers_ | c->asleepHandlers_) & handler)) return false;
-        // The first of its class to run the empty default handler: its class's others never join.
-        if (c->unusedHandlers_ & handler) unusedByType_[&typeid(*c)] |= handler;
         c->listedHandlers_ &= static_cast<std::uint8_t>(~handler);
         return true;
     });

@@ -6,11 +6,8 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -117,17 +114,6 @@ private:
     void JoinFrameHandlers(Component* c);
     // Tells the layouts that a destroyed object's rect leaves its place (see DestroyObject).
     static void TellLayoutsOfRemoval(GameObject& object);
-    // Per component type, the frame handlers it was seen not to override: its other instances
-    // never join those lists.
-    std::unordered_map<const std::type_info*, std::uint8_t> unusedByType_;
-    // The entry of a class in unusedByType_, through a small table of recently met classes.
-    std::uint8_t& UnusedEntryOf(const std::type_info& type);
-    struct RecentClass {
-        const std::type_info* type = nullptr;
-        std::uint8_t* unused = nullptr;
-    };
-    static constexpr int kRecentClassBits = 4;
-    std::array<RecentClass, 1u << kRecentClassBits> recentClasses_{};
     std::uint64_t attached_ = 0;
     std::vector<Component*> pendingCreation_;  // held back by a batch
     // Start passes. A component waits for its Start from its first activation on; it is looked at

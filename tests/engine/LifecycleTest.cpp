@@ -931,3 +931,145 @@ TEST_F(LifecycleTest, UnusedHandlersAreLearntPerClassAmongManyClasses) {
     runner.Step(3);
     EXPECT_EQ(ticks, 3 * 2 * kClasses);
 }
+
+namespace {
+
+// Parts with few handlers of their own, each declared in another way.
+class Plain : public Component {};
+class OnlyCreation : public Component {
+public:
+    void Awake() override { journal.push_back("creation.Awake"); }
+    void OnEnable() override { journal.push_back("creation.OnEnable"); }
+};
+class PrivateStart : public Component {
+    void Start() override { journal.push_back("private.Start"); }
+};
+class PrivateLateUpdate : public Component {
+    void LateUpdate() override { journal.push_back("private.LateUpdate"); }
+};
+class TicksInItsBase : public Component {
+public:
+    void Update() override { journal.push_back("base.Update"); }
+};
+class TicksThroughItsBase : public TicksInItsBase {};
+class OnlyPause : public Component {
+public:
+    void OnApplicationPause(bool p) override { journal.push_back(p ? "pause.Pause" : "pause.Resume"); }
+};
+
+}  // namespace
+
+// A part's own handlers are found however its class declares them (privately, or in a base
+// class), and parts with nothing of their own to run from Start on keep out of the order of
+// the others' Starts.
+TEST_F(LifecycleTest, PartsRunTheHandlersTheirClassesHaveHoweverDeclared) {
+    runner.BuildScene([] {
+        GameObject* go = GameObject::Create("mixed");
+        go->AddComponent<Plain>();
+        go->AddComponent<Tracer>("a");
+        go->AddComponent<OnlyCreation>();
+        go->AddComponent<PrivateStart>();
+        go->AddComponent<Plain>();
+        go->AddComponent<PrivateLateUpdate>();
+        go->AddComponent<TicksThroughItsBase>();
+        GameObject::Create("other")->AddComponent<Tracer>("b");
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "creation.Awake", "creation.OnEnable",
+                                                 "b.Awake", "b.OnEnable"}));
+    journal.clear();
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "private.Start", "b.Start", "a.Update", "base.Update",
+                                                 "b.Update", "a.LateUpdate", "private.LateUpdate", "b.LateUpdate"}));
+}
+
+// An application handler reaches only started parts: a part whose only handler is one is not
+// counted as started before its first frame.
+TEST_F(LifecycleTest, PartWithOnlyAnApplicationHandlerHearsItFromItsFirstFrameOn) {
+    GameObject* go = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("listener");
+        go->AddComponent<OnlyPause>();
+    });
+    runner.Pause(true);   // delivered before the frame's Starts
+    runner.Step();
+    EXPECT_TRUE(journal.empty());
+    // Added to a running scene, switched off before its first frame and on again later.
+    auto* late = go->AddComponent<OnlyPause>();
+    late->SetEnabled(false);
+    runner.Pause(false);
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"pause.Resume"}));
+    journal.clear();
+    late->SetEnabled(true);
+    runner.Pause(true);
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"pause.Pause"}));
+}
+
+namespace {
+
+// Creation and teardown handlers declared privately or in a base class.
+class PrivateCreation : public Component {
+    void Awake() override { journal.push_back("private.Awake"); }
+    void OnEnable() override { journal.push_back("private.OnEnable"); }
+};
+class TeardownInItsBase : public Component {
+public:
+    void OnDisable() override { journal.push_back("base.OnDisable"); }
+
+private:
+    void OnDestroy() override { journal.push_back("base.OnDestroy"); }
+};
+class TeardownThroughItsBase : public TeardownInItsBase {};
+
+}  // namespace
+
+TEST_F(LifecycleTest, CreationAndTeardownHandlersRunHoweverDeclared) {
+    GameObject* go = nullptr;
+    runner.BuildScene([&] {
+        go = GameObject::Create("parts");
+        go->AddComponent<Plain>();
+        go->AddComponent<PrivateCreation>();
+        go->AddComponent<TeardownThroughItsBase>();
+    });
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"private.Awake", "private.OnEnable"}));
+    journal.clear();
+    go->SetActive(false);
+    go->SetActive(true);
+    Destroy(go);
+    runner.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"base.OnDisable", "private.OnEnable", "base.OnDisable",
+                                                 "base.OnDestroy"}));
+}
+
+// Whether an object is active in the hierarchy, worked out from the flags alone (no remembered answer).
+static bool ActiveByFlags(const GameObject& go) {
+    for (const Transform* t = &go.transform; t; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
+    return true;
+}
+
+// The remembered answers follow every switch: of a leaf (only its own answer changes), of an
+// object with children, and of a leaf whose only child was destroyed this frame.
+TEST_F(LifecycleTest, RememberedActivityFollowsEverySwitch) {
+    std::vector<GameObject*> all;
+    auto* root = GameObject::Create("root");
+    all.push_back(root);
+    for (int i = 0; i < 3; ++i) {
+        auto* mid = GameObject::Create("mid", &root->transform);
+        all.push_back(mid);
+        for (int j = 0; j < 3; ++j) all.push_back(GameObject::Create("leaf", &mid->transform));
+    }
+    auto* withDoomedChild = GameObject::Create("withDoomedChild", &all[1]->transform);
+    all.push_back(withDoomedChild);
+    Destroy(GameObject::Create("doomed", &withDoomedChild->transform));
+    std::uint32_t seed = 12345;
+    for (int step = 0; step < 400; ++step) {
+        seed = seed * 1664525u + 1013904223u;
+        GameObject* go = all[(seed >> 8) % all.size()];
+        for (GameObject* g : all) (void)g->activeInHierarchy();   // every answer remembered first
+        go->SetActive(!go->activeSelf());
+        for (GameObject* g : all) ASSERT_EQ(g->activeInHierarchy(), ActiveByFlags(*g)) << "step " << step;
+    }
+}
