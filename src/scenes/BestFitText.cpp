@@ -18,17 +18,26 @@ bool BestFitText::Fits(const eng::Text& label) {
 void BestFitText::LookUpLabel() {
     label_ = GetComponent<eng::Text>();
     labelStamp_ = gameObject()->componentsStamp();
+    if (label_) label_->WakeSleepersOnChange();
+}
+
+bool BestFitText::Fitted() const {
+    // The late pass noticed the screen size as it began (World::RunLateUpdates): while nothing
+    // else moved, the layout inputs' count alone says they stand, without the screen compare.
+    return gameObject()->componentsStamp() == labelStamp_ && label_ &&
+           eng::LayoutInputs::ChangeCount() == fittedAt_ && label_->textVersion() == fittedVersion_ &&
+           label_->fontSize == fittedFontSize_;
 }
 
 void BestFitText::LateUpdate() {
-    // The late pass noticed the screen size as it began (World::RunLateUpdates): while nothing
-    // else moved, the layout inputs' count alone says they stand, without the screen compare.
-    if (gameObject()->componentsStamp() == labelStamp_ &&
-        (!label_ || (eng::LayoutInputs::ChangeCount() == fittedAt_ && label_->textVersion() == fittedVersion_ &&
-                     label_->fontSize == fittedFontSize_)))
-        return;
-    Fit();
+    if (gameObject()->componentsStamp() == labelStamp_ && !label_) return;
+    if (!Fitted()) Fit();
+    // Fitted, it stays so until a change is counted: its object has a rect (a fit took the rect's
+    // size), so a change of its components counts too; the label's own changes wake it as well.
+    if (Fitted()) eng::LayoutInputs::SleepUntilChange(*this);
 }
+
+void BestFitText::OnDestroy() { eng::LayoutInputs::ForgetSleeper(*this); }
 
 void BestFitText::Fit() {
     if (gameObject()->componentsStamp() != labelStamp_) LookUpLabel();
@@ -55,8 +64,8 @@ void BestFitText::Refit() {
     fittedMetrics_ = metrics;
     fittedText_ = label.text;
     fittedSize_ = size;
-    label.fontSize = maxSize;
-    while (label.fontSize > minSize && !Fits(label)) --label.fontSize;
+    label.SetFontSize(maxSize);
+    while (label.fontSize > minSize && !Fits(label)) label.SetFontSize(label.fontSize - 1);
     fittedFontSize_ = label.fontSize;
 }
 

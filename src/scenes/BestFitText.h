@@ -25,7 +25,10 @@ public:
     BestFitText(int max, int min) : maxSize(max), minSize(min) {}
 
     void Start() override { Fit(); }
+    // Fits when something it follows changed, then sleeps until the layout inputs or the
+    // label's text or font size change again.
     void LateUpdate() override;
+    void OnDestroy() override;
     // Refits now when the text or the rect changed since the last fit.
     void Fit();
 
@@ -37,6 +40,9 @@ private:
     [[gnu::noinline]] void LookUpLabel();
     // Takes the largest size that fits, when the rect, the text or the metrics really changed.
     [[gnu::noinline]] void Refit();
+    // Whether a fit now would find the label fitted as it stands: the same label, layout inputs,
+    // text and font size as at the last look.
+    bool Fitted() const;
 
     eng::Text* label_ = nullptr;
     std::uint64_t labelStamp_ = 0;   // the object's components stamp when label_ was looked up

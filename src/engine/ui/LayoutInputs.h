@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class Component;
 class GameObject;
 class RectTransform;
 
@@ -67,11 +68,32 @@ public:
     // The serial at the latest change that was not placed on one part of the tree.
     static std::uint64_t EverywhereChangedIn() { return Everywhere(); }
 
+    // A component whose late handler has nothing to do while the layout inputs stand can sleep
+    // (leave the late pass) until the next change is counted, or until WakeSleepers is called by
+    // whatever else it follows (a watched label's text or font size). Only an awake component is
+    // put to sleep (from its own late handler); asleep, it is in a list until woken, and one
+    // destroyed asleep must be forgotten (ForgetSleeper in its OnDestroy).
+    static void SleepUntilChange(Component& c);
+    static void ForgetSleeper(Component& c);
+    static void WakeSleepers() {
+        if (HaveSleepers()) WakeAllSleepers();
+    }
+
 private:
     static void Count() {
-        ++Own();
+        Bump();
         ++Shapes();
     }
+    // One more change counted: it wakes the sleepers.
+    static void Bump() {
+        ++Own();
+        WakeSleepers();
+    }
+    static bool& HaveSleepers() {
+        static bool any = false;
+        return any;
+    }
+    static void WakeAllSleepers();
     // Notes the change on the object's rect (or the nearest one above it) and every rect above;
     // returns that rect.
     static const RectTransform* MarkChangedAt(const GameObject& object);

@@ -62,7 +62,7 @@ protected:
         s.label = Element("label", 0, 0, 300, 20, s.column);
         auto* text = s.label->AddComponent<Text>();
         text->SetText("Twelve troops march");
-        text->fontSize = 20;
+        text->SetFontSize(20);
         s.sized = Element("sized", 0, 0, 200, 30, s.column);
         s.sized->AddComponent<LayoutElement>()->SetPreferredHeight(44);
         s.loose = Element("loose", 0, 0, 120, 25, s.column);
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"a longer label", [](Screen& s, Canvas&) {
                    s.label->GetComponent<Text>()->SetText("Twelve troops march across the river into the hills at dawn");
                }},
-        Change{"a larger font", [](Screen& s, Canvas&) { s.label->GetComponent<Text>()->fontSize = 40; }},
+        Change{"a larger font", [](Screen& s, Canvas&) { s.label->GetComponent<Text>()->SetFontSize(40); }},
         Change{"the group's spacing", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->spacing = 20; }},
         Change{"the group's padding", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->padding.top = 30; }},
         Change{"a preferred height", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->SetPreferredHeight(90); }},
