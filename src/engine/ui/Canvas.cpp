@@ -22,9 +22,11 @@ void Canvas::Awake() {
 }
 
 void Canvas::LateUpdate() {
-    // Mostly nothing changed: the version is read once and each check is a compare.
+    // Mostly nothing changed. The late pass noticed the screen size as it began
+    // (World::RunLateUpdates), so while the count stands it is the version, without the screen
+    // compare.
+    if (quietAt_ == LayoutInputs::ChangeCount() && StillPlacedBits()) return;
     const std::uint64_t now = LayoutInputs::Version();
-    if (quietAt_ == now && StillPlacedBits()) return;
     if (!(rootKnownAt_ == now ? root_ : LookUpRoot())) return;
     if (LayoutOutOfDateAt(now))
         UpdateLayout();
