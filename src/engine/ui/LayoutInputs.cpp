@@ -46,7 +46,7 @@ void LayoutInputs::ChangedOn(const GameObject& object) {
 
 void LayoutInputs::ChangedArrangementOn(const GameObject& object) {
     if (!object.everHadRect()) return;
-    Bump();
+    ++Own();
     MarkChangedAt(object);
 }
 
@@ -83,14 +83,14 @@ bool RectInTree(const GameObject& object) {
 }  // namespace
 
 void LayoutInputs::ChangedRectValues(const GameObject& object) {
-    Bump();
+    ++Own();
     if (const RectTransform* rt = MarkChangedAt(object); rt && rt->gameObject() == &object)
         rt->layoutMarks.valuesChangedIn = Serial();
     CountRectValues(object);
 }
 
 void LayoutInputs::ChangedRectValues(const RectTransform& rect) {
-    Bump();
+    ++Own();
     MarkChangedFrom(rect);
     rect.layoutMarks.valuesChangedIn = Serial();
     CountRectValues(*rect.gameObject());
@@ -99,7 +99,7 @@ void LayoutInputs::ChangedRectValues(const RectTransform& rect) {
 void LayoutInputs::CountRectValues(const GameObject& object) {
     for (const Transform* child : object.transform.children())
         if (child->gameObject()->everHadRect()) {
-            ++Shapes();
+            CountShapes();
             return;
         }
 }
