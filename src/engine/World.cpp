@@ -314,6 +314,12 @@ void World::WakeUpdates(Component* c) {
     if (c->enableCalled_ && c->started_) Join(updaters_, c);
 }
 
+void World::WakeLateUpdates(Component* c) {
+    if (!(c->asleepHandlers_ & Component::kLateHandler)) return;
+    c->asleepHandlers_ &= static_cast<std::uint8_t>(~Component::kLateHandler);
+    if (c->enableCalled_ && c->started_) Join(lateUpdaters_, c);
+}
+
 void World::RunUpdates() {
     ScreenWatchers::NoticeScreenSize();
     RunHandler(updaters_, [](Component* c) { c->Update(); });

@@ -41,6 +41,9 @@ public:
     // in its creation-order place: ahead of a running pass's cursor it is called in that pass.
     void SleepUpdates(Component* c) { c->asleepHandlers_ |= Component::kUpdateHandler; }
     void WakeUpdates(Component* c);
+    // The same for the late handler.
+    void SleepLateUpdates(Component* c) { c->asleepHandlers_ |= Component::kLateHandler; }
+    void WakeLateUpdates(Component* c);
     // During the update phase: whether a component not in the running pass would still be met by
     // it (it comes after the entry being run), or, between passes, whether the pass is to come.
     bool UpdatePassStillToReach(const Component* c) const {

@@ -33,7 +33,7 @@ eng::Image* Fill(eng::GameObject* go, eng::Color color) {
 eng::Text* Caption(eng::Transform* parent, const std::string& text, int size, eng::Color color) {
     auto* label = Rect(parent, "Caption", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})->AddComponent<eng::Text>();
     label->SetText(text);
-    label->fontSize = size;
+    label->SetFontSize(size);
     label->color = color;
     label->alignment = eng::TextAnchor::MiddleCenter;
     label->raycastTarget = false;

@@ -68,7 +68,7 @@ eng::GameObject* BuildAdsLog(eng::Transform* parent) {
     column->raycastTarget = false;
     eng::GameObject* textNode = Node(&column->transform(), "DebugTexts", Box::Fill(8));
     auto* text = textNode->AddComponent<eng::Text>();
-    text->fontSize = 14;
+    text->SetFontSize(14);
     text->alignment = eng::TextAnchor::LowerLeft;
     text->wrap = true;
     text->richText = true;

@@ -447,7 +447,7 @@ void BuildNotice(Ctrl_UIGame& ui, eng::Transform* at) {
         auto* curved = go->AddComponent<CurvedText>();
         curved->radius = 3.2f;
         curved->wrapAngle = 70.0f;
-        curved->fontSize = 48;
+        curved->SetFontSize(48);
         curved->wrap = false;
         curved->alignment = TextAnchor::MiddleCenter;
         curved->raycastTarget = false;

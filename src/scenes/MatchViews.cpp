@@ -369,7 +369,7 @@ eng::Text* AddLabel(eng::GameObject* go, std::string_view text, int size, eng::T
                     const eng::Color& colour = eng::Color::White()) {
     auto* label = go->AddComponent<eng::Text>();
     label->SetText(text);
-    label->fontSize = size;
+    label->SetFontSize(size);
     label->alignment = align;
     label->color = colour;
     label->raycastTarget = false;

@@ -42,7 +42,7 @@ eng::Text* PlainLabel(eng::Transform* parent, const std::string& name, const Box
                       eng::TextAnchor alignment = eng::TextAnchor::MiddleLeft) {
     eng::GameObject* go = Node(parent, name, box);
     auto* label = go->AddComponent<eng::Text>();
-    label->fontSize = size;
+    label->SetFontSize(size);
     label->alignment = alignment;
     label->color = colors::kText;
     label->wrap = true;

@@ -63,7 +63,7 @@ eng::Text* Label(eng::Transform* parent, std::string name, const Box& box, const
                  const LabelStyle& style) {
     eng::GameObject* go = Node(parent, std::move(name), box);
     auto* label = go->AddComponent<eng::Text>();
-    label->fontSize = style.fontSize;
+    label->SetFontSize(style.fontSize);
     label->alignment = style.alignment;
     label->color = style.color;
     // Labels aligned to a side lay out in their rect's width (a centred one may overflow it).

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/BestFitText.h"
@@ -18,7 +19,7 @@ namespace {
 eng::Text* AddLabel(eng::GameObject* go, const std::string& text) {
     auto* label = go->AddComponent<eng::Text>();
     label->SetText(text);
-    label->fontSize = 30;
+    label->SetFontSize(30);
     label->wrap = false;
     return label;
 }
@@ -63,7 +64,7 @@ TEST_P(BestFitTextTest, TheLabelFitsAfterAChange) {
     runner.Step(2);
     EXPECT_EQ(checked->fontSize, fresh->fontSize) << c.what;
     if (checked->fontSize < 30) {
-        ++checked->fontSize;   // the largest size that fits: one point more does not
+        checked->SetFontSize(checked->fontSize + 1);   // the largest size that fits: one point more does not
         EXPECT_FALSE(scenes::BestFitText::Fits(*checked)) << c.what;
     }
 }
@@ -89,9 +90,9 @@ TEST(BestFitTextScreenTest, ALabelAheadOfItsCanvasRefitsInTheFrameOfANewScreenSi
         runner.Step();
         EXPECT_TRUE(scenes::BestFitText::Fits(*label)) << label->fontSize;
         if (label->fontSize < 30) {
-            ++label->fontSize;   // the largest size that fits: one point more does not
+            label->SetFontSize(label->fontSize + 1);   // the largest size that fits: one point more does not
             EXPECT_FALSE(scenes::BestFitText::Fits(*label));
-            --label->fontSize;
+            label->SetFontSize(label->fontSize - 1);
         }
         runner.Step(2);
     }
@@ -122,13 +123,41 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         FitCase{"a font size written by hand",
                 [](eng::GameObject*, eng::Text* label, const Step&) {
-                    label->fontSize = 9;
+                    label->SetFontSize(9);
                     return label;
                 },
                 false},
         FitCase{"a narrower rect",
                 [](eng::GameObject* go, eng::Text* label, const Step&) {
                     go->GetComponent<eng::RectTransform>()->SetSizeDelta({40, 40});
+                    return label;
+                },
+                true},
+        FitCase{"a narrower parent",
+                [](eng::GameObject* go, eng::Text* label, const Step& step) {
+                    auto* parent = eng::GameObject::Create("Holder", go->transform.parent());
+                    parent->AddComponent<eng::RectTransform>()->SetSizeDelta({200, 40});
+                    go->transform.SetParent(&parent->transform);
+                    go->GetComponent<eng::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+                    go->GetComponent<eng::RectTransform>()->SetSizeDelta({0, 0});
+                    step();
+                    step();
+                    parent->GetComponent<eng::RectTransform>()->SetSizeDelta({40, 40});
+                    return label;
+                },
+                true},
+        FitCase{"a rect narrowed by its column's padding",
+                [](eng::GameObject* go, eng::Text* label, const Step& step) {
+                    auto* column = eng::GameObject::Create("Column", go->transform.parent());
+                    column->AddComponent<eng::RectTransform>()->SetSizeDelta({200, 40});
+                    // Each child as wide as the column inside its padding.
+                    auto* group = column->AddComponent<eng::VerticalLayoutGroup>();
+                    group->childControlWidth = group->childForceExpandWidth = true;
+                    go->transform.SetParent(&column->transform);
+                    step();
+                    step();
+                    // Read by the canvas's pass only: the pass resizes the label's rect.
+                    group->padding.left = 160;
                     return label;
                 },
                 true},
@@ -141,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"a short text again after a long one",
                 [](eng::GameObject*, eng::Text* label, const Step&) {
                     label->SetText("A much longer caption here");
-                    label->fontSize = 9;
+                    label->SetFontSize(9);
                     label->SetText("Tiny");
                     return label;
                 },

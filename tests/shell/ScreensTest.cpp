@@ -125,7 +125,7 @@ TEST_F(ScreensTest, LabelsFitAgainWhenTheRealFontArrives) {
     go->AddComponent<eng::RectTransform>()->SetSizeDelta({100, 34});
     auto* label = go->AddComponent<eng::Text>();
     label->SetText("WWWWWW");
-    label->fontSize = 26;
+    label->SetFontSize(26);
     label->wrap = false;
     go->AddComponent<scenes::BestFitText>(26, 8);
     runner->Step(2);

@@ -22,9 +22,12 @@ void Canvas::Awake() {
 }
 
 void Canvas::LateUpdate() {
-    // Mostly nothing changed: the version is read once and each check is a compare.
+    // Mostly nothing changed. The late pass noticed the screen size as it began
+    // (World::RunLateUpdates), so while the count stands it is the version, without the screen
+    // compare.
+    if (quietAt_ == LayoutInputs::ChangeCount() && StillPlacedBits()) return;
+    if (StaysQuiet()) return;
     const std::uint64_t now = LayoutInputs::Version();
-    if (quietAt_ == now && StillPlacedBits()) return;
     if (!(rootKnownAt_ == now ? root_ : LookUpRoot())) return;
     if (LayoutOutOfDateAt(now))
         UpdateLayout();
@@ -41,6 +44,19 @@ void Canvas::NoteIfQuiet() {
     const bool quiet = root_ && rootKnownAt_ == now && lastLayoutAt_ == now && placed_ && placedAt_ == now &&
                        lastLayout_.Empty();
     quietAt_ = quiet ? now : 0;
+    quietSerial_ = lastPassSerial_;
+}
+
+bool Canvas::StaysQuiet() {
+    if (quietAt_ == 0 || !StillPlacedBits()) return false;
+    const RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt || rt->layoutMarks.changedIn >= quietSerial_) return false;
+    const std::uint64_t now = LayoutInputs::Version();   // notices a new screen size (a change everywhere)
+    if (LayoutInputs::EverywhereChangedIn() >= quietSerial_) return false;
+    // The root stays a root (a new parent would have been noted at its rect, a canvas above
+    // everywhere), placed as it was, and laid out.
+    rootKnownAt_ = lastLayoutAt_ = placedAt_ = quietAt_ = now;
+    return true;
 }
 
 bool Canvas::LayoutOutOfDate() const { return LayoutOutOfDateAt(LayoutInputs::Version()); }
@@ -141,11 +157,12 @@ void Canvas::UpdateLayout() {
     // a second one would change nothing stands for that second one too.
     lastLayoutAt_ = LayoutInputs::Version();
     if (LayoutRebuilder::RebuildRecording(*rt, lastLayout_)) lastLayoutAt_ = LayoutInputs::Version();
+    lastPassSerial_ = LayoutInputs::PassSerial();
 }
 
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : SortedCanvases())
-        if (c->LayoutOutOfDate()) c->UpdateLayout();
+        if (c->LayoutOutOfDate() && !c->StaysQuiet()) c->UpdateLayout();
 }
 
 bool Canvas::DrawsBefore(const Canvas* a, const Canvas* b) {

@@ -87,6 +87,15 @@ private:
     // pass that read no label, group, fitter or safe area (0: not known to be): while the version
     // stands, only the root's position and scale can make its late call do anything.
     std::uint64_t quietAt_ = 0;
+    // The serial of the pass that left the canvas quiet (see quietAt_).
+    std::uint64_t quietSerial_ = 0;
+    std::uint64_t lastPassSerial_ = 0;   // the serial of the canvas's last pass
+    // True when the canvas was quiet and stays up to date although the version moved: the root
+    // stands where it was placed, and no change was noted at or below its rect, nor everywhere,
+    // since the pass that left it quiet. Every part below is then a plain rect laid out by that
+    // pass (a group, fitter or safe area would have been read), with nothing changed in it or above
+    // it: a pass would leave it all as it is. Takes the canvas as laid out at the version as it stands.
+    bool StaysQuiet();
     bool LayoutOutOfDateAt(std::uint64_t now) const {
         return lastLayoutAt_ == 0 || lastLayoutAt_ != now || !lastLayout_.StillHolds();
     }

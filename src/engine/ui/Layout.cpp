@@ -20,12 +20,6 @@ void NoteRead(const T& part) {
     if (recording) recording->Saw(part);
 }
 
-bool Participates(const GameObject* go) {
-    if (!go->activeSelf()) return false;
-    auto* le = go->GetComponent<LayoutElement>();
-    return !(le && le->enabled() && le->ignoreLayout());
-}
-
 // Puts a child's rect at (x, yFromTop) from the top-left corner of its parent's rect `parent`.
 // Returns whether the child's size within `parent` reads back as (w, h), bit for bit.
 bool Place(RectTransform& child, const Rect& parent, float x, float yFromTop, float w, float h) {
@@ -34,8 +28,8 @@ bool Place(RectTransform& child, const Rect& parent, float x, float yFromTop, fl
 }
 
 // The rect the given children (all of one parent) sit in; any rect when there are none.
-Rect SharedParentRect(std::span<RectTransform* const> children) {
-    return children.empty() ? Rect{} : children.front()->ParentRect();
+Rect SharedParentRect(std::span<const LayoutChild> children) {
+    return children.empty() ? Rect{} : children.front().rect->ParentRect();
 }
 
 bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -60,9 +54,11 @@ int passDepth = 0;   // passes running (one inside another only proves nothing)
 // The preferred size of an element; `groupChildren`: its group's children, when already listed;
 // `settingsOnly` (when given): whether the answer follows from settings and stated sizes only.
 glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
-                            std::span<RectTransform* const> const* groupChildren, bool* settingsOnly = nullptr);
+                            std::span<const LayoutChild> const* groupChildren, bool* settingsOnly = nullptr);
+// The same for a child its group listed (with its layout element already looked up).
+glm::vec2 PreferredSizeOfChild(const LayoutChild& child, const Rect& parentRect, bool* settingsOnly);
 
-void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter, std::span<RectTransform* const> const* groupChildren,
+void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter, std::span<const LayoutChild> const* groupChildren,
                  bool underGroup) {
     if (!fitter || !fitter->enabled()) return;
     NoteRead(*fitter);
@@ -112,10 +108,10 @@ bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbov
     // The group's children are listed once, for its fitter and its arrangement: the fitter
     // sizes only the element itself.
     const bool grouped = parts.group && parts.group->enabled();
-    std::vector<RectTransform*> listed;
+    std::vector<LayoutChild> listed;
     if (grouped) listed = parts.group->LayoutChildren();
     if (parts.fitter && parts.fitter->enabled()) plain = false;
-    const std::span<RectTransform* const> children(listed);
+    const std::span<const LayoutChild> children(listed);
     ApplyFitter(rt, parts.fitter, grouped ? &children : nullptr, underGroup);
     const Rect own = rt.SyncWithin(parent);
     if (grouped) {
@@ -177,15 +173,18 @@ void LayoutElement::SetPreferredWidth(float v) { Change(preferredWidth_, v); }
 void LayoutElement::SetPreferredHeight(float v) { Change(preferredHeight_, v); }
 void LayoutElement::SetIgnoreLayout(bool v) { Change(ignoreLayout_, v); }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-    std::vector<RectTransform*> out;
+std::vector<LayoutChild> LayoutGroup::LayoutChildren() const {
+    std::vector<LayoutChild> out;
     out.reserve(transform().children().size());
     for (Transform* c : transform().children()) {
         GameObject* go = c->gameObject();
         // A child destroyed this frame stays in the list until the frame ends; none of its parts
         // answers any more, so it is left out either way (without searching them).
-        if (!go->IsAlive() || !Participates(go)) continue;
-        if (auto* rt = go->GetComponent<RectTransform>()) out.push_back(rt);
+        if (!go->IsAlive() || !go->activeSelf()) continue;
+        const LayoutElement* le = go->GetComponent<LayoutElement>();
+        if (le && !le->enabled()) le = nullptr;
+        if (le && le->ignoreLayout()) continue;   // left out of layout
+        if (auto* rt = go->GetComponent<RectTransform>()) out.push_back({rt, le});
     }
     return out;
 }
@@ -195,7 +194,7 @@ glm::vec2 LayoutGroup::AlignmentFraction(TextAnchor a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(std::span<RectTransform* const> children,
+glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(std::span<const LayoutChild> children,
                                                            bool* settingsOnly) const {
     const int along = axis_, across = 1 - axis_;
     glm::vec2 total(0.0f);
@@ -203,7 +202,7 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(std::span<RectTransfo
     bool allStated = true;
     for (std::size_t i = 0; i < children.size(); ++i) {
         bool stated = false;
-        const glm::vec2 s = PreferredSizeWith(*children[i], parent, nullptr, &stated);
+        const glm::vec2 s = PreferredSizeOfChild(children[i], parent, &stated);
         allStated = allStated && stated;
         total[along] += s[along] + (i > 0 ? spacing : 0.0f);
         total[across] = std::max(total[across], s[across]);
@@ -214,12 +213,13 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(std::span<RectTransfo
     return total;
 }
 
-void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::span<RectTransform* const> listed) {
+void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::span<const LayoutChild> listed) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
     const std::size_t count = listed.size();
     // The children in the order they are arranged in.
-    auto child = [&](std::size_t i) -> RectTransform& { return *listed[reverseArrangement ? count - 1 - i : i]; };
+    auto entry = [&](std::size_t i) -> const LayoutChild& { return listed[reverseArrangement ? count - 1 - i : i]; };
+    auto child = [&](std::size_t i) -> RectTransform& { return *entry(i).rect; };
     const Rect r = self->rect();
     const glm::vec2 inner(r.width - padding.left - padding.right, r.height - padding.top - padding.bottom);
     const int along = axis_, across = 1 - axis_;
@@ -239,7 +239,7 @@ void HorizontalOrVerticalLayoutGroup::ArrangeChildren(std::span<RectTransform* c
     float used = 0;
     for (std::size_t i = 0; i < count; ++i) {
         bool stated = false;
-        const glm::vec2 pref = PreferredSizeWith(child(i), r, nullptr, &stated);
+        const glm::vec2 pref = PreferredSizeOfChild(entry(i), r, &stated);
         glm::vec2 s = child(i).RectWithin(r).size();
         if (controlAlong) s[along] = pref[along];
         if (controlAcross) s[across] = expandAcross ? inner[across] : pref[across];
@@ -284,14 +284,14 @@ glm::ivec2 GridLayoutGroup::ColumnsAndRows(int count) const {
     return {std::min(cols, std::max(count, 1)), rows};
 }
 
-glm::vec2 GridLayoutGroup::PreferredSizeOf(std::span<RectTransform* const> children, bool* settingsOnly) const {
+glm::vec2 GridLayoutGroup::PreferredSizeOf(std::span<const LayoutChild> children, bool* settingsOnly) const {
     if (settingsOnly) *settingsOnly = false;   // the grid's own arrangement proves nothing
     const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
     return {padding.left + padding.right + cr.x * cellSize.x + (cr.x - 1) * spacing.x,
             padding.top + padding.bottom + cr.y * cellSize.y + (cr.y - 1) * spacing.y};
 }
 
-void GridLayoutGroup::ArrangeChildren(std::span<RectTransform* const> children) {
+void GridLayoutGroup::ArrangeChildren(std::span<const LayoutChild> children) {
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
     const glm::ivec2 cr = ColumnsAndRows(static_cast<int>(children.size()));
@@ -302,7 +302,7 @@ void GridLayoutGroup::ArrangeChildren(std::span<RectTransform* const> children) 
     const glm::vec2 start = glm::vec2(padding.left, padding.top) + glm::max(glm::vec2(0.0f), inner - block) * align;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const int col = static_cast<int>(i) % cr.x, row = static_cast<int>(i) / cr.x;
-        Place(*children[i], r, start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y),
+        Place(*children[i].rect, r, start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y),
               cellSize.x, cellSize.y);
     }
 }
@@ -314,11 +314,10 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
 }
 
 namespace {
-glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
-                            std::span<RectTransform* const> const* groupChildren, bool* settingsOnly) {
+// The preferred size of an element whose enabled layout element (or none) is known.
+glm::vec2 PreferredSizeGiven(const RectTransform& rt, const LayoutElement* le, const Rect& parentRect,
+                             std::span<const LayoutChild> const* groupChildren, bool* settingsOnly) {
     if (settingsOnly) *settingsOnly = false;
-    auto* le = rt.GetComponent<LayoutElement>();
-    if (le && !le->enabled()) le = nullptr;
     // A layout element stating both sizes settles the question without measuring anything.
     if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0) {
         if (settingsOnly) *settingsOnly = true;
@@ -338,6 +337,17 @@ glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
         if (le->preferredHeight() >= 0) s.y = le->preferredHeight();
     }
     return s;
+}
+
+glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
+                            std::span<const LayoutChild> const* groupChildren, bool* settingsOnly) {
+    const LayoutElement* le = rt.GetComponent<LayoutElement>();
+    if (le && !le->enabled()) le = nullptr;
+    return PreferredSizeGiven(rt, le, parentRect, groupChildren, settingsOnly);
+}
+
+glm::vec2 PreferredSizeOfChild(const LayoutChild& child, const Rect& parentRect, bool* settingsOnly) {
+    return PreferredSizeGiven(*child.rect, child.element, parentRect, nullptr, settingsOnly);
 }
 }  // namespace
 

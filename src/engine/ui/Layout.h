@@ -46,6 +46,12 @@ private:
     bool ignoreLayout_ = false;
 };
 
+// One child a layout group places: its rect and its enabled layout element (null: none).
+struct LayoutChild {
+    RectTransform* rect;
+    const LayoutElement* element;
+};
+
 class LayoutGroup : public Component {
 public:
     Padding padding;
@@ -61,12 +67,12 @@ public:
     void Arrange() { ArrangeChildren(LayoutChildren()); }
 
     // The children the group places, in order: active ones with a rect, not left out of layout.
-    std::vector<RectTransform*> LayoutChildren() const;
+    std::vector<LayoutChild> LayoutChildren() const;
     // The same two for the children as listed (a layout pass lists them once for both).
     // `settingsOnly`, when given, is set to whether the size follows from nothing but the group's
     // settings and sizes the children's layout elements state (no rect's values, no label).
-    virtual glm::vec2 PreferredSizeOf(std::span<RectTransform* const> children, bool* settingsOnly = nullptr) const = 0;
-    virtual void ArrangeChildren(std::span<RectTransform* const> children) = 0;
+    virtual glm::vec2 PreferredSizeOf(std::span<const LayoutChild> children, bool* settingsOnly = nullptr) const = 0;
+    virtual void ArrangeChildren(std::span<const LayoutChild> children) = 0;
 
 protected:
     static glm::vec2 AlignmentFraction(TextAnchor a);   // x: 0 left..1 right; y: 0 top..1 bottom
@@ -85,8 +91,8 @@ public:
     bool childForceExpandHeight = false;
     bool reverseArrangement = false;
 
-    glm::vec2 PreferredSizeOf(std::span<RectTransform* const> children, bool* settingsOnly = nullptr) const override;
-    void ArrangeChildren(std::span<RectTransform* const> children) override;
+    glm::vec2 PreferredSizeOf(std::span<const LayoutChild> children, bool* settingsOnly = nullptr) const override;
+    void ArrangeChildren(std::span<const LayoutChild> children) override;
     Settings CurrentSettings() const override;
 
 protected:
@@ -114,8 +120,8 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
-    glm::vec2 PreferredSizeOf(std::span<RectTransform* const> children, bool* settingsOnly = nullptr) const override;
-    void ArrangeChildren(std::span<RectTransform* const> children) override;
+    glm::vec2 PreferredSizeOf(std::span<const LayoutChild> children, bool* settingsOnly = nullptr) const override;
+    void ArrangeChildren(std::span<const LayoutChild> children) override;
     Settings CurrentSettings() const override;
 
 private:

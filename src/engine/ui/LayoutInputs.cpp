@@ -3,8 +3,40 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/World.h"
+
+#include <vector>
 
 namespace eng {
+
+namespace {
+// The components asleep until the next change (each at most once: only an awake one is put here).
+std::vector<Component*> sleepers;
+}  // namespace
+
+void LayoutInputs::SleepUntilChange(Component& c) {
+    Engine::Get().world().SleepLateUpdates(&c);
+    sleepers.push_back(&c);
+    HaveSleepers() = true;
+}
+
+void LayoutInputs::ForgetSleeper(Component& c) {
+    std::erase(sleepers, &c);
+    HaveSleepers() = !sleepers.empty();
+}
+
+void LayoutInputs::WakeAllSleepers() {
+    // Taken out first: a woken one may go back to sleep while the others are woken.
+    std::vector<Component*> woken;
+    woken.swap(sleepers);
+    HaveSleepers() = false;
+    World& world = Engine::Get().world();
+    for (Component* c : woken) world.WakeLateUpdates(c);
+    if (sleepers.empty()) {
+        woken.clear();
+        woken.swap(sleepers);   // keeps the room for the next sleepers
+    }
+}
 
 void LayoutInputs::ChangedOn(const GameObject& object) {
     if (!object.everHadRect()) return;
@@ -67,7 +99,7 @@ void LayoutInputs::ChangedRectValues(const RectTransform& rect) {
 void LayoutInputs::CountRectValues(const GameObject& object) {
     for (const Transform* child : object.transform.children())
         if (child->gameObject()->everHadRect()) {
-            ++Shapes();
+            CountShapes();
             return;
         }
 }

@@ -13,6 +13,7 @@
 
 namespace eng {
 
+class Component;
 class GameObject;
 class RectTransform;
 
@@ -59,6 +60,8 @@ public:
     // The number of changes counted so far (without the screen-size check of Version()): a layout
     // pass compares it before and after its own writes.
     static std::uint64_t ChangeCount() { return Own(); }
+    // The same for the shapes version.
+    static std::uint64_t ShapesCount() { return Shapes(); }
 
     // Layout passes are numbered: each starts a new serial, and changes are noted on the rects
     // they touch (and those above) with the serial of the pass that ran last (see LayoutMarks).
@@ -67,11 +70,33 @@ public:
     // The serial at the latest change that was not placed on one part of the tree.
     static std::uint64_t EverywhereChangedIn() { return Everywhere(); }
 
+    // A component whose late handler has nothing to do while the rects' sizes stand can sleep
+    // (leave the late pass) until the shapes version moves (every change that can resize a rect
+    // but a change of its own values), or until WakeSleepers is called by whatever else it
+    // follows (a watched rect's own values, a watched label's text or font size). Only an awake
+    // component is put to sleep (from its own late handler); asleep, it is in a list until woken,
+    // and one destroyed asleep must be forgotten (ForgetSleeper in its OnDestroy).
+    static void SleepUntilChange(Component& c);
+    static void ForgetSleeper(Component& c);
+    static void WakeSleepers() {
+        if (HaveSleepers()) WakeAllSleepers();
+    }
+
 private:
     static void Count() {
         ++Own();
-        ++Shapes();
+        CountShapes();
     }
+    // One more change of what rects' sizes depend on besides their own values: it wakes the sleepers.
+    static void CountShapes() {
+        ++Shapes();
+        WakeSleepers();
+    }
+    static bool& HaveSleepers() {
+        static bool any = false;
+        return any;
+    }
+    static void WakeAllSleepers();
     // Notes the change on the object's rect (or the nearest one above it) and every rect above;
     // returns that rect.
     static const RectTransform* MarkChangedAt(const GameObject& object);

@@ -79,6 +79,7 @@ Rect RectTransform::WorkOutRect() const {
 void RectTransform::ValuesChanged() {
     ++valueChanges_;
     LayoutInputs::ChangedRectValues(*this);
+    if (wakesSleepers_) LayoutInputs::WakeSleepers();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {

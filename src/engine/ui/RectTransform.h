@@ -102,6 +102,12 @@ public:
     };
     const LayoutParts& layoutParts() const;
 
+    // Counts the changes of this rect's own values (anchors, pivot, size).
+    std::uint64_t valueChanges() const { return valueChanges_; }
+    // Asks for the layout inputs' sleepers to be woken whenever this rect's own values change
+    // (a fit that sleeps follows the rect's size).
+    void WakeSleepersOnChange() { wakesSleepers_ = true; }
+
     // Kept by the layout pass and the layout inputs' change counting (see LayoutMarks).
     mutable LayoutMarks layoutMarks;
 
@@ -149,6 +155,7 @@ private:
     mutable Rect knownRect_;
     mutable std::uint64_t knownRectAt_ = 0;     // the shapes version it holds for; 0: none
     std::uint64_t valueChanges_ = 1;            // changes of this rect's own values
+    bool wakesSleepers_ = false;
     mutable std::uint64_t knownValuesAt_ = 0;   // valueChanges_ when knownRect_ was worked out
     mutable bool synced_ = false;
     mutable std::uint64_t chainSyncedAt_ = 0;   // the version at which this rect and all above it were synced

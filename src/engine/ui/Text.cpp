@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/LayoutInputs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +42,13 @@ void Text::SetText(std::string_view newText) {
     // One count for all labels, so a version is never reused by another label's text.
     static std::uint64_t changes = 0;
     textVersion_ = ++changes;
+    if (wakesSleepers_) LayoutInputs::WakeSleepers();
+}
+
+void Text::SetFontSize(int size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    if (wakesSleepers_) LayoutInputs::WakeSleepers();
 }
 
 std::function<glm::vec2(const Text&, float)>& Text::Measurer() {

@@ -18,6 +18,7 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 
 class Text : public Graphic {
     std::string text_;   // first, so the view below is bound to a constructed string
+    int fontSize_ = 24;
 
 public:
     // Defined apart, so a new label is not zero-filled before its member initializers run.
@@ -26,7 +27,8 @@ public:
     // The shown text, to read; it changes through SetText, which counts the change.
     const std::string& text{text_};
     std::string font;          // empty: the default UI font
-    int fontSize = 24;
+    // The size to read; it changes through SetFontSize.
+    const int& fontSize{fontSize_};
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;          // wrap at the rect's width, else overflow
     bool richText = true;
@@ -37,6 +39,10 @@ public:
     // A number that moves whenever the text changes and that no other label's text ever had (0: never
     // set, so empty): a fit or a layout that remembers it can tell whether the text it read still stands.
     std::uint64_t textVersion() const { return textVersion_; }
+    void SetFontSize(int size);
+    // Asks for the layout inputs' sleepers to be woken whenever this label's text or font size
+    // changes (a fit that sleeps follows them).
+    void WakeSleepersOnChange() { wakesSleepers_ = true; }
 
     // Size the text wants at a given width (0: unbounded).
     glm::vec2 PreferredSize(float maxWidth = 0) const;
@@ -56,6 +62,7 @@ public:
 
 private:
     std::uint64_t textVersion_ = 0;
+    bool wakesSleepers_ = false;
     TextBlock layout_;
 };
 

@@ -41,6 +41,33 @@ TEST_F(UiLayoutTest, HorizontalGroupWithFitterPlacesCellsAndSizesTheStrip) {
     }
 }
 
+TEST_F(UiLayoutTest, OnlyEnabledLayoutElementsStateSizesOrLeaveChildrenOut) {
+    // A row sized by its children: a cell with a stated size, one whose element states a size but
+    // is switched off, one left out by a switched-off element (so it counts), one left out.
+    auto* strip = Element("strip", 640, 360, 10, 80);
+    auto* group = strip->AddComponent<HorizontalLayoutGroup>();
+    group->childControlWidth = true;
+    auto* fitter = strip->AddComponent<ContentSizeFitter>();
+    fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* stated = Element("stated", 0, 0, 50, 80, strip);
+    stated->AddComponent<LayoutElement>(30.0f, 80.0f);
+    auto* off = Element("off", 0, 0, 60, 80, strip);
+    off->AddComponent<LayoutElement>(5.0f, 80.0f)->SetEnabled(false);
+    auto* ignoredOff = Element("ignoredOff", 0, 0, 70, 80, strip);
+    auto* ignoring = ignoredOff->AddComponent<LayoutElement>();
+    ignoring->SetIgnoreLayout(true);
+    ignoring->SetEnabled(false);
+    auto* ignored = Element("ignored", 0, 0, 90, 80, strip);
+    ignored->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
+    runner.Step(2);
+    EXPECT_FLOAT_EQ(strip->GetComponent<RectTransform>()->size().x, 30 + 60 + 70);
+    EXPECT_FLOAT_EQ(stated->GetComponent<RectTransform>()->size().x, 30);
+    EXPECT_FLOAT_EQ(off->GetComponent<RectTransform>()->size().x, 60);
+    const Rect sr = strip->GetComponent<RectTransform>()->worldRect();
+    EXPECT_NEAR(ignoredOff->GetComponent<RectTransform>()->worldRect().xMin() - sr.xMin(), 90, 1e-3f);
+    EXPECT_FLOAT_EQ(ignored->GetComponent<RectTransform>()->size().x, 90);   // not placed
+}
+
 TEST_F(UiLayoutTest, DisabledGroupLeavesChildrenWhereTheyAre) {
     auto* box = Element("box", 640, 360, 300, 300);
     auto* group = box->AddComponent<VerticalLayoutGroup>();

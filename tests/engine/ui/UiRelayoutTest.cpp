@@ -62,7 +62,7 @@ protected:
         s.label = Element("label", 0, 0, 300, 20, s.column);
         auto* text = s.label->AddComponent<Text>();
         text->SetText("Twelve troops march");
-        text->fontSize = 20;
+        text->SetFontSize(20);
         s.sized = Element("sized", 0, 0, 200, 30, s.column);
         s.sized->AddComponent<LayoutElement>()->SetPreferredHeight(44);
         s.loose = Element("loose", 0, 0, 120, 25, s.column);
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"a longer label", [](Screen& s, Canvas&) {
                    s.label->GetComponent<Text>()->SetText("Twelve troops march across the river into the hills at dawn");
                }},
-        Change{"a larger font", [](Screen& s, Canvas&) { s.label->GetComponent<Text>()->fontSize = 40; }},
+        Change{"a larger font", [](Screen& s, Canvas&) { s.label->GetComponent<Text>()->SetFontSize(40); }},
         Change{"the group's spacing", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->spacing = 20; }},
         Change{"the group's padding", [](Screen& s, Canvas&) { s.column->GetComponent<VerticalLayoutGroup>()->padding.top = 30; }},
         Change{"a preferred height", [](Screen& s, Canvas&) { s.sized->GetComponent<LayoutElement>()->SetPreferredHeight(90); }},
@@ -579,6 +579,105 @@ INSTANTIATE_TEST_SUITE_P(
                     RectOf(objects[1])->SetAnchors({0, 0.5f}, {1, 0.5f});
                 }}),
     [](const ::testing::TestParamInfo<RowCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+}  // namespace
+
+namespace {
+
+// A canvas of plain rects only is left alone while the layout changes elsewhere (another canvas
+// resizes a bar every frame); a change under it, or one that reaches every canvas, must still be
+// laid out in the next frame: its rects then stand as a pass that leaves nothing alone leaves
+// them, and its root as a fresh placing puts it.
+struct QuietChange {
+    const char* what;
+    std::function<void(Canvas&, GameObject* panel, GameObject* corner)> apply;
+};
+
+void PrintTo(const QuietChange& c, std::ostream* out) { *out << c.what; }
+
+class QuietCanvasTest : public UiFixture, public ::testing::WithParamInterface<QuietChange> {};
+
+// Every raw value a pass may write, for the rects below `root`.
+std::vector<float> RawValues(Transform& root) {
+    std::vector<float> out;
+    for (Transform* c : root.children()) {
+        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) {
+            const glm::vec3 p = c->localPosition();
+            out.insert(out.end(), {p.x, p.y, rt->sizeDelta().x, rt->sizeDelta().y, rt->anchorMin().x,
+                                   rt->anchorMin().y, rt->anchorMax().x, rt->anchorMax().y});
+        }
+        const std::vector<float> below = RawValues(*c);
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+
+TEST_P(QuietCanvasTest, AChangeUnderAQuietCanvasIsLaidOutInTheNextFrame) {
+    const QuietChange& change = GetParam();
+    GameObject* panel = Element("panel", 640, 360, 400, 300);
+    GameObject* corner = Element("corner", 0, 0, 40, 40, panel);
+    corner->GetComponent<RectTransform>()->SetAnchors({1, 1}, {1, 1});
+    GameObject* inset = Element("inset", 0, 0, -20, -20, panel);
+    inset->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    Element("dot", 0, 0, 4, 4, inset)->GetComponent<RectTransform>()->SetAnchors({0, 0}, {0, 0});
+    auto* busyObject = GameObject::Create("busy");
+    busyObject->AddComponent<Canvas>();
+    auto* bar = GameObject::Create("bar", &busyObject->transform)->AddComponent<RectTransform>();
+    int frame = 0;
+    auto step = [&] {
+        bar->SetSizeDelta({static_cast<float>(100 + frame++ % 7), 10});
+        runner.Step(1);
+    };
+    for (int i = 0; i < 6; ++i) step();
+    change.apply(*canvas, panel, corner);
+    for (int i = 0; i < 3; ++i) {
+        step();
+        SCOPED_TRACE(i);
+        const std::vector<float> seen = RawValues(canvasObject->transform);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->GetComponent<RectTransform>());
+        EXPECT_EQ(seen, RawValues(canvasObject->transform)) << change.what;
+        const float s = canvas->scaleFactor();
+        EXPECT_EQ(canvasObject->transform.localPosition(),
+                  glm::vec3(Engine::Get().screenWidth * 0.5f, Engine::Get().screenHeight * 0.5f, 0.0f))
+            << change.what;
+        EXPECT_EQ(canvasObject->transform.localScale(), glm::vec3(s, s, 1.0f)) << change.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, QuietCanvasTest,
+    ::testing::Values(
+        QuietChange{"a resized panel",
+                    [](Canvas&, GameObject* panel, GameObject*) {
+                        panel->GetComponent<RectTransform>()->SetSizeDelta({300, 200});
+                    }},
+        QuietChange{"a corner anchored elsewhere",
+                    [](Canvas&, GameObject*, GameObject* corner) {
+                        corner->GetComponent<RectTransform>()->SetAnchors({0, 1}, {0, 1});
+                    }},
+        QuietChange{"a panel taken under another parent",
+                    [](Canvas& c, GameObject* panel, GameObject*) {
+                        auto* holder = GameObject::Create("holder", &c.transform());
+                        auto* rt = holder->AddComponent<RectTransform>();
+                        rt->SetAnchors({0, 0}, {0.5f, 1});
+                        rt->SetSizeDelta({0, 0});
+                        panel->transform.SetParent(&holder->transform, false);
+                    }},
+        QuietChange{"a new screen size",
+                    [](Canvas&, GameObject*, GameObject*) {
+                        Engine::Get().screenWidth = 1000;
+                        Engine::Get().screenHeight = 800;
+                    }},
+        QuietChange{"another scaling", [](Canvas& c, GameObject*, GameObject*) { c.SetMatchWidthOrHeight(1.0f); }},
+        QuietChange{"the root moved by hand",
+                    [](Canvas& c, GameObject*, GameObject*) { c.transform().SetLocalPosition({3, 4, 0}); }},
+        QuietChange{"the root's pivot moved",
+                    [](Canvas& c, GameObject*, GameObject*) { c.GetComponent<RectTransform>()->SetPivot({0, 0}); }}),
+    [](const ::testing::TestParamInfo<QuietChange>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
