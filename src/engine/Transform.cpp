@@ -7,6 +7,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace eng {
@@ -96,6 +97,11 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkStale(kMatrixStale);
 }
 
+std::uint64_t Transform::FirstStamp() {
+    static std::atomic<std::uint32_t> made{0};
+    return static_cast<std::uint64_t>(made.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+}
+
 void Transform::MarkStale(std::uint8_t what) {
     if ((stale_ & what) == what) return;   // stale here already, so below as well
     const auto below = static_cast<std::uint8_t>(what << kStaleBelowShift);
@@ -162,6 +168,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 void Transform::RecomputeRotation() const {
     worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    ++worldTurns_;
     if (parent_) parent_->stale_ = static_cast<std::uint8_t>(parent_->stale_ & ~kRotationStaleBelow);
     stale_ = static_cast<std::uint8_t>(stale_ & ~kRotationStale);
 }
