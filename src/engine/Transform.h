@@ -64,6 +64,13 @@ public:
 
     glm::mat4 localToWorldMatrix() const { return WorldMatrix(); }
     glm::mat4 worldToLocalMatrix() const;
+    // The x and y rows of worldToLocalMatrix(), column by column: what a world point's local x and
+    // y are made of. The same numbers, bit for bit, for less work when the whole inverse is not
+    // remembered (it is not remembered here either).
+    struct InverseXY {
+        glm::vec2 columns[4];
+    };
+    InverseXY worldToLocalXY() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 

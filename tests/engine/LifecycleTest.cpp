@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -801,6 +802,46 @@ TEST(TransformTest, AnUnchangedTurnStampMeansTheRememberedWorldRotationStillHold
     for (GameObject* go : nodes) stamps.push_back(go->transform.turnVersion());
     std::sort(stamps.begin(), stamps.end());
     EXPECT_EQ(std::adjacent_find(stamps.begin(), stamps.end()), stamps.end());
+}
+
+TEST(TransformTest, TheInverseXAndYRowsAreTheWholeInversesBitForBit) {
+    HeadlessRunner runner;
+    std::vector<GameObject*> nodes;
+    runner.BuildScene([&] {
+        Transform* parent = nullptr;
+        for (int i = 0; i < 5; ++i) {
+            nodes.push_back(GameObject::Create("n" + std::to_string(i), parent));
+            parent = &nodes.back()->transform;
+        }
+    });
+    std::uint32_t seed = 4242;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    auto sameBits = [](glm::vec2 a, glm::vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int step = 0; step < 400; ++step) {
+        for (GameObject* go : nodes) {
+            Transform& t = go->transform;
+            t.SetLocalPosition({next(-900, 900), next(-500, 500), next(-3, 3)});
+            t.SetLocalEulerAngles({next(-40, 40), next(-40, 40), next(-180, 180)});
+            // Now and then a squashed, a huge or a mirrored scale.
+            const float k = step % 7 == 0 ? 1e-3f : step % 11 == 0 ? 300.0f : 1.0f;
+            t.SetLocalScale({next(0.2f, 3.0f) * k, next(0.2f, 3.0f) * (step % 5 == 0 ? -1.0f : 1.0f), next(0.5f, 2.0f)});
+        }
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const Transform& t = nodes[i]->transform;
+            // First while the whole inverse is not remembered, then from the remembered one.
+            const Transform::InverseXY rows = t.worldToLocalXY();
+            const glm::mat4 whole = glm::inverse(t.localToWorldMatrix());
+            (void)t.InverseTransformPoint(glm::vec3(0.0f));
+            const Transform::InverseXY remembered = t.worldToLocalXY();
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_TRUE(sameBits(rows.columns[c], glm::vec2(whole[c]))) << "step " << step << " n" << i << " column " << c;
+                EXPECT_TRUE(sameBits(remembered.columns[c], glm::vec2(whole[c]))) << "step " << step << " n" << i << " column " << c;
+            }
+        }
+    }
 }
 
 TEST_F(LifecycleTest, DestroyedSiblingsLeaveTheOthersInTheirOrder) {
