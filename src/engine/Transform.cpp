@@ -7,6 +7,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace eng {
@@ -96,6 +97,11 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkStale(kMatrixStale);
 }
 
+std::uint64_t Transform::FirstStamp() {
+    static std::atomic<std::uint32_t> made{0};
+    return static_cast<std::uint64_t>(made.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+}
+
 void Transform::MarkStale(std::uint8_t what) {
     if ((stale_ & what) == what) return;   // stale here already, so below as well
     const auto below = static_cast<std::uint8_t>(what << kStaleBelowShift);
@@ -145,6 +151,41 @@ const glm::mat4& Transform::InverseWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
+namespace {
+
+// Rows 0 and 1 of glm::inverse(m): the same operations on the same numbers as glm's own (its
+// cofactors, signs, determinant and scaling), leaving out those that only make rows 2 and 3.
+Transform::InverseXY InverseRowsXY(const glm::mat4& m) {
+    const float coef00 = m[2][2] * m[3][3] - m[3][2] * m[2][3];
+    const float coef04 = m[2][1] * m[3][3] - m[3][1] * m[2][3];
+    const float coef08 = m[2][1] * m[3][2] - m[3][1] * m[2][2];
+    const float coef12 = m[2][0] * m[3][3] - m[3][0] * m[2][3];
+    const float coef16 = m[2][0] * m[3][2] - m[3][0] * m[2][2];
+    const float coef20 = m[2][0] * m[3][1] - m[3][0] * m[2][1];
+    const glm::vec2 fac0(coef00), fac1(coef04), fac2(coef08), fac3(coef12), fac4(coef16), fac5(coef20);
+    const glm::vec2 vec0(m[1][0], m[0][0]), vec1(m[1][1], m[0][1]), vec2(m[1][2], m[0][2]), vec3(m[1][3], m[0][3]);
+    const glm::vec2 inv0(vec1 * fac0 - vec2 * fac1 + vec3 * fac2);
+    const glm::vec2 inv1(vec0 * fac0 - vec2 * fac3 + vec3 * fac4);
+    const glm::vec2 inv2(vec0 * fac1 - vec1 * fac3 + vec3 * fac5);
+    const glm::vec2 inv3(vec0 * fac2 - vec1 * fac4 + vec2 * fac5);
+    const glm::vec2 signA(+1, -1), signB(-1, +1);
+    const glm::vec2 c0 = inv0 * signA, c1 = inv1 * signB, c2 = inv2 * signA, c3 = inv3 * signB;
+    // The determinant from the first row and m's first column, summed as glm sums it.
+    const glm::vec4 dot0(m[0] * glm::vec4(c0.x, c1.x, c2.x, c3.x));
+    const float dot1 = (dot0.x + dot0.y) + (dot0.z + dot0.w);
+    const float oneOverDeterminant = 1.0f / dot1;
+    return {{c0 * oneOverDeterminant, c1 * oneOverDeterminant, c2 * oneOverDeterminant, c3 * oneOverDeterminant}};
+}
+
+}  // namespace
+
+Transform::InverseXY Transform::worldToLocalXY() const {
+    const glm::mat4& m = WorldMatrix();
+    if (stale_ & kInverseStale) return InverseRowsXY(m);
+    const glm::mat4& inverse = inverseWorldMatrix_;
+    return {{glm::vec2(inverse[0]), glm::vec2(inverse[1]), glm::vec2(inverse[2]), glm::vec2(inverse[3])}};
+}
+
 glm::vec3 Transform::position() const {
     return parent_ ? AffinePoint(parent_->WorldMatrix(), localPosition_) : localPosition_;
 }
@@ -162,6 +203,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 
 void Transform::RecomputeRotation() const {
     worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    ++worldTurns_;
     if (parent_) parent_->stale_ = static_cast<std::uint8_t>(parent_->stale_ & ~kRotationStaleBelow);
     stale_ = static_cast<std::uint8_t>(stale_ & ~kRotationStale);
 }

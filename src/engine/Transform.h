@@ -18,7 +18,7 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner) : worldTurns_(FirstStamp()), owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -51,8 +51,26 @@ public:
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
     void Translate(const glm::vec3& delta) { SetLocalPosition(localPosition_ + delta); }
 
+    // A change stamp for those who remember something worked out from the world rotation: while
+    // turnVersion() returns the same number, the world rotation (through every parent, and the
+    // parent itself) is the same. It counts the times the remembered world rotation was worked
+    // out again, and brings it up to date first; mostly a flag test. Each transform counts from a
+    // start of its own (its serial among all transforms times 2^32), so a number remembered also
+    // tells which transform it came from.
+    std::uint64_t turnVersion() const {
+        if (stale_ & kRotationStale) rotation();
+        return worldTurns_;
+    }
+
     glm::mat4 localToWorldMatrix() const { return WorldMatrix(); }
     glm::mat4 worldToLocalMatrix() const;
+    // The x and y rows of worldToLocalMatrix(), column by column: what a world point's local x and
+    // y are made of. The same numbers, bit for bit, for less work when the whole inverse is not
+    // remembered (it is not remembered here either).
+    struct InverseXY {
+        glm::vec2 columns[4];
+    };
+    InverseXY worldToLocalXY() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
 
@@ -92,11 +110,15 @@ private:
     // What is out of date: kMatrixStale / kRotationStale. A stale transform's descendants are stale too.
     static constexpr std::uint8_t kMatrixStale = 1, kRotationStale = 2, kInverseStale = 4;
     void MarkStale(std::uint8_t what);
+    // Where a new transform's turn stamps start.
+    static std::uint64_t FirstStamp();
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable std::uint8_t stale_ = kMatrixStale | kRotationStale | kInverseStale;
+    // Counted on each time worldRotation_ is worked out again.
+    mutable std::uint64_t worldTurns_;
     mutable glm::mat4 worldMatrix_{1.0f};
     mutable glm::mat4 inverseWorldMatrix_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};

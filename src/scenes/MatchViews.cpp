@@ -113,6 +113,10 @@ public:
     void LateUpdate() override {
         const eng::Transform* parent = transform().parent();
         if (!parent) return;
+        // The parent has not turned since the last look (it mostly only moves, or stands).
+        const std::uint64_t turns = parent->turnVersion();
+        if (turns == seenTurns_) return;
+        seenTurns_ = turns;
         const glm::quat turned = parent->rotation();
         // The same bits are the same turn (the usual case); equal values written apart are too.
         if (std::memcmp(&turned, &parentRotation_, sizeof turned) == 0 || turned == parentRotation_) return;
@@ -127,6 +131,7 @@ private:
         return standing;
     }
     glm::quat parentRotation_{0.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t seenTurns_ = 0;   // the parent's turn stamp at the last look (0: none yet)
 };
 
 std::vector<glm::vec2> LocalOutline(const MapData& map, int viewId, glm::vec2 centre) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -724,6 +725,123 @@ TEST(TransformTest, RememberedWorldValuesMatchTheLocalsAfterEveryKindOfChange) {
         }
     }
     expectAllMatch(600);
+}
+
+TEST(TransformTest, AnUnchangedTurnStampMeansTheRememberedWorldRotationStillHolds) {
+    HeadlessRunner runner;
+    std::vector<GameObject*> nodes;
+    runner.BuildScene([&] {
+        // 0 is the root of 1..3, 1 of 4..5, 4 of 6; 7 stands alone.
+        const int parents[] = {-1, 0, 0, 0, 1, 1, 4, -1};
+        for (int p : parents)
+            nodes.push_back(GameObject::Create("n" + std::to_string(nodes.size()),
+                                               p < 0 ? nullptr : &nodes[static_cast<std::size_t>(p)]->transform));
+    });
+    // What a reader remembers of each node: the stamp and the rotation read with it.
+    struct Seen {
+        std::uint64_t stamp = 0;
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::vector<Seen> seen(nodes.size());
+    // An unchanged stamp must mean an unchanged rotation, bit for bit; then the reader looks again.
+    auto look = [&](std::size_t i, int step) {
+        const Transform& t = nodes[i]->transform;
+        const std::uint64_t stamp = t.turnVersion();
+        if (stamp == seen[i].stamp) {
+            EXPECT_EQ(RotationFromLocals(t), seen[i].rotation) << "stale rotation of n" << i << " at step " << step;
+        }
+        seen[i] = {stamp, t.rotation()};
+    };
+    for (std::size_t i = 0; i < nodes.size(); ++i) look(i, -1);
+    std::uint32_t seed = 777;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+    };
+    const int count = static_cast<int>(nodes.size());
+    for (int step = 0; step < 3000; ++step) {
+        Transform& t = nodes[static_cast<std::size_t>(next(count))]->transform;
+        const float v = static_cast<float>(next(7)) - 3.0f;
+        switch (next(8)) {
+            case 0: t.SetLocalPosition({v, v * 0.5f, 1.0f}); break;
+            case 1: t.SetLocalEulerAngles({v * 10.0f, 5.0f, v * 20.0f}); break;
+            case 2: t.SetLocalScale({1.0f + v * 0.1f, 1.0f, 2.0f}); break;
+            case 3: t.SetLocalRotation(t.localRotation()); break;   // the same value again
+            case 4: {
+                Transform& p = nodes[static_cast<std::size_t>(next(count))]->transform;
+                if (!p.IsChildOf(&t)) t.SetParent(&p, next(2) == 0);
+                break;
+            }
+            case 5: t.SetParent(nullptr, next(2) == 0); break;
+            case 6: t.SetRotation(EulerToQuat({0.0f, v * 15.0f, 0.0f})); break;
+            default: t.SetPosition({v, 2.0f, -v}); break;
+        }
+        // Readers look at a few nodes now and then (so parts above stay unasked while others
+        // change), and some only at matrices, so that matrices and rotations fall out of step.
+        for (int k = next(4); k > 0; --k) {
+            const auto i = static_cast<std::size_t>(next(count));
+            if (next(3) == 0) (void)nodes[i]->transform.localToWorldMatrix();
+            else look(i, step);
+        }
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) look(i, 3000);
+
+    // The stamp stands where nothing turned: a move or a change elsewhere does not count.
+    for (GameObject* go : nodes) go->transform.SetParent(nullptr, false);
+    nodes[6]->transform.SetParent(&nodes[4]->transform, false);
+    const std::uint64_t turn = nodes[6]->transform.turnVersion();
+    nodes[7]->transform.SetLocalEulerAngles({0, 0, 33});
+    nodes[6]->transform.SetLocalRotation(nodes[6]->transform.localRotation());
+    nodes[4]->transform.SetLocalPosition({9, 9, 9});
+    nodes[4]->transform.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(nodes[6]->transform.turnVersion(), turn);
+    nodes[4]->transform.SetLocalEulerAngles({0, 0, 45});
+    EXPECT_NE(nodes[6]->transform.turnVersion(), turn);
+    // No number is handed out twice, not even by two transforms: one remembered tells whose it was.
+    std::vector<std::uint64_t> stamps;
+    for (GameObject* go : nodes) stamps.push_back(go->transform.turnVersion());
+    std::sort(stamps.begin(), stamps.end());
+    EXPECT_EQ(std::adjacent_find(stamps.begin(), stamps.end()), stamps.end());
+}
+
+TEST(TransformTest, TheInverseXAndYRowsAreTheWholeInversesBitForBit) {
+    HeadlessRunner runner;
+    std::vector<GameObject*> nodes;
+    runner.BuildScene([&] {
+        Transform* parent = nullptr;
+        for (int i = 0; i < 5; ++i) {
+            nodes.push_back(GameObject::Create("n" + std::to_string(i), parent));
+            parent = &nodes.back()->transform;
+        }
+    });
+    std::uint32_t seed = 4242;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    auto sameBits = [](glm::vec2 a, glm::vec2 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int step = 0; step < 400; ++step) {
+        for (GameObject* go : nodes) {
+            Transform& t = go->transform;
+            t.SetLocalPosition({next(-900, 900), next(-500, 500), next(-3, 3)});
+            t.SetLocalEulerAngles({next(-40, 40), next(-40, 40), next(-180, 180)});
+            // Now and then a squashed, a huge or a mirrored scale.
+            const float k = step % 7 == 0 ? 1e-3f : step % 11 == 0 ? 300.0f : 1.0f;
+            t.SetLocalScale({next(0.2f, 3.0f) * k, next(0.2f, 3.0f) * (step % 5 == 0 ? -1.0f : 1.0f), next(0.5f, 2.0f)});
+        }
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const Transform& t = nodes[i]->transform;
+            // First while the whole inverse is not remembered, then from the remembered one.
+            const Transform::InverseXY rows = t.worldToLocalXY();
+            const glm::mat4 whole = glm::inverse(t.localToWorldMatrix());
+            (void)t.InverseTransformPoint(glm::vec3(0.0f));
+            const Transform::InverseXY remembered = t.worldToLocalXY();
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_TRUE(sameBits(rows.columns[c], glm::vec2(whole[c]))) << "step " << step << " n" << i << " column " << c;
+                EXPECT_TRUE(sameBits(remembered.columns[c], glm::vec2(whole[c]))) << "step " << step << " n" << i << " column " << c;
+            }
+        }
+    }
 }
 
 TEST_F(LifecycleTest, DestroyedSiblingsLeaveTheOthersInTheirOrder) {

@@ -498,6 +498,44 @@ TEST_F(Strip, EveryStripPositionShowsTheCellsInViewAndFindsTheNearestNumber) {
     }
 }
 
+TEST_F(Strip, EveryOpeningBuildsItsOwnStripWhateverTheLastOneHeld) {
+    Open();
+    auto* view = selector->scroll->GetComponent<eng::RectTransform>();
+    auto expectStrip = [&](int maximum) {
+        const auto& children = selector->hNums->transform().children();
+        ASSERT_EQ(children.size(), static_cast<std::size_t>(maximum + 2 * Ctrl_SelectTropas::kBlankCells));
+        ASSERT_EQ(selector->iNumeroMax(), maximum);
+        const eng::Rect shown = view->worldRect();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            eng::GameObject* cell = children[i]->gameObject();
+            const int number = static_cast<int>(i) - Ctrl_SelectTropas::kBlankCells + 1;
+            const bool numbered = number >= 1 && number <= maximum;
+            EXPECT_EQ(cell->GetComponent<eng::Text>()->text, numbered ? std::to_string(number) : "") << i;
+            if (numbered) {
+                EXPECT_EQ(selector->lNums[static_cast<std::size_t>(number - 1)]->gameObject(), cell);
+            }
+            const float x = cell->GetComponent<eng::RectTransform>()->worldRect().center().x;
+            EXPECT_EQ(cell->GetComponent<eng::Text>()->color.a, x >= shown.x && x <= shown.xMax() ? 1.0f : 0.0f) << i;
+        }
+        EXPECT_EQ(selector->iSelected, selector->CalcularJuegoCentro());
+        EXPECT_LT(CellOffCentre(selector->iSelected), 0.5f);
+    };
+    // Longer and shorter strips in turn (two other neutral neighbours: a third of the maximum
+    // is suggested), each also jumped about on.
+    for (int maximum : {9, 3, 23, 1, 14, 9}) {
+        SCOPED_TRACE(maximum);
+        selector->IniciarConNum(maximum);
+        Settle();
+        EXPECT_EQ(selector->chosen(), (maximum - 1) / 3 + 1);
+        expectStrip(maximum);
+        for (int n : {maximum, 1, (maximum + 1) / 2}) {
+            selector->MovInsta(n);
+            EXPECT_EQ(selector->chosen(), n);
+            expectStrip(maximum);
+        }
+    }
+}
+
 TEST_F(Strip, GlideEndsWhenTheScrollViewHoldsTheStripBack) {
     Open();
     // A clamped view wider than the strip: the end numbers cannot reach the marker.

@@ -19,10 +19,11 @@ Bounds BoundsIn(const RectTransform& of, const RectTransform& space) {
     glm::vec3 c[4];
     of.GetWorldCorners(c);
     glm::vec2 lo(1e30f), hi(-1e30f);
-    const glm::mat4 toSpace = space.transform().worldToLocalMatrix();   // what InverseTransformPoint uses
+    // The x and y rows of what InverseTransformPoint uses.
+    const Transform::InverseXY toSpace = space.transform().worldToLocalXY();
     // x and y of toSpace * vec4(p, 1), with the same operations lane by lane:
     // (t[0] * x + t[1] * y) + (t[2] * z + t[3] * 1).
-    const glm::vec2 t0(toSpace[0]), t1(toSpace[1]), t2(toSpace[2]), t3(toSpace[3]);
+    const glm::vec2 t0 = toSpace.columns[0], t1 = toSpace.columns[1], t2 = toSpace.columns[2], t3 = toSpace.columns[3];
     for (auto& p : c) {
         const glm::vec2 l = (t0 * p.x + t1 * p.y) + (t2 * p.z + t3 * 1.0f);
         lo = glm::min(lo, l);

@@ -19,11 +19,13 @@
 #include "shell/AudioManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 Ctrl_SelectTropas* Ctrl_SelectTropas::Instance = nullptr;
 
@@ -57,12 +59,26 @@ void Ctrl_SelectTropas::OnDisable() {
 
 // ---- Opening ----
 
+namespace {
+
+// A number written in decimal in place (empty for none), for a cell's label.
+struct Decimal {
+    explicit Decimal(int n) {
+        if (n > 0) length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+    }
+    std::string_view view() const { return {digits, length}; }
+    char digits[16];
+    std::size_t length = 0;
+};
+
+}  // namespace
+
 void Ctrl_SelectTropas::AddNumScroll(int iNum) {
     if (!pfTextNum || !hNums) return;
     eng::GameObject* cell = eng::Instantiate(pfTextNum, &hNums->transform());
     if (!cell) return;
     cell->SetActive(true);
-    if (auto* label = cell->GetComponentInChildren<eng::Text>(true)) label->SetText(iNum > 0 ? std::to_string(iNum) : "");
+    if (auto* label = cell->GetComponentInChildren<eng::Text>(true)) label->SetText(Decimal(iNum).view());
     if (iNum > 0)
         if (auto* rt = cell->GetComponent<eng::RectTransform>()) lNums.push_back(rt);
 }
@@ -77,7 +93,8 @@ void Ctrl_SelectTropas::Open(int numeroMax) {
     gameObject()->SetActive(true);
     if (hNums)
         if (auto* fitter = hNums->GetComponent<eng::ContentSizeFitter>()) fitter->SetEnabled(true);
-    lNums = {};
+    lNums.clear();   // a new empty list, in the room of the last one
+    lNums.reserve(static_cast<std::size_t>(numeroMax));
     for (int i = 0; i < kBlankCells; ++i) AddNumScroll(0);
     for (int n = 1; n <= numeroMax; ++n) AddNumScroll(n);
     for (int i = 0; i < kBlankCells; ++i) AddNumScroll(0);
@@ -263,35 +280,40 @@ bool Ctrl_SelectTropas::TakeOrderFromRow() {
     // before the row placed them): their centres on the screen come in the same order.
     const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
     const glm::vec3 unscaled(1.0f);
-    std::vector<StripCell> cells;
+    // Filled in place: the lists keep their room from one opening to the next.
+    std::vector<StripCell>& cells = inOrder_;
+    std::vector<std::size_t>& numbered = numberedAt_;
     cells.reserve(children.size());
-    std::vector<std::size_t> numbered;
+    numbered.reserve(lNums.size());
+    auto giveUp = [&] {
+        cells.clear();
+        numbered.clear();
+        return false;
+    };
     eng::Rect firstRect;
     glm::vec3 last(0.0f);
     for (std::size_t i = 0; i < children.size(); ++i) {
         eng::GameObject* go = children[i]->gameObject();
         auto* rect = go->GetComponent<eng::RectTransform>();
         auto* label = go->GetComponent<eng::Text>();
-        if (!rect || !label || !go->activeSelf() || !go->IsAlive()) return false;
+        if (!rect || !label || !go->activeSelf() || !go->IsAlive()) return giveUp();
         // Brings the local position up to date, as a look at the cell does.
         const eng::Rect r = rect->SyncWithin(rowRect);
         const eng::Transform& t = *children[i];
         const glm::vec3 p = t.localPosition();
-        if (!SameBits(t.localRotation(), upright) || !SameBits(t.localScale(), unscaled) || !WithinRow(p, r)) return false;
+        if (!SameBits(t.localRotation(), upright) || !SameBits(t.localScale(), unscaled) || !WithinRow(p, r)) return giveUp();
         if (i == 0) {
             firstRect = r;
         } else if (!SameBits(r, firstRect) || !SameBits(p.y, last.y) || !SameBits(p.z, last.z) ||
                    !(SameBits(p.x, last.x) || p.x - last.x >= kMinCellGap)) {
-            return false;
+            return giveUp();
         }
         last = p;
         if (numbered.size() < lNums.size() && &lNums[numbered.size()]->transform() == children[i])
             numbered.push_back(i);
         cells.push_back({rect, label});
     }
-    if (numbered.size() != lNums.size()) return false;
-    inOrder_ = std::move(cells);
-    numberedAt_ = std::move(numbered);
+    if (numbered.size() != lNums.size()) return giveUp();
     inOrderOpening_ = openings_;
     labelsKnown_ = false;   // every label is set in the look that follows
     return true;
