@@ -449,7 +449,7 @@ eng::Template NumberCellTemplate() {
         world.BeginBatch();
         eng::GameObject* go = eng::GameObject::Create(name, parent);
         auto* label = go->AddComponent<eng::Text>();   // its text starts empty
-        label->fontSize = 34;
+        label->SetFontSize(34);
         label->alignment = eng::TextAnchor::MiddleCenter;
         label->color = eng::Color::White();
         label->raycastTarget = false;
