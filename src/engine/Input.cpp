@@ -9,6 +9,10 @@ namespace eng {
 Input& Input::Current() { return Engine::Get().input(); }
 
 void Input::BeginFrame() {
+    // Most frames there is no touch to mark stationary or drop, and nothing of the last frame to clear.
+    if (touches_.empty() && keysDown_.empty() && keysUp_.empty() && !pointerDown_ && !pointerUp_ && wheel_ == 0.0f &&
+        text_.empty())
+        return;
     // Drop ended touches, mark the rest stationary until an event moves them.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),

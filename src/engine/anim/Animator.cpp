@@ -207,10 +207,17 @@ void Animator::CatchUpTo(std::int64_t frame) const {
         countedFrame_ = std::min(countedFrame_, frame);
         return;
     }
-    for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) {
-        const float dt = unscaledTime ? clock.LoggedRealStep(f) : clock.LoggedGameStep(f);
-        time_ += dt * speed * state_->speed;
+    // The sum in a local, the speeds read once: the same additions in the same order, without a
+    // store and three loads per frame.
+    const float animatorSpeed = speed;
+    const float stateSpeed = state_->speed;
+    float time = time_;
+    if (unscaledTime) {
+        for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) time += clock.LoggedRealStep(f) * animatorSpeed * stateSpeed;
+    } else {
+        for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) time += clock.LoggedGameStep(f) * animatorSpeed * stateSpeed;
     }
+    time_ = time;
     eventCursor_ = std::max(eventCursor_, time_);
     countedFrame_ = frame;
 }
