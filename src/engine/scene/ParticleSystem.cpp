@@ -84,12 +84,21 @@ void ParticleSystem::OnRendererDisabled() {
     // With room for the step, the step is a store (growing the list is the whole frame's business).
     if (steps_.size() == steps_.capacity() || steps_.size() + 1 >= kMostKeptSteps) return false;
     const bool emitting = isEmitting();
-    if (emitting && !(burstDone_ && rateOverTime <= 0.0f &&
-                      delta < std::max(SecondsToMicros(duration), kShortestCycle) - cycleTime_))
-        return false;
+    Micros cycleLeft = 0;
+    if (emitting) {
+        if (!burstDone_ || rateOverTime > 0.0f) return false;
+        cycleLeft = std::max(SecondsToMicros(duration), kShortestCycle) - cycleTime_;
+        if (delta >= cycleLeft && looping) return false;   // the next cycle's burst is due
+    }
     clock_ += delta;
     steps_.push_back({deltaSeconds, glm::vec3(0.0f, -kGravity * gravityModifier, 0.0f)});
-    if (emitting) cycleTime_ += delta;
+    if (!emitting) return true;
+    if (delta < cycleLeft) {
+        cycleTime_ += delta;
+    } else {   // the end of a cycle that is not followed by another
+        cycleTime_ += cycleLeft;
+        finishedCycle_ = true;
+    }
     return true;
 }
 
@@ -255,6 +264,7 @@ void ParticleSystem::Emit(int count, Micros age) {
         nextDeath_ = std::min(nextDeath_, clock_ - p.age + p.lifetime);
         particles_.push_back(p);
         lives_.push_back({clock_ - p.age, firstStep_ + steps_.size(), false, launch});
+        if (steps_.capacity() == 0) steps_.reserve(kFirstKeptSteps);   // so their first steps are quiet frames
     }
 }
 

@@ -322,7 +322,7 @@ TEST(ParticlesMotion, FramesMatchSimulateBitForBit) {
         {"long life", 0.1f, 10.0f, 4, 0.0f, -0.5f, false},
     };
     for (const SystemLook& look : looks) {
-        for (int frames : {1, 2, 13, 19, 27, 31, 60, 300}) {
+        for (int frames : {1, 2, 6, 13, 18, 19, 27, 31, 60, 300}) {
             SCOPED_TRACE(std::string(look.name) + ", frames " + std::to_string(frames));
             eng::HeadlessRunner runner(scenetest::kWidth, scenetest::kHeight, 60, 5);
             eng::ParticleSystem* framed = nullptr;
@@ -344,6 +344,8 @@ TEST(ParticlesMotion, FramesMatchSimulateBitForBit) {
             framed->gameObject()->SetActive(true);
             for (int i = 0; i < frames; ++i) runner.StepWithDelta(kFrame);
             EXPECT_EQ(framed->time(), held->time());
+            // Held by Simulate, the other one cannot tell; a single cycle ends on the frame that reaches it.
+            EXPECT_EQ(framed->isEmitting(), look.looping || framed->time() < look.duration);
             const auto& a = framed->particles();
             const auto& b = held->particles();
             ASSERT_EQ(a.size(), b.size());
