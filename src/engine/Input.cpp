@@ -93,9 +93,19 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && Current().poi
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Current().pointerUp_; }
 glm::vec2 Input::mousePosition() { return Current().mouse_; }
 float Input::mouseScrollDelta() { return Current().wheel_; }
-bool Input::GetKey(int key) { return Current().keysHeld_.count(key) > 0; }
-bool Input::GetKeyDown(int key) { return Current().keysDown_.count(key) > 0; }
-bool Input::GetKeyUp(int key) { return Current().keysUp_.count(key) > 0; }
+// Nearly always asked with no key in the set: the size answers without hashing.
+bool Input::GetKey(int key) {
+    const auto& keys = Current().keysHeld_;
+    return !keys.empty() && keys.count(key) > 0;
+}
+bool Input::GetKeyDown(int key) {
+    const auto& keys = Current().keysDown_;
+    return !keys.empty() && keys.count(key) > 0;
+}
+bool Input::GetKeyUp(int key) {
+    const auto& keys = Current().keysUp_;
+    return !keys.empty() && keys.count(key) > 0;
+}
 const std::string& Input::inputString() { return Current().text_; }
 
 }  // namespace eng
