@@ -147,6 +147,7 @@ void Animator::EnterState(const AnimatorStateData* state, float time) {
 }
 
 void Animator::OnEnable() {
+    if (asleep_) Wake();   // switched off asleep: it counts its frames up to then
     if (!controller) return;
     const AnimatorStateData* entry = controller->FindState(controller->entryState);
     if (!entry && !controller->states.empty()) entry = &controller->states.front();
@@ -155,7 +156,10 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     triggers_.clear();
-    NoteChange();   // a parameter changed: the transitions are looked at again
+    // A parameter changed: the transitions are looked at again. Asleep, it stops counting here
+    // without counting the frames it slept through (destroyed, nobody will ask).
+    if (asleep_) Freeze();
+    rest_.valid = false;
 }
 
 void Animator::Update() {
@@ -166,7 +170,7 @@ void Animator::Update() {
 }
 
 void Animator::OnDestroy() {
-    if (asleep_) Wake();
+    if (asleep_) Freeze();   // it leaves the sleepers when it is freed
 }
 
 Animator::~Animator() {
@@ -182,37 +186,49 @@ void Animator::Sleep() {
     Engine::Get().world().SleepUpdates(this);
 }
 
+void Animator::Freeze() {
+    if (frozen_) return;
+    frozen_ = true;
+    frozenAt_ = FrameCountedNow();
+    frozenSpeed_ = speed;
+    frozenUnscaled_ = unscaledTime;
+}
+
 void Animator::Wake() {
     CatchUp();
     asleep_ = false;
+    frozen_ = false;
     std::erase(Sleepers(), this);
     Engine::Get().world().WakeUpdates(this);
 }
 
-// Up to the frame whose step the frame loop has given it, or would have given it by now.
-void Animator::CatchUp() const {
+std::int64_t Animator::FrameCountedNow() const {
     Engine& engine = Engine::Get();
     std::int64_t frame = engine.clock().frameCount();
     const FramePhase phase = engine.phase();
     const bool beforeUpdates = phase == FramePhase::Events || phase == FramePhase::Fixed ||
                                phase == FramePhase::Timers || phase == FramePhase::Posted;
     if (beforeUpdates || (phase == FramePhase::Update && engine.world().UpdatePassStillToReach(this))) --frame;
-    CatchUpTo(frame);
+    return frame;
 }
+
+// Up to the frame whose step the frame loop has given it, or would have given it by now.
+void Animator::CatchUp() const { CatchUpTo(FrameCountedNow()); }
 
 // The rest frames it slept through, each as Advance counts one.
 void Animator::CatchUpTo(std::int64_t frame) const {
     const Clock& clock = Engine::Get().clock();
+    if (frozen_) frame = std::min(frame, frozenAt_);
     if (frame <= countedFrame_ || !state_) {
         countedFrame_ = std::min(countedFrame_, frame);
         return;
     }
     // The sum in a local, the speeds read once: the same additions in the same order, without a
     // store and three loads per frame.
-    const float animatorSpeed = speed;
+    const float animatorSpeed = frozen_ ? frozenSpeed_ : speed;
     const float stateSpeed = state_->speed;
     float time = time_;
-    if (unscaledTime) {
+    if (frozen_ ? frozenUnscaled_ : unscaledTime) {
         for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) time += clock.LoggedRealStep(f) * animatorSpeed * stateSpeed;
     } else {
         for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) time += clock.LoggedGameStep(f) * animatorSpeed * stateSpeed;

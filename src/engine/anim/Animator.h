@@ -115,8 +115,18 @@ private:
     bool asleep_ = false;
     bool inUpdate_ = false;
     mutable std::int64_t countedFrame_ = 0;   // the last frame whose step time_ holds
+    // Switched off while asleep, it counts no frame after frozenAt_, with the speeds it had then;
+    // the frames up to there are counted when its time is asked for or it wakes (a destroyed
+    // animator never does).
+    bool frozen_ = false;
+    std::int64_t frozenAt_ = 0;
+    float frozenSpeed_ = 0;
+    bool frozenUnscaled_ = false;
     void Sleep();
     void Wake();
+    void Freeze();
+    // The frame whose step the frame loop has given it, or would have given it by now.
+    std::int64_t FrameCountedNow() const;
     void CatchUp() const;
     void CatchUpTo(std::int64_t frame) const;
     static void CatchUpSleepers(std::int64_t finishedFrame);

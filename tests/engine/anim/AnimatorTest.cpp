@@ -330,3 +330,67 @@ TEST(AnimatorRestTest, ASleepingAnimatorMatchesOneThatRanEveryFrame) {
     runner.Step();
     EXPECT_TRUE(resting->IsInState("pop"));
 }
+
+namespace {
+
+// Switches both twins' objects off in its Update on the frame it is told.
+class TwinSwitcher : public Component {
+public:
+    GameObject* resting = nullptr;
+    GameObject* awake = nullptr;
+    std::int64_t offFrame = -1;
+    void Update() override {
+        if (Time::frameCount() != offFrame) return;
+        resting->SetActive(false);
+        awake->SetActive(false);
+    }
+};
+
+}  // namespace
+
+// An animator switched off while asleep counts no more frames, with the speed it had then, however
+// long it stays off (past the clock's log of steps), and whether it is switched off between frames
+// or before or after its place in the frame's pass; destroyed while off, it simply goes.
+TEST(AnimatorRestTest, ASleeperSwitchedOffStopsCountingLikeOneThatRanEveryFrame) {
+    for (const char* when : {"between frames", "early in the pass", "late in the pass"}) {
+        SCOPED_TRACE(when);
+        HeadlessRunner runner{1280, 720, 60};
+        auto* early = GameObject::Create("early")->AddComponent<TwinSwitcher>();
+        GameObject* restingGo = GameObject::Create("resting");
+        GameObject* awakeGo = GameObject::Create("awake");
+        auto* resting = restingGo->AddComponent<Animator>(Popper(false));
+        auto* awake = awakeGo->AddComponent<Animator>(Popper(true));
+        resting->speed = awake->speed = 0.7f;
+        auto* late = GameObject::Create("late")->AddComponent<TwinSwitcher>();
+        for (TwinSwitcher* s : {early, late}) {
+            s->resting = restingGo;
+            s->awake = awakeGo;
+        }
+        const std::string moment = when;
+        if (moment == "early in the pass") early->offFrame = 300;
+        if (moment == "late in the pass") late->offFrame = 300;
+        runner.Step(299);
+        if (moment == "between frames") {
+            restingGo->SetActive(false);
+            awakeGo->SetActive(false);
+        }
+        runner.Step();
+        ASSERT_FALSE(restingGo->activeSelf());
+        resting->speed = awake->speed = 3.0f;   // changed while off: the frames before do not see it
+        for (int frames : {1, 10, 1500}) {
+            runner.Step(frames);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(resting->normalizedTime()), std::bit_cast<std::uint32_t>(awake->normalizedTime()))
+                << frames;
+        }
+        restingGo->SetActive(true);
+        awakeGo->SetActive(true);
+        runner.Step(3);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(resting->normalizedTime()), std::bit_cast<std::uint32_t>(awake->normalizedTime()));
+        EXPECT_EQ(restingGo->transform.localScale(), awakeGo->transform.localScale());
+        runner.Step(60);   // asleep again, then off and destroyed
+        restingGo->SetActive(false);
+        Destroy(restingGo);
+        runner.Step(1100);   // the clock's catch-ups of sleepers must not meet it
+        EXPECT_TRUE(awake->IsInState("idle"));
+    }
+}
