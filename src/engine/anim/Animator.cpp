@@ -96,11 +96,19 @@ int Animator::GetInteger(const std::string& name) const { return static_cast<int
 const AnimationClip* Animator::Clip() const { return Resolve().clip; }
 
 const Animator::Resolved& Animator::ResolveAgain() const {
-    resolved_ = Resolved{};
-    resolved_.controller = controller.get();
-    resolved_.state = state_;
-    if (!state_ || !controller) return resolved_;
-    if (!state_->clip.empty()) resolved_.clip = controller->FindClip(state_->clip);
+    if (resolvedFor_ != controller) {   // another controller: what was looked up belongs to the old one
+        resolvedStates_.clear();
+        resolvedFor_ = controller;
+    }
+    for (const auto& known : resolvedStates_)
+        if (known->state == state_) return *(resolved_ = known.get());
+    resolvedStates_.push_back(std::make_unique<Resolved>());
+    Resolved& fresh = *resolvedStates_.back();
+    resolved_ = &fresh;
+    fresh.controller = controller.get();
+    fresh.state = state_;
+    if (!state_ || !controller) return fresh;
+    if (!state_->clip.empty()) fresh.clip = controller->FindClip(state_->clip);
     // Transitions from any state first, then those from this one, each in the controller's order.
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& t : controller->transitions) {
@@ -110,9 +118,9 @@ const Animator::Resolved& Animator::ResolveAgain() const {
             if (t.conditions.empty() && !t.hasExitTime) continue;
             Candidate candidate{&t, controller->FindState(t.to), {}};
             for (const auto& c : t.conditions) candidate.parameters.push_back(controller->FindParameter(c.parameter));
-            resolved_.candidates.push_back(std::move(candidate));
+            fresh.candidates.push_back(std::move(candidate));
         }
-    return resolved_;
+    return fresh;
 }
 
 const std::string& Animator::currentStateName() const {

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -90,9 +91,13 @@ private:
         const AnimationClip* clip = nullptr;
         std::vector<Candidate> candidates;   // in the order they are tried
     };
-    mutable Resolved resolved_;
+    // Every state met is looked up once while the controller stays the same (it is held here so
+    // that what was looked up stays valid); resolved_ is the current state's.
+    mutable std::vector<std::unique_ptr<Resolved>> resolvedStates_;
+    mutable std::shared_ptr<const AnimatorController> resolvedFor_;
+    mutable const Resolved* resolved_ = nullptr;
     const Resolved& Resolve() const {
-        if (resolved_.controller == controller.get() && resolved_.state == state_) return resolved_;
+        if (resolved_ && resolved_->controller == controller.get() && resolved_->state == state_) return *resolved_;
         return ResolveAgain();
     }
     const Resolved& ResolveAgain() const;

@@ -394,3 +394,41 @@ TEST(AnimatorRestTest, ASleeperSwitchedOffStopsCountingLikeOneThatRanEveryFrame)
         EXPECT_TRUE(awake->IsInState("idle"));
     }
 }
+
+// Each state met again keeps its own clip and its own ways out: "a" waits for its trigger however
+// long, "b" returns by its exit time; round after round, and after the controller was swapped away
+// and back.
+TEST(AnimatorStatesTest, StatesMetAgainKeepTheirOwnClipsAndTransitions) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->entryState = "a";
+    controller->parameters = {{"go", ParameterType::Trigger, 0}};
+    AnimationClip a{"a", 0.1f, false, {}, {}};
+    a.tracks.push_back({"", TrackProperty::LocalScale, {{0, {1, 1, 1, 0}}, {0.1f, {2, 2, 2, 0}}}});
+    AnimationClip b{"b", 0.2f, false, {}, {}};
+    b.tracks.push_back({"", TrackProperty::LocalScale, {{0, {3, 3, 3, 0}}, {0.2f, {4, 4, 4, 0}}}});
+    controller->clips = {a, b};
+    controller->states = {{"a", "a"}, {"b", "b"}};
+    controller->transitions = {{"a", "b", {{"go", ConditionMode::If}}}, {"b", "a", {}, true, 1.0f}};
+    HeadlessRunner runner{1280, 720, 60};
+    GameObject* go = GameObject::Create("cycler");
+    auto* animator = go->AddComponent<Animator>(controller);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 2) {   // away to another controller and back
+            animator->controller = Holder();
+            runner.Step(3);
+            EXPECT_TRUE(animator->IsInState("a")) << animator->currentStateName();   // still the old state object
+            animator->controller = controller;
+            animator->Play("a");
+        }
+        runner.Step(90);
+        EXPECT_TRUE(animator->IsInState("a"));
+        EXPECT_EQ(go->transform.localScale(), glm::vec3(2.0f));
+        animator->SetTrigger("go");
+        runner.Step(6);
+        EXPECT_TRUE(animator->IsInState("b"));
+        EXPECT_GT(go->transform.localScale().x, 3.0f);
+        runner.Step(12);   // past b's 0.2 s: back to a
+        EXPECT_TRUE(animator->IsInState("a")) << animator->currentStateName();
+    }
+}
