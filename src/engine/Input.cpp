@@ -9,6 +9,10 @@ namespace eng {
 Input& Input::Current() { return Engine::Get().input(); }
 
 void Input::BeginFrame() {
+    // Most frames there is no touch to mark stationary or drop, and nothing of the last frame to clear.
+    if (touches_.empty() && keysDown_.empty() && keysUp_.empty() && !pointerDown_ && !pointerUp_ && wheel_ == 0.0f &&
+        text_.empty())
+        return;
     // Drop ended touches, mark the rest stationary until an event moves them.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
@@ -89,9 +93,19 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && Current().poi
 bool Input::GetMouseButtonUp(int button) { return button == 0 && Current().pointerUp_; }
 glm::vec2 Input::mousePosition() { return Current().mouse_; }
 float Input::mouseScrollDelta() { return Current().wheel_; }
-bool Input::GetKey(int key) { return Current().keysHeld_.count(key) > 0; }
-bool Input::GetKeyDown(int key) { return Current().keysDown_.count(key) > 0; }
-bool Input::GetKeyUp(int key) { return Current().keysUp_.count(key) > 0; }
+// Nearly always asked with no key in the set: the size answers without hashing.
+bool Input::GetKey(int key) {
+    const auto& keys = Current().keysHeld_;
+    return !keys.empty() && keys.count(key) > 0;
+}
+bool Input::GetKeyDown(int key) {
+    const auto& keys = Current().keysDown_;
+    return !keys.empty() && keys.count(key) > 0;
+}
+bool Input::GetKeyUp(int key) {
+    const auto& keys = Current().keysUp_;
+    return !keys.empty() && keys.count(key) > 0;
+}
 const std::string& Input::inputString() { return Current().text_; }
 
 }  // namespace eng

@@ -218,7 +218,7 @@ void Scheduler::AddDelayedCall(Handle owner, Micros delay, std::function<void()>
     d.cancelled = false;
     d.call = std::move(call);
     delayed_.push_back(DueEntry{Engine::Get().clock().gameTime() + std::max<Micros>(delay, 0), nextDelayedOrder_++, slot});
-    std::push_heap(delayed_.begin(), delayed_.end(), DueLater);
+    std::push_heap(delayed_.begin(), delayed_.end(), DueLater{});
 }
 
 void Scheduler::CancelDelayedCalls(Handle owner) {
@@ -248,7 +248,7 @@ void Scheduler::RunDelayedCallsDueBy(Micros now) {
     std::vector<std::uint32_t> due;
     due.swap(dueSlots_);
     while (!delayed_.empty() && delayed_.front().due <= now) {
-        std::pop_heap(delayed_.begin(), delayed_.end(), DueLater);
+        std::pop_heap(delayed_.begin(), delayed_.end(), DueLater{});
         due.push_back(delayed_.back().slot);
         delayed_.pop_back();
     }

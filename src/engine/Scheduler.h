@@ -90,9 +90,12 @@ private:
         std::uint64_t order;
         std::uint32_t slot;
     };
-    static bool DueLater(const DueEntry& a, const DueEntry& b) {
-        return a.due != b.due ? a.due > b.due : a.order > b.order;
-    }
+    // The heap's order, as a type so the heap operations compare inline.
+    struct DueLater {
+        bool operator()(const DueEntry& a, const DueEntry& b) const {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
+    };
     void RunDelayedCallsDueBy(Micros now);
     std::uint32_t TakeDelayedSlot();
     void ReleaseDelayedSlot(std::uint32_t slot);

@@ -96,11 +96,19 @@ int Animator::GetInteger(const std::string& name) const { return static_cast<int
 const AnimationClip* Animator::Clip() const { return Resolve().clip; }
 
 const Animator::Resolved& Animator::ResolveAgain() const {
-    resolved_ = Resolved{};
-    resolved_.controller = controller.get();
-    resolved_.state = state_;
-    if (!state_ || !controller) return resolved_;
-    if (!state_->clip.empty()) resolved_.clip = controller->FindClip(state_->clip);
+    if (resolvedFor_ != controller) {   // another controller: what was looked up belongs to the old one
+        resolvedStates_.clear();
+        resolvedFor_ = controller;
+    }
+    for (const auto& known : resolvedStates_)
+        if (known->state == state_) return *(resolved_ = known.get());
+    resolvedStates_.push_back(std::make_unique<Resolved>());
+    Resolved& fresh = *resolvedStates_.back();
+    resolved_ = &fresh;
+    fresh.controller = controller.get();
+    fresh.state = state_;
+    if (!state_ || !controller) return fresh;
+    if (!state_->clip.empty()) fresh.clip = controller->FindClip(state_->clip);
     // Transitions from any state first, then those from this one, each in the controller's order.
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& t : controller->transitions) {
@@ -110,9 +118,9 @@ const Animator::Resolved& Animator::ResolveAgain() const {
             if (t.conditions.empty() && !t.hasExitTime) continue;
             Candidate candidate{&t, controller->FindState(t.to), {}};
             for (const auto& c : t.conditions) candidate.parameters.push_back(controller->FindParameter(c.parameter));
-            resolved_.candidates.push_back(std::move(candidate));
+            fresh.candidates.push_back(std::move(candidate));
         }
-    return resolved_;
+    return fresh;
 }
 
 const std::string& Animator::currentStateName() const {
@@ -147,6 +155,7 @@ void Animator::EnterState(const AnimatorStateData* state, float time) {
 }
 
 void Animator::OnEnable() {
+    if (asleep_) Wake();   // switched off asleep: it counts its frames up to then
     if (!controller) return;
     const AnimatorStateData* entry = controller->FindState(controller->entryState);
     if (!entry && !controller->states.empty()) entry = &controller->states.front();
@@ -155,7 +164,10 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     triggers_.clear();
-    NoteChange();   // a parameter changed: the transitions are looked at again
+    // A parameter changed: the transitions are looked at again. Asleep, it stops counting here
+    // without counting the frames it slept through (destroyed, nobody will ask).
+    if (asleep_) Freeze();
+    rest_.valid = false;
 }
 
 void Animator::Update() {
@@ -166,7 +178,7 @@ void Animator::Update() {
 }
 
 void Animator::OnDestroy() {
-    if (asleep_) Wake();
+    if (asleep_) Freeze();   // it leaves the sleepers when it is freed
 }
 
 Animator::~Animator() {
@@ -182,35 +194,54 @@ void Animator::Sleep() {
     Engine::Get().world().SleepUpdates(this);
 }
 
+void Animator::Freeze() {
+    if (frozen_) return;
+    frozen_ = true;
+    frozenAt_ = FrameCountedNow();
+    frozenSpeed_ = speed;
+    frozenUnscaled_ = unscaledTime;
+}
+
 void Animator::Wake() {
     CatchUp();
     asleep_ = false;
+    frozen_ = false;
     std::erase(Sleepers(), this);
     Engine::Get().world().WakeUpdates(this);
 }
 
-// Up to the frame whose step the frame loop has given it, or would have given it by now.
-void Animator::CatchUp() const {
+std::int64_t Animator::FrameCountedNow() const {
     Engine& engine = Engine::Get();
     std::int64_t frame = engine.clock().frameCount();
     const FramePhase phase = engine.phase();
     const bool beforeUpdates = phase == FramePhase::Events || phase == FramePhase::Fixed ||
                                phase == FramePhase::Timers || phase == FramePhase::Posted;
     if (beforeUpdates || (phase == FramePhase::Update && engine.world().UpdatePassStillToReach(this))) --frame;
-    CatchUpTo(frame);
+    return frame;
 }
+
+// Up to the frame whose step the frame loop has given it, or would have given it by now.
+void Animator::CatchUp() const { CatchUpTo(FrameCountedNow()); }
 
 // The rest frames it slept through, each as Advance counts one.
 void Animator::CatchUpTo(std::int64_t frame) const {
     const Clock& clock = Engine::Get().clock();
+    if (frozen_) frame = std::min(frame, frozenAt_);
     if (frame <= countedFrame_ || !state_) {
         countedFrame_ = std::min(countedFrame_, frame);
         return;
     }
-    for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) {
-        const float dt = unscaledTime ? clock.LoggedRealStep(f) : clock.LoggedGameStep(f);
-        time_ += dt * speed * state_->speed;
+    // The sum in a local, the speeds read once: the same additions in the same order, without a
+    // store and three loads per frame.
+    const float animatorSpeed = frozen_ ? frozenSpeed_ : speed;
+    const float stateSpeed = state_->speed;
+    float time = time_;
+    if (frozen_ ? frozenUnscaled_ : unscaledTime) {
+        for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) time += clock.LoggedRealStep(f) * animatorSpeed * stateSpeed;
+    } else {
+        for (std::int64_t f = countedFrame_ + 1; f <= frame; ++f) time += clock.LoggedGameStep(f) * animatorSpeed * stateSpeed;
     }
+    time_ = time;
     eventCursor_ = std::max(eventCursor_, time_);
     countedFrame_ = frame;
 }

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -90,9 +91,13 @@ private:
         const AnimationClip* clip = nullptr;
         std::vector<Candidate> candidates;   // in the order they are tried
     };
-    mutable Resolved resolved_;
+    // Every state met is looked up once while the controller stays the same (it is held here so
+    // that what was looked up stays valid); resolved_ is the current state's.
+    mutable std::vector<std::unique_ptr<Resolved>> resolvedStates_;
+    mutable std::shared_ptr<const AnimatorController> resolvedFor_;
+    mutable const Resolved* resolved_ = nullptr;
     const Resolved& Resolve() const {
-        if (resolved_.controller == controller.get() && resolved_.state == state_) return resolved_;
+        if (resolved_ && resolved_->controller == controller.get() && resolved_->state == state_) return *resolved_;
         return ResolveAgain();
     }
     const Resolved& ResolveAgain() const;
@@ -115,8 +120,18 @@ private:
     bool asleep_ = false;
     bool inUpdate_ = false;
     mutable std::int64_t countedFrame_ = 0;   // the last frame whose step time_ holds
+    // Switched off while asleep, it counts no frame after frozenAt_, with the speeds it had then;
+    // the frames up to there are counted when its time is asked for or it wakes (a destroyed
+    // animator never does).
+    bool frozen_ = false;
+    std::int64_t frozenAt_ = 0;
+    float frozenSpeed_ = 0;
+    bool frozenUnscaled_ = false;
     void Sleep();
     void Wake();
+    void Freeze();
+    // The frame whose step the frame loop has given it, or would have given it by now.
+    std::int64_t FrameCountedNow() const;
     void CatchUp() const;
     void CatchUpTo(std::int64_t frame) const;
     static void CatchUpSleepers(std::int64_t finishedFrame);

@@ -77,9 +77,39 @@ void ParticleSystem::OnRendererDisabled() {
     paused_ = false;
 }
 
+// A frame in which nobody is born or dies and the cycle goes on: the particles only age and keep
+// the frame's step, exactly as the whole frame would do it. Most frames of a burst's life.
+[[gnu::always_inline]] inline bool ParticleSystem::QuietFrame(Micros delta, float deltaSeconds) {
+    if (paused_ || delta <= 0 || particles_.empty() || clock_ + delta >= nextDeath_) return false;
+    // With room for the step, the step is a store (growing the list is the whole frame's business).
+    if (steps_.size() == steps_.capacity() || steps_.size() + 1 >= kMostKeptSteps) return false;
+    const bool emitting = isEmitting();
+    Micros cycleLeft = 0;
+    if (emitting) {
+        if (!burstDone_ || rateOverTime > 0.0f) return false;
+        cycleLeft = std::max(SecondsToMicros(duration), kShortestCycle) - cycleTime_;
+        if (delta >= cycleLeft && looping) return false;   // the next cycle's burst is due
+    }
+    clock_ += delta;
+    steps_.push_back({deltaSeconds, glm::vec3(0.0f, -kGravity * gravityModifier, 0.0f)});
+    if (!emitting) return true;
+    if (delta < cycleLeft) {
+        cycleTime_ += delta;
+    } else {   // the end of a cycle that is not followed by another
+        cycleTime_ += cycleLeft;
+        finishedCycle_ = true;
+    }
+    return true;
+}
+
+void ParticleSystem::Update() {
+    const Clock& clock = detail::EngineClock();
+    if (!QuietFrame(clock.gameDelta(), clock.gameDeltaSeconds())) FullFrame();
+}
+
 // Flattened: the frame's ageing and emission run inside it, without the calls and their register
 // saves; the same operations (and random draws) in the same order.
-[[gnu::flatten]] void ParticleSystem::Update() {
+[[gnu::flatten, gnu::noinline]] void ParticleSystem::FullFrame() {
     if (!paused_) {
         const Micros delta = Engine::Get().clock().gameDelta();
         if (delta > 0) Advance(delta);
@@ -234,6 +264,7 @@ void ParticleSystem::Emit(int count, Micros age) {
         nextDeath_ = std::min(nextDeath_, clock_ - p.age + p.lifetime);
         particles_.push_back(p);
         lives_.push_back({clock_ - p.age, firstStep_ + steps_.size(), false, launch});
+        if (steps_.capacity() == 0) steps_.reserve(kFirstKeptSteps);   // so their first steps are quiet frames
     }
 }
 

@@ -100,6 +100,9 @@ private:
     static constexpr std::size_t kMostKeptSteps = 240;
     static constexpr std::size_t kFirstKeptSteps = 32;   // room for a short burst's whole life
 
+    // A frame that only ages the particles, done here when it is one (true); else the whole frame.
+    bool QuietFrame(Micros delta, float deltaSeconds);
+    void FullFrame();
     void Advance(Micros delta);
     void AgeParticles(Micros delta);
     void RemoveDead();

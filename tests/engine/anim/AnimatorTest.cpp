@@ -330,3 +330,105 @@ TEST(AnimatorRestTest, ASleepingAnimatorMatchesOneThatRanEveryFrame) {
     runner.Step();
     EXPECT_TRUE(resting->IsInState("pop"));
 }
+
+namespace {
+
+// Switches both twins' objects off in its Update on the frame it is told.
+class TwinSwitcher : public Component {
+public:
+    GameObject* resting = nullptr;
+    GameObject* awake = nullptr;
+    std::int64_t offFrame = -1;
+    void Update() override {
+        if (Time::frameCount() != offFrame) return;
+        resting->SetActive(false);
+        awake->SetActive(false);
+    }
+};
+
+}  // namespace
+
+// An animator switched off while asleep counts no more frames, with the speed it had then, however
+// long it stays off (past the clock's log of steps), and whether it is switched off between frames
+// or before or after its place in the frame's pass; destroyed while off, it simply goes.
+TEST(AnimatorRestTest, ASleeperSwitchedOffStopsCountingLikeOneThatRanEveryFrame) {
+    for (const char* when : {"between frames", "early in the pass", "late in the pass"}) {
+        SCOPED_TRACE(when);
+        HeadlessRunner runner{1280, 720, 60};
+        auto* early = GameObject::Create("early")->AddComponent<TwinSwitcher>();
+        GameObject* restingGo = GameObject::Create("resting");
+        GameObject* awakeGo = GameObject::Create("awake");
+        auto* resting = restingGo->AddComponent<Animator>(Popper(false));
+        auto* awake = awakeGo->AddComponent<Animator>(Popper(true));
+        resting->speed = awake->speed = 0.7f;
+        auto* late = GameObject::Create("late")->AddComponent<TwinSwitcher>();
+        for (TwinSwitcher* s : {early, late}) {
+            s->resting = restingGo;
+            s->awake = awakeGo;
+        }
+        const std::string moment = when;
+        if (moment == "early in the pass") early->offFrame = 300;
+        if (moment == "late in the pass") late->offFrame = 300;
+        runner.Step(299);
+        if (moment == "between frames") {
+            restingGo->SetActive(false);
+            awakeGo->SetActive(false);
+        }
+        runner.Step();
+        ASSERT_FALSE(restingGo->activeSelf());
+        resting->speed = awake->speed = 3.0f;   // changed while off: the frames before do not see it
+        for (int frames : {1, 10, 1500}) {
+            runner.Step(frames);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(resting->normalizedTime()), std::bit_cast<std::uint32_t>(awake->normalizedTime()))
+                << frames;
+        }
+        restingGo->SetActive(true);
+        awakeGo->SetActive(true);
+        runner.Step(3);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(resting->normalizedTime()), std::bit_cast<std::uint32_t>(awake->normalizedTime()));
+        EXPECT_EQ(restingGo->transform.localScale(), awakeGo->transform.localScale());
+        runner.Step(60);   // asleep again, then off and destroyed
+        restingGo->SetActive(false);
+        Destroy(restingGo);
+        runner.Step(1100);   // the clock's catch-ups of sleepers must not meet it
+        EXPECT_TRUE(awake->IsInState("idle"));
+    }
+}
+
+// Each state met again keeps its own clip and its own ways out: "a" waits for its trigger however
+// long, "b" returns by its exit time; round after round, and after the controller was swapped away
+// and back.
+TEST(AnimatorStatesTest, StatesMetAgainKeepTheirOwnClipsAndTransitions) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->entryState = "a";
+    controller->parameters = {{"go", ParameterType::Trigger, 0}};
+    AnimationClip a{"a", 0.1f, false, {}, {}};
+    a.tracks.push_back({"", TrackProperty::LocalScale, {{0, {1, 1, 1, 0}}, {0.1f, {2, 2, 2, 0}}}});
+    AnimationClip b{"b", 0.2f, false, {}, {}};
+    b.tracks.push_back({"", TrackProperty::LocalScale, {{0, {3, 3, 3, 0}}, {0.2f, {4, 4, 4, 0}}}});
+    controller->clips = {a, b};
+    controller->states = {{"a", "a"}, {"b", "b"}};
+    controller->transitions = {{"a", "b", {{"go", ConditionMode::If}}}, {"b", "a", {}, true, 1.0f}};
+    HeadlessRunner runner{1280, 720, 60};
+    GameObject* go = GameObject::Create("cycler");
+    auto* animator = go->AddComponent<Animator>(controller);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 2) {   // away to another controller and back
+            animator->controller = Holder();
+            runner.Step(3);
+            EXPECT_TRUE(animator->IsInState("a")) << animator->currentStateName();   // still the old state object
+            animator->controller = controller;
+            animator->Play("a");
+        }
+        runner.Step(90);
+        EXPECT_TRUE(animator->IsInState("a"));
+        EXPECT_EQ(go->transform.localScale(), glm::vec3(2.0f));
+        animator->SetTrigger("go");
+        runner.Step(6);
+        EXPECT_TRUE(animator->IsInState("b"));
+        EXPECT_GT(go->transform.localScale().x, 3.0f);
+        runner.Step(12);   // past b's 0.2 s: back to a
+        EXPECT_TRUE(animator->IsInState("a")) << animator->currentStateName();
+    }
+}

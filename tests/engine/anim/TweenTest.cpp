@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 using namespace eng;
 
 class TweenTest : public ::testing::Test {
@@ -312,4 +315,41 @@ TEST(EasingTest, CurvesStartAtZeroEndAtOneAndOvershootWhereTheyShould) {
     EXPECT_GT(Evaluate(Ease::OutElastic, 0.1f), 1.0f);
     EXPECT_NEAR(Evaluate(Ease::InOutQuad, 0.25f), 0.125f, 1e-6f);
     EXPECT_NEAR(Evaluate(Ease::OutCubic, 0.5f), 0.875f, 1e-6f);
+}
+
+// Every curve keeps its exact values (tween positions depend on them bit for bit): a few points of each,
+// in the order of the Ease values.
+TEST(EasingTest, CurvesKeepTheirExactValues) {
+    const float points[] = {0.1f, 0.37f, 0.5f, 0.81f, 0.97f};
+    const std::uint32_t expected[][5] = {
+        {0x3dcccccdu, 0x3ebd70a4u, 0x3f000000u, 0x3f4f5c29u, 0x3f7851ecu},
+        {0x3c49b6c0u, 0x3e28221cu, 0x3e95f61au, 0x3f34b9c6u, 0x3f73f0d7u},
+        {0x3e20305cu, 0x3f0c8cc2u, 0x3f3504f3u, 0x3f74aedau, 0x3f7fb73fu},
+        {0x3cc878f0u, 0x3e9a5484u, 0x3f000000u, 0x3f69ddc6u, 0x3f7f6e93u},
+        {0x3c23d70bu, 0x3e0c2f84u, 0x3e800000u, 0x3f27f62bu, 0x3f70ded3u},
+        {0x3e428f60u, 0x3f1a64c3u, 0x3f400000u, 0x3f76c226u, 0x3f7fc505u},
+        {0x3ca3d70bu, 0x3e8c2f84u, 0x3f000000u, 0x3f6d844du, 0x3f7f8a09u},
+        {0x3a83126fu, 0x3d4f7986u, 0x3e000000u, 0x3f080c84u, 0x3f69a4f1u},
+        {0x3e8ac086u, 0x3f3ffcecu, 0x3f600000u, 0x3f7e3e7du, 0x3f7ffe3bu},
+        {0x3b83126fu, 0x3e4f7986u, 0x3f000000u, 0x3f78f9f4u, 0x3f7ff8ecu},
+        {0x38d1b718u, 0x3c998802u, 0x3d800000u, 0x3edc6632u, 0x3f62a28eu},
+        {0x3eb013acu, 0x3f57ac24u, 0x3f700000u, 0x3f7faa98u, 0x3f7ffff2u},
+        {0x3a51b718u, 0x3e198802u, 0x3f000000u, 0x3f7d54beu, 0x3f7fff93u},
+        {0x3b000000u, 0x3c4fefc4u, 0x3d000000u, 0x3e892fe2u, 0x3f4fefcdu},
+        {0x3f000000u, 0x3f6c4d3bu, 0x3f780000u, 0x3f7f1125u, 0x3f7fb135u},
+        {0x3b000000u, 0x3da8e5a3u, 0x3f000000u, 0x3f7e4247u, 0x3f7fcf7fu},
+        {0xbc6a8632u, 0xbdc4d1beu, 0xbdb39ac0u, 0x3ea37e67u, 0x3f5d5938u},
+        {0x3ed151eau, 0x3f7ff532u, 0x3f8b39acu, 0x3f857da5u, 0x3f802fcbu},
+        {0xbcbe42f2u, 0x3da6def2u, 0x3f000000u, 0x3f863ce6u, 0x3f805acdu},
+        {0x3b000000u, 0x3c28395eu, 0xbc7ffff3u, 0xbe379799u, 0x3f28397bu},
+        {0x3fa00001u, 0x3f7df0e3u, 0x3f820000u, 0x3f8024e8u, 0x3f7ff7c4u},
+        {0xba7fffe0u, 0x3d62073eu, 0x3f000000u, 0x3f7e68d0u, 0x3f7fdf8cu},
+        {0x3c428f80u, 0x3e48a57cu, 0x3e700000u, 0x3f3a1c44u, 0x3f7e41f2u},
+        {0x3d9ae148u, 0x3f7b9931u, 0x3f440000u, 0x3f70212du, 0x3f7c7660u},
+        {0x3cf5c290u, 0x3e7a40b8u, 0x3f000000u, 0x3f656113u, 0x3f7e346eu},
+    };
+    for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(Evaluate(static_cast<Ease>(e), points[i])), expected[e][i])
+                << "ease " << e << " at " << points[i];
 }

@@ -285,3 +285,75 @@ TEST(ParticlesMotion, EachParticleTakesTheStepsSinceItsBirth) {
         }
     }
 }
+
+namespace {
+
+// A system's look for the frame-against-Simulate comparison.
+struct SystemLook {
+    const char* name;
+    float duration, lifetime;
+    int burst;
+    float rate, gravity;
+    bool looping;
+};
+
+void ApplyLook(eng::ParticleSystem& system, const SystemLook& look) {
+    system.duration = look.duration;
+    system.startLifetime = look.lifetime;
+    system.burstCount = look.burst;
+    system.rateOverTime = look.rate;
+    system.gravityModifier = look.gravity;
+    system.looping = look.looping;
+    system.startSpeed = 2.2f;
+    system.coneAngle = 80.0f;
+    system.radius = 0.3f;
+}
+
+}  // namespace
+
+// Frames of the frame loop (most of them only age the particles) leave a system exactly where
+// Simulate's steps of the same length leave one: same particles, bit for bit, same cycle time.
+TEST(ParticlesMotion, FramesMatchSimulateBitForBit) {
+    constexpr eng::Micros kFrame = 16'667;
+    const SystemLook looks[] = {
+        {"fight burst", 0.3f, 0.45f, 10, 0.0f, 1.0f, false},
+        {"looping bursts", 0.2f, 0.5f, 3, 0.0f, 0.3f, true},
+        {"stream", 0.4f, 0.25f, 2, 25.0f, 0.0f, true},
+        {"long life", 0.1f, 10.0f, 4, 0.0f, -0.5f, false},
+    };
+    for (const SystemLook& look : looks) {
+        for (int frames : {1, 2, 6, 13, 18, 19, 27, 31, 60, 300}) {
+            SCOPED_TRACE(std::string(look.name) + ", frames " + std::to_string(frames));
+            eng::HeadlessRunner runner(scenetest::kWidth, scenetest::kHeight, 60, 5);
+            eng::ParticleSystem* framed = nullptr;
+            eng::ParticleSystem* held = nullptr;
+            runner.BuildScene([&] {
+                for (eng::ParticleSystem** system : {&framed, &held}) {
+                    eng::GameObject* go = eng::GameObject::Create("Effect");
+                    go->transform.SetLocalPosition({1.0f, 2.0f, 3.0f});
+                    go->transform.SetLocalEulerAngles({180.0f, 30.0f, 0.0f});
+                    *system = go->AddComponent<eng::ParticleSystem>();
+                    ApplyLook(**system, look);
+                }
+                held->playOnAwake = false;
+                framed->gameObject()->SetActive(false);
+            });
+            eng::Random::InitState(99);
+            held->Simulate(static_cast<float>(static_cast<double>(frames * kFrame) / 1e6));
+            eng::Random::InitState(99);
+            framed->gameObject()->SetActive(true);
+            for (int i = 0; i < frames; ++i) runner.StepWithDelta(kFrame);
+            EXPECT_EQ(framed->time(), held->time());
+            // Held by Simulate, the other one cannot tell; a single cycle ends on the frame that reaches it.
+            EXPECT_EQ(framed->isEmitting(), look.looping || framed->time() < look.duration);
+            const auto& a = framed->particles();
+            const auto& b = held->particles();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].position, b[i].position) << i;
+                EXPECT_EQ(a[i].velocity, b[i].velocity) << i;
+                EXPECT_EQ(a[i].age, b[i].age) << i;
+            }
+        }
+    }
+}
