@@ -1,6 +1,7 @@
 // Battle rule of a land, head-on clashes, and a whole execution step under the animation
 // driver with the shipped pacing.
 #include "MatchFixture.h"
+#include "match/map/Ctrl_SoldierOstrane.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +176,39 @@ TEST(CountAnimation, LandsToldLaterInTheStepStillCount) {
         EXPECT_EQ(f.land(i)->currentTroops, 14 + i) << "land " << i;
         EXPECT_FALSE(f.land(i)->hasToUpdate) << "land " << i;
     }
+}
+
+// A figure that has ended its march while others still march, set up again, marches from the
+// next frame on like a fresh one (the driver skips finished figures until one is set up).
+TEST(Execution, AFinishedFigureSetUpAgainMarchesOnTheNextFrame) {
+    MatchFixture f(Star(0, 2));
+    Ctrl_GamePlayLoop& loop = f.loop();
+    Player* seat = loop.PlayerById(1);
+    seat->playerMoves.push_back(CombatDataOstrane::Make(f.view(1), f.view(0), 3));
+    f.land(1)->SubstractTrooops(3);
+    loop.turnPhase = TurnPhases::Combat;
+    loop.StartCombat();
+    auto finished = [&]() -> Ctrl_SoldierOstrane* {
+        for (Ctrl_SoldierOstrane* figure : loop.attackingSoldierlist)
+            if (!figure->hasToUpdate() && !figure->waitingToStart()) return figure;
+        return nullptr;
+    };
+    ASSERT_TRUE(f.runner().RunUntil([&] { return finished() != nullptr; }, 600));
+    ASSERT_TRUE(loop.startCombat);
+    f.runner().Step(2);   // the driver has seen it finished
+    Ctrl_SoldierOstrane* figure = finished();
+    ASSERT_NE(figure, nullptr);
+    for (float delay : {0.0f, 0.05f}) {
+        const glm::vec3 start = figure->transform().position();
+        const glm::vec3 target = start + glm::vec3(2.0f, 0.0f, 0.0f);
+        figure->SetupSoldier(target, eng::Material{}, delay, 1, -1, nullptr, false);
+        ASSERT_TRUE(f.runner().RunUntil([&] { return figure->hasToUpdate(); }, 60));
+        f.runner().Step();
+        EXPECT_GT(figure->lerpProgress, 0.0f) << "delay " << delay;
+        ASSERT_TRUE(f.runner().RunUntil([&] { return !figure->hasToUpdate(); }, 120)) << "delay " << delay;
+        // A clash figure falls half-way: at the frame its march passes the middle.
+        EXPECT_GE(figure->lerpProgress, 0.5f) << "delay " << delay;
+        EXPECT_NEAR(figure->transform().position().x, start.x + 2.0f * figure->lerpProgress, 1e-3f) << "delay " << delay;
+    }
+    ASSERT_TRUE(f.runner().RunUntil([&] { return loop.turnPhase == TurnPhases::None; }, 3000));
 }

@@ -1046,3 +1046,38 @@ TEST(MapBorders, TheLineIsDrawnOverTheLandsOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+// Decorations on several lands, one land drawn twice: after every owner change each decoration
+// shows its own land's owner, whichever land changed.
+TEST(MapDecorations, EveryDecorationFollowsItsOwnLandThroughOwnerChanges) {
+    auto fixture = MakeFixtureMap({{-1, 2}, {0, 2}, {1, 2}}, {{0, 1}, {1, 2}}, 2, {0, 1, 2});
+    const int copy = AddCopyView(*fixture, 2, 0);
+    fixture->lands[0].decorations = {{{1.0f, 1.0f}, 0}};
+    fixture->lands[1].decorations = {{{5.0f, 1.0f}, 1}, {{6.0f, 3.0f}, 0}};
+    fixture->lands[2].decorations = {{{9.0f, 2.0f}, 1}};
+    ASSERT_GT(copy, 0);
+    MatchFixture f(fixture);
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    auto expectAllFollow = [&](const char* when) {
+        for (Ctrl_AssetTerritorio* deco : map->lAssets) {
+            const int owner = deco->landOrigen->landData->currentTeamId;
+            EXPECT_EQ(deco->materialOwner(), owner) << when;
+            EXPECT_EQ(deco->meshRenderer->materials.materials.size(), owner == -1 ? 1u : 2u) << when;
+            if (owner != -1) {
+                EXPECT_EQ(deco->meshRenderer->materials.materials.back().color.r,
+                          map->lMaterialPlayerAssets[static_cast<std::size_t>(owner)].color.r) << when;
+            }
+        }
+    };
+    ASSERT_EQ(map->lAssets.size(), 5u);   // the copy of land 2 carries its decoration too
+    expectAllFollow("at start");
+    const std::vector<std::pair<int, int>> changes = {{0, 1}, {2, 0}, {1, -1}, {2, 1}, {0, -1}, {1, 0}, {2, -1}};
+    for (auto [land, owner] : changes) {
+        f.land(land)->SetTeam(owner);
+        expectAllFollow(("land " + std::to_string(land) + " to " + std::to_string(owner)).c_str());
+    }
+}
+
+}  // namespace
