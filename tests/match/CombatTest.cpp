@@ -1,7 +1,9 @@
 // Battle rule of a land, head-on clashes, and a whole execution step under the animation
 // driver with the shipped pacing.
 #include "MatchFixture.h"
+#include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_SoldierOstrane.h"
+#include "engine/scene/TextMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +213,41 @@ TEST(Execution, AFinishedFigureSetUpAgainMarchesOnTheNextFrame) {
         EXPECT_NEAR(figure->transform().position().x, start.x + 2.0f * figure->lerpProgress, 1e-3f) << "delay " << delay;
     }
     ASSERT_TRUE(f.runner().RunUntil([&] { return loop.turnPhase == TurnPhases::None; }, 3000));
+}
+
+// When a step of friendly moves or battles begins, every view of every land (copies too) shows
+// the land's troops in its owner's look, whatever it showed before.
+TEST(Execution, StepStartShowsEveryLandsTroopsOnEveryView) {
+    for (bool battle : {false, true}) {
+        SCOPED_TRACE(battle ? "battle" : "friendly moves");
+        auto map = Star(0, 4);
+        AddCopyView(*map, 1, 0);
+        MatchFixture f(map);
+        Ctrl_GamePlayLoop& loop = f.loop();
+        for (std::size_t i = 0; i < loop.allLands.size(); ++i) loop.allLands[i]->currentTroops = 11 + static_cast<int>(i);
+        Player* seat = loop.PlayerById(battle ? 1 : 0);
+        if (battle)
+            seat->playerMoves.push_back(CombatDataOstrane::Make(f.view(1), f.view(0), 3));
+        else
+            seat->playerMoves.push_back(CombatDataOstrane::Make(f.view(4), f.view(0), 3));
+        if (battle) {
+            loop.turnPhase = TurnPhases::Combat;
+            loop.StartCombat();
+        } else {
+            loop.turnPhase = TurnPhases::Reinforcements;
+            loop.StartReinforcements();
+        }
+        for (LandOstrane* land : loop.allLands)
+            for (Ctrl_MapLand* view : land->landRepresentationList) {
+                Ctrl_CNumDetector* badge = view->numDetector;
+                ASSERT_NE(badge, nullptr);
+                EXPECT_EQ(badge->shownNumber(), land->currentTroops) << land->landID;
+                const eng::Color colour = view->player ? view->player->color : eng::Color::White();
+                for (const eng::TextMesh* text : badge->lTxts) {
+                    EXPECT_EQ(text->text, std::to_string(land->currentTroops)) << land->landID;
+                    EXPECT_EQ(text->color, colour) << land->landID;
+                }
+            }
+        ASSERT_TRUE(f.runner().RunUntil([&] { return !loop.startCombat && !loop.startReinforcements; }, 3000));
+    }
 }

@@ -215,6 +215,10 @@ TEST_F(MapInput, SameNumberAgainRestoresTheBadgeLookWithoutAPop) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"nothing", [] {}},
         {"text", [&] { number->SetText("99"); }},
+        {"text changed and back", [&] {
+             number->SetText("99");
+             number->SetText("12");
+         }},
         {"text colour", [&] { number->color = eng::Color(0.1f, 0.2f, 0.3f, 1.0f); }},
         {"background", [&] { badge->srFondo->color = eng::Color(0.3f, 0.2f, 0.1f, 1.0f); }},
         {"body hidden", [&] { badge->goNeutral->SetActive(false); }},
@@ -229,6 +233,17 @@ TEST_F(MapInput, SameNumberAgainRestoresTheBadgeLookWithoutAPop) {
         EXPECT_TRUE(badge->goNeutral->activeSelf());
         EXPECT_EQ(badge->pops(), pops);
     }
+    // Another text put in the badge's list in place of the number gets the number too.
+    eng::TextMesh* other = V(1)->numDetector->lTxts.front();
+    ASSERT_NE(other->text, "12");
+    badge->lTxts.front() = other;
+    badge->SetNum(12);
+    EXPECT_EQ(other->text, "12");
+    EXPECT_EQ(other->color, textColour);
+    EXPECT_EQ(badge->pops(), pops);
+    badge->lTxts.front() = number;
+    badge->SetNum(12);
+    EXPECT_EQ(badge->pops(), pops);
     badge->SetNum(13);
     EXPECT_EQ(badge->pops(), pops + 1);
 }

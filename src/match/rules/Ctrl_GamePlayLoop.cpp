@@ -155,9 +155,9 @@ void Ctrl_GamePlayLoop::ComputeRecruits() {
             allLands.begin(), allLands.end(), [&](const LandOstrane* l) { return l->currentTeamId == seat->playerId; }));
         seat->rechargeTroops = RecruitsFor(seat->landsInControl);
     }
+    // The troops shown by the first pass still stand.
     for (LandOstrane* land : allLands) {
         land->oldTroops = land->finalTroops = land->currentTroops;
-        land->ShowCurrentTroops();
         land->ClearCombats();
     }
     Raise(OnStartAddTroopsPhase);
