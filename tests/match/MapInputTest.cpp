@@ -1096,3 +1096,27 @@ TEST(MapDecorations, EveryDecorationFollowsItsOwnLandThroughOwnerChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A land selected while orders are drawn shows a stream to each neighbour; deselected, in that
+// phase or after it, it shows none.
+TEST_F(MapInput, DeselectedLandDropsItsNeighbourStreams) {
+    for (TurnPhases after : {TurnPhases::Attacking, TurnPhases::Reinforcements}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        Phase(TurnPhases::Attacking);
+        Ctrl_MapLand* view = V(0);
+        view->SetSeleccionado(true);
+        ASSERT_EQ(view->lGoFlechas.size(), view->lConexiones.size());
+        ASSERT_FALSE(view->lGoFlechas.empty());
+        for (const auto& stream : view->lGoFlechas) EXPECT_NE(stream.Get(), nullptr);
+        Phase(after);
+        view->SetSeleccionado(false);
+        for (const auto& stream : view->lGoFlechas) EXPECT_EQ(stream.Get(), nullptr);
+        f.runner().Step();
+        for (const auto& stream : view->lGoFlechas) EXPECT_EQ(stream.Get(), nullptr);
+        EXPECT_FALSE(view->seleccionado());
+    }
+}
+
+}  // namespace

@@ -94,8 +94,7 @@ bool Ctrl_MapLand::LocalPlayerOwned() const {
 void Ctrl_MapLand::SetSeleccionado(bool seleccionado) {
     seleccionado_ = seleccionado;
     const bool ordering = CurrentPhase() == TurnPhases::Attacking;
-    if (seleccionado && ordering) CrearFlechasConexiones();
-    else if (ordering) BorrarConexiones();
+    if (seleccionado && ordering) CrearFlechasConexiones();   // a deselected view drops them below
     const eng::Color border = player ? player->colorBordes : eng::Color::White();
     for (eng::OutlineRenderer* outline : lContornos) {
         outline->gameObject()->SetActive(seleccionado);
