@@ -168,7 +168,8 @@ TEST_F(AudioManagerTest, ClipsAreLoadedOncePerNameAndDevice) {
             EXPECT_TRUE(again == first[i]) << names[i];
             EXPECT_EQ(again.Name(), first[i].Name());
             for (std::size_t j = 0; j < names.size(); ++j) {
-                if (j != i) EXPECT_FALSE(again == first[j]) << names[i] << " / " << names[j];
+                if (j == i) continue;
+                EXPECT_FALSE(again == first[j]) << names[i] << " / " << names[j];
             }
         }
     EXPECT_FALSE(first.back().IsAudible());   // a missing file is a silent clip, remembered too
