@@ -13,9 +13,10 @@ namespace eng {
 namespace {
 float ClampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
 
-std::int64_t PlayedLength(const AudioClip& clip, float pitch) {
+// How long the clip sounds at a pitch already quantized (QuantizePitch).
+std::int64_t PlayedLength(const AudioClip& clip, float quantizedPitch) {
     if (!clip.IsAudible()) return 0;
-    return static_cast<std::int64_t>(std::llround(clip.DurationSeconds() * 1e6 / QuantizePitch(pitch)));
+    return static_cast<std::int64_t>(std::llround(clip.DurationSeconds() * 1e6 / quantizedPitch));
 }
 }  // namespace
 
@@ -56,7 +57,8 @@ RecordingAudioDevice::Voice* RecordingAudioDevice::FindVoice(VoiceId voice) {
 
 VoiceId RecordingAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettings& settings) {
     const VoiceId id = ++lastVoice_;
-    const std::int64_t length = PlayedLength(clip, settings.pitch);
+    const float pitch = QuantizePitch(settings.pitch);
+    const std::int64_t length = PlayedLength(clip, pitch);
     Voice voice;
     voice.id = id;
     voice.endsAt = now_ + length;
@@ -69,7 +71,7 @@ VoiceId RecordingAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettin
         ++voiceEndings_;   // ended as it started
     }
     Record({.call = AudioCall::PlayVoice, .voice = id, .clip = clip.Name(), .volume = voice.volume,
-            .pitch = QuantizePitch(settings.pitch), .loop = settings.loop});
+            .pitch = pitch, .loop = settings.loop});
     return id;
 }
 
