@@ -251,3 +251,25 @@ TEST(Execution, StepStartShowsEveryLandsTroopsOnEveryView) {
         ASSERT_TRUE(f.runner().RunUntil([&] { return !loop.startCombat && !loop.startReinforcements; }, 3000));
     }
 }
+
+// A figure set up again to start later, when nothing else of the step is left to do by then,
+// keeps the step going until it has marched.
+TEST(Execution, AFigureWaitingToStartKeepsTheStepGoing) {
+    MatchFixture f(Star(0, 2));
+    Ctrl_GamePlayLoop& loop = f.loop();
+    loop.PlayerById(1)->playerMoves.push_back(CombatDataOstrane::Make(f.view(1), f.view(0), 1));
+    f.land(1)->SubstractTrooops(1);
+    loop.turnPhase = TurnPhases::Combat;
+    loop.StartCombat();
+    ASSERT_EQ(loop.attackingSoldierlist.size(), 1u);
+    Ctrl_SoldierOstrane* figure = loop.attackingSoldierlist.front();
+    ASSERT_TRUE(f.runner().RunUntil([&] { return !figure->hasToUpdate() && !figure->waitingToStart(); }, 120));
+    f.runner().Step();   // the driver has seen it finished; the land still counts
+    ASSERT_TRUE(loop.startCombat);
+    const glm::vec3 start = figure->transform().position();
+    figure->SetupSoldier(start + glm::vec3(2.0f, 0.0f, 0.0f), eng::Material{}, 0.6f, 1, -1, nullptr, false);
+    ASSERT_TRUE(f.runner().RunUntil([&] { return figure->hasToUpdate(); }, 120));
+    EXPECT_TRUE(loop.startCombat);
+    ASSERT_TRUE(f.runner().RunUntil([&] { return loop.turnPhase == TurnPhases::None; }, 600));
+    EXPECT_GE(figure->lerpProgress, 0.5f);
+}
