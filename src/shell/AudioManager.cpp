@@ -8,17 +8,25 @@
 #include "engine/Time.h"
 
 #include <algorithm>
-#include <map>
+#include <utility>
 
 namespace {
 eng::AudioDevice*& WiredDevice() {
     static eng::AudioDevice* device = nullptr;
     return device;
 }
-// One handle per clip name, so every scene that names a clip gets the same clip.
-std::map<std::string, eng::AudioClip>& ClipCache() {
-    static std::map<std::string, eng::AudioClip> clips;
+// One handle per clip name, so every scene that names a clip gets the same clip. A game names
+// a few dozen clips: a flat list finds one faster than a tree of names.
+using ClipList = std::vector<std::pair<std::string, eng::AudioClip>>;
+ClipList& ClipCache() {
+    static ClipList clips;
     return clips;
+}
+
+eng::AudioClip* FindClip(ClipList& clips, const std::string& name) {
+    for (auto& [clipName, clip] : clips)
+        if (clipName == name) return &clip;
+    return nullptr;
 }
 }  // namespace
 
@@ -39,9 +47,11 @@ eng::AudioClip AudioManager::LoadClip(const std::string& name) {
         ClipCache().clear();
         cachedFor = &Device();
     }
-    auto [it, added] = ClipCache().try_emplace(name);
-    if (added) it->second = Device().LoadClip(eng::AssetsDir() / "sounds", name);
-    return it->second;
+    ClipList& clips = ClipCache();
+    if (const eng::AudioClip* known = FindClip(clips, name)) return *known;
+    eng::AudioClip loaded = Device().LoadClip(eng::AssetsDir() / "sounds", name);
+    clips.emplace_back(name, loaded);
+    return loaded;
 }
 
 void AudioManager::Awake() {
@@ -76,8 +86,8 @@ AudioManager::Source AudioManager::PlaySound(const eng::AudioClip& clip, float p
     source->SetVolume(volume_ ? playVolume : 0.0f);
     source->Play();
     fxSources_.push_back(source);
-    fxSources_SceneDependant.push_back(sceneDependant);
-    fxSources_BajarVolumen.push_back(false);
+    fxSources_SceneDependant.push_back(sceneDependant ? 1 : 0);
+    fxSources_BajarVolumen.push_back(0);
     return source;
 }
 
@@ -100,8 +110,8 @@ AudioManager::Source AudioManager::PlaySoundPitchRandomize(const eng::AudioClip&
     source->SetVolume(volume_ ? playVolume : 0.0f);
     source->Play();
     fxSources_.push_back(source);
-    fxSources_SceneDependant.push_back(true);
-    fxSources_BajarVolumen.push_back(false);
+    fxSources_SceneDependant.push_back(1);
+    fxSources_BajarVolumen.push_back(0);
     return source;
 }
 
@@ -123,7 +133,10 @@ void AudioManager::RemoveEffect(std::size_t index) {
 
 void AudioManager::OnSceneLoaded() {
     for (std::size_t i = 0; i < fxSources_.size(); ++i)
-        if (fxSources_SceneDependant[i]) fxSources_BajarVolumen[i] = anyFading_ = true;
+        if (fxSources_SceneDependant[i]) {
+            fxSources_BajarVolumen[i] = 1;
+            anyFading_ = true;
+        }
 }
 
 void AudioManager::Update() {
@@ -133,12 +146,6 @@ void AudioManager::Update() {
     if (EffectsMayHaveEnded(device)) RemoveEndedEffects();
     if (anyFading_) FadeEffects();
     StepMusicFade();
-}
-
-bool AudioManager::EffectsMayHaveEnded(const eng::AudioDevice& device) const {
-    const std::uint64_t endings = device.VoiceEndings();
-    return endings == 0 || sourcesOnSeveralDevices_ || endings != effectsSeen_.voiceEndings ||
-           &device != effectsSeen_.device || fxSources_.size() != effectsSeen_.count;
 }
 
 void AudioManager::RemoveEndedEffects() {

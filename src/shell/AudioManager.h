@@ -29,8 +29,9 @@ public:
     static eng::AudioClip LoadClip(const std::string& name);
 
     std::vector<Source> fxSources_;
-    std::vector<bool> fxSources_SceneDependant;
-    std::vector<bool> fxSources_BajarVolumen;
+    // One flag a byte (not std::vector<bool>'s bits): removing an ended effect is a plain move.
+    std::vector<char> fxSources_SceneDependant;
+    std::vector<char> fxSources_BajarVolumen;
     std::vector<Source> fxSourcesManual_;
     Source musicSource_;
     eng::AudioClip nextMusicClip_;
@@ -84,7 +85,11 @@ private:
     const eng::AudioDevice* sourcesDevice_ = nullptr;   // the device the effects were made on
     bool sourcesOnSeveralDevices_ = false;
     bool anyFading_ = false;   // some effect is marked to fade out
-    bool EffectsMayHaveEnded(const eng::AudioDevice& device) const;
+    bool EffectsMayHaveEnded(const eng::AudioDevice& device) const {
+        const std::uint64_t endings = device.VoiceEndings();
+        return endings == 0 || sourcesOnSeveralDevices_ || endings != effectsSeen_.voiceEndings ||
+               &device != effectsSeen_.device || fxSources_.size() != effectsSeen_.count;
+    }
     Source NewSource();
     void RemoveEffect(std::size_t index);
     void OnSceneLoaded();

@@ -1,6 +1,9 @@
 // Battle rule of a land, head-on clashes, and a whole execution step under the animation
 // driver with the shipped pacing.
 #include "MatchFixture.h"
+#include "match/map/Ctrl_CNumDetector.h"
+#include "match/map/Ctrl_SoldierOstrane.h"
+#include "engine/scene/TextMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +178,98 @@ TEST(CountAnimation, LandsToldLaterInTheStepStillCount) {
         EXPECT_EQ(f.land(i)->currentTroops, 14 + i) << "land " << i;
         EXPECT_FALSE(f.land(i)->hasToUpdate) << "land " << i;
     }
+}
+
+// A figure that has ended its march while others still march, set up again, marches from the
+// next frame on like a fresh one (the driver skips finished figures until one is set up).
+TEST(Execution, AFinishedFigureSetUpAgainMarchesOnTheNextFrame) {
+    MatchFixture f(Star(0, 2));
+    Ctrl_GamePlayLoop& loop = f.loop();
+    Player* seat = loop.PlayerById(1);
+    seat->playerMoves.push_back(CombatDataOstrane::Make(f.view(1), f.view(0), 3));
+    f.land(1)->SubstractTrooops(3);
+    loop.turnPhase = TurnPhases::Combat;
+    loop.StartCombat();
+    auto finished = [&]() -> Ctrl_SoldierOstrane* {
+        for (Ctrl_SoldierOstrane* figure : loop.attackingSoldierlist)
+            if (!figure->hasToUpdate() && !figure->waitingToStart()) return figure;
+        return nullptr;
+    };
+    ASSERT_TRUE(f.runner().RunUntil([&] { return finished() != nullptr; }, 600));
+    ASSERT_TRUE(loop.startCombat);
+    f.runner().Step(2);   // the driver has seen it finished
+    Ctrl_SoldierOstrane* figure = finished();
+    ASSERT_NE(figure, nullptr);
+    for (float delay : {0.0f, 0.05f}) {
+        const glm::vec3 start = figure->transform().position();
+        const glm::vec3 target = start + glm::vec3(2.0f, 0.0f, 0.0f);
+        figure->SetupSoldier(target, eng::Material{}, delay, 1, -1, nullptr, false);
+        ASSERT_TRUE(f.runner().RunUntil([&] { return figure->hasToUpdate(); }, 60));
+        f.runner().Step();
+        EXPECT_GT(figure->lerpProgress, 0.0f) << "delay " << delay;
+        ASSERT_TRUE(f.runner().RunUntil([&] { return !figure->hasToUpdate(); }, 120)) << "delay " << delay;
+        // A clash figure falls half-way: at the frame its march passes the middle.
+        EXPECT_GE(figure->lerpProgress, 0.5f) << "delay " << delay;
+        EXPECT_NEAR(figure->transform().position().x, start.x + 2.0f * figure->lerpProgress, 1e-3f) << "delay " << delay;
+    }
+    ASSERT_TRUE(f.runner().RunUntil([&] { return loop.turnPhase == TurnPhases::None; }, 3000));
+}
+
+// When a step of friendly moves or battles begins, every view of every land (copies too) shows
+// the land's troops in its owner's look, whatever it showed before.
+TEST(Execution, StepStartShowsEveryLandsTroopsOnEveryView) {
+    for (bool battle : {false, true}) {
+        SCOPED_TRACE(battle ? "battle" : "friendly moves");
+        auto map = Star(0, 4);
+        AddCopyView(*map, 1, 0);
+        MatchFixture f(map);
+        Ctrl_GamePlayLoop& loop = f.loop();
+        for (std::size_t i = 0; i < loop.allLands.size(); ++i) loop.allLands[i]->currentTroops = 11 + static_cast<int>(i);
+        Player* seat = loop.PlayerById(battle ? 1 : 0);
+        if (battle)
+            seat->playerMoves.push_back(CombatDataOstrane::Make(f.view(1), f.view(0), 3));
+        else
+            seat->playerMoves.push_back(CombatDataOstrane::Make(f.view(4), f.view(0), 3));
+        if (battle) {
+            loop.turnPhase = TurnPhases::Combat;
+            loop.StartCombat();
+        } else {
+            loop.turnPhase = TurnPhases::Reinforcements;
+            loop.StartReinforcements();
+        }
+        for (LandOstrane* land : loop.allLands)
+            for (Ctrl_MapLand* view : land->landRepresentationList) {
+                Ctrl_CNumDetector* badge = view->numDetector;
+                ASSERT_NE(badge, nullptr);
+                EXPECT_EQ(badge->shownNumber(), land->currentTroops) << land->landID;
+                const eng::Color colour = view->player ? view->player->color : eng::Color::White();
+                for (const eng::TextMesh* text : badge->lTxts) {
+                    EXPECT_EQ(text->text, std::to_string(land->currentTroops)) << land->landID;
+                    EXPECT_EQ(text->color, colour) << land->landID;
+                }
+            }
+        ASSERT_TRUE(f.runner().RunUntil([&] { return !loop.startCombat && !loop.startReinforcements; }, 3000));
+    }
+}
+
+// A figure set up again to start later, when nothing else of the step is left to do by then,
+// keeps the step going until it has marched.
+TEST(Execution, AFigureWaitingToStartKeepsTheStepGoing) {
+    MatchFixture f(Star(0, 2));
+    Ctrl_GamePlayLoop& loop = f.loop();
+    loop.PlayerById(1)->playerMoves.push_back(CombatDataOstrane::Make(f.view(1), f.view(0), 1));
+    f.land(1)->SubstractTrooops(1);
+    loop.turnPhase = TurnPhases::Combat;
+    loop.StartCombat();
+    ASSERT_EQ(loop.attackingSoldierlist.size(), 1u);
+    Ctrl_SoldierOstrane* figure = loop.attackingSoldierlist.front();
+    ASSERT_TRUE(f.runner().RunUntil([&] { return !figure->hasToUpdate() && !figure->waitingToStart(); }, 120));
+    f.runner().Step();   // the driver has seen it finished; the land still counts
+    ASSERT_TRUE(loop.startCombat);
+    const glm::vec3 start = figure->transform().position();
+    figure->SetupSoldier(start + glm::vec3(2.0f, 0.0f, 0.0f), eng::Material{}, 0.6f, 1, -1, nullptr, false);
+    ASSERT_TRUE(f.runner().RunUntil([&] { return figure->hasToUpdate(); }, 120));
+    EXPECT_TRUE(loop.startCombat);
+    ASSERT_TRUE(f.runner().RunUntil([&] { return loop.turnPhase == TurnPhases::None; }, 600));
+    EXPECT_GE(figure->lerpProgress, 0.5f);
 }

@@ -215,6 +215,10 @@ TEST_F(MapInput, SameNumberAgainRestoresTheBadgeLookWithoutAPop) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"nothing", [] {}},
         {"text", [&] { number->SetText("99"); }},
+        {"text changed and back", [&] {
+             number->SetText("99");
+             number->SetText("12");
+         }},
         {"text colour", [&] { number->color = eng::Color(0.1f, 0.2f, 0.3f, 1.0f); }},
         {"background", [&] { badge->srFondo->color = eng::Color(0.3f, 0.2f, 0.1f, 1.0f); }},
         {"body hidden", [&] { badge->goNeutral->SetActive(false); }},
@@ -229,6 +233,17 @@ TEST_F(MapInput, SameNumberAgainRestoresTheBadgeLookWithoutAPop) {
         EXPECT_TRUE(badge->goNeutral->activeSelf());
         EXPECT_EQ(badge->pops(), pops);
     }
+    // Another text put in the badge's list in place of the number gets the number too.
+    eng::TextMesh* other = V(1)->numDetector->lTxts.front();
+    ASSERT_NE(other->text, "12");
+    badge->lTxts.front() = other;
+    badge->SetNum(12);
+    EXPECT_EQ(other->text, "12");
+    EXPECT_EQ(other->color, textColour);
+    EXPECT_EQ(badge->pops(), pops);
+    badge->lTxts.front() = number;
+    badge->SetNum(12);
+    EXPECT_EQ(badge->pops(), pops);
     badge->SetNum(13);
     EXPECT_EQ(badge->pops(), pops + 1);
 }
@@ -1081,6 +1096,65 @@ TEST(MapBorders, TheLineIsDrawnOverTheLandsOutline) {
     EXPECT_GT(together.r, 200);
     EXPECT_LT(together.g, 60);
     EXPECT_GT(together.b, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// Decorations on several lands, one land drawn twice: after every owner change each decoration
+// shows its own land's owner, whichever land changed.
+TEST(MapDecorations, EveryDecorationFollowsItsOwnLandThroughOwnerChanges) {
+    auto fixture = MakeFixtureMap({{-1, 2}, {0, 2}, {1, 2}}, {{0, 1}, {1, 2}}, 2, {0, 1, 2});
+    const int copy = AddCopyView(*fixture, 2, 0);
+    fixture->lands[0].decorations = {{{1.0f, 1.0f}, 0}};
+    fixture->lands[1].decorations = {{{5.0f, 1.0f}, 1}, {{6.0f, 3.0f}, 0}};
+    fixture->lands[2].decorations = {{{9.0f, 2.0f}, 1}};
+    ASSERT_GT(copy, 0);
+    MatchFixture f(fixture);
+    Ctrl_Map* map = Ctrl_Map::Instance;
+    auto expectAllFollow = [&](const char* when) {
+        for (Ctrl_AssetTerritorio* deco : map->lAssets) {
+            const int owner = deco->landOrigen->landData->currentTeamId;
+            EXPECT_EQ(deco->materialOwner(), owner) << when;
+            EXPECT_EQ(deco->meshRenderer->materials.materials.size(), owner == -1 ? 1u : 2u) << when;
+            if (owner != -1) {
+                EXPECT_EQ(deco->meshRenderer->materials.materials.back().color.r,
+                          map->lMaterialPlayerAssets[static_cast<std::size_t>(owner)].color.r) << when;
+            }
+        }
+    };
+    ASSERT_EQ(map->lAssets.size(), 5u);   // the copy of land 2 carries its decoration too
+    expectAllFollow("at start");
+    const std::vector<std::pair<int, int>> changes = {{0, 1}, {2, 0}, {1, -1}, {2, 1}, {0, -1}, {1, 0}, {2, -1}};
+    for (auto [land, owner] : changes) {
+        f.land(land)->SetTeam(owner);
+        expectAllFollow(("land " + std::to_string(land) + " to " + std::to_string(owner)).c_str());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A land selected while orders are drawn shows a stream to each neighbour; deselected, in that
+// phase or after it, it shows none.
+TEST_F(MapInput, DeselectedLandDropsItsNeighbourStreams) {
+    for (TurnPhases after : {TurnPhases::Attacking, TurnPhases::Reinforcements}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        Phase(TurnPhases::Attacking);
+        Ctrl_MapLand* view = V(0);
+        view->SetSeleccionado(true);
+        ASSERT_EQ(view->lGoFlechas.size(), view->lConexiones.size());
+        ASSERT_FALSE(view->lGoFlechas.empty());
+        for (const auto& stream : view->lGoFlechas) EXPECT_NE(stream.Get(), nullptr);
+        Phase(after);
+        view->SetSeleccionado(false);
+        for (const auto& stream : view->lGoFlechas) EXPECT_EQ(stream.Get(), nullptr);
+        f.runner().Step();
+        for (const auto& stream : view->lGoFlechas) EXPECT_EQ(stream.Get(), nullptr);
+        EXPECT_FALSE(view->seleccionado());
+    }
 }
 
 }  // namespace

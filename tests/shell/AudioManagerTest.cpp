@@ -153,3 +153,33 @@ TEST_F(AudioManagerTest, SwitchesAreReadFromThePlainStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every name asked for again gets the very clip loaded the first time, among many names and on
+// the device that loaded it; another device loads its own.
+TEST_F(AudioManagerTest, ClipsAreLoadedOncePerNameAndDevice) {
+    const std::vector<std::string> names = {"fight_1", "fight_2", "fight_3", "click", "land_select", "no_such_clip"};
+    std::vector<eng::AudioClip> first;
+    for (const std::string& name : names) first.push_back(AudioManager::LoadClip(name));
+    for (std::size_t round = 0; round < 2; ++round)
+        for (std::size_t i = names.size(); i-- > 0;) {
+            const eng::AudioClip again = AudioManager::LoadClip(names[i]);
+            EXPECT_TRUE(again == first[i]) << names[i];
+            EXPECT_EQ(again.Name(), first[i].Name());
+            for (std::size_t j = 0; j < names.size(); ++j) {
+                if (j == i) continue;
+                EXPECT_FALSE(again == first[j]) << names[i] << " / " << names[j];
+            }
+        }
+    EXPECT_FALSE(first.back().IsAudible());   // a missing file is a silent clip, remembered too
+    eng::RecordingAudioDevice other;
+    AudioManager::SetDevice(&other);
+    const eng::AudioClip onOther = AudioManager::LoadClip("fight_2");
+    EXPECT_FALSE(onOther == first[1]);
+    EXPECT_TRUE(AudioManager::LoadClip("fight_2") == onOther);
+    AudioManager::SetDevice(nullptr);
+    EXPECT_FALSE(AudioManager::LoadClip("fight_2") == onOther);
+}
+
+}  // namespace

@@ -6,15 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace eng {
 
 namespace {
 float ClampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
 
-std::int64_t PlayedLength(const AudioClip& clip, float pitch) {
+// How long the clip sounds at a pitch already quantized (QuantizePitch).
+std::int64_t PlayedLength(const AudioClip& clip, float quantizedPitch) {
     if (!clip.IsAudible()) return 0;
-    return static_cast<std::int64_t>(std::llround(clip.DurationSeconds() * 1e6 / QuantizePitch(pitch)));
+    return static_cast<std::int64_t>(std::llround(clip.DurationSeconds() * 1e6 / quantizedPitch));
 }
 }  // namespace
 
@@ -31,9 +33,9 @@ void RecordingAudioDevice::Update(std::int64_t nowMicroseconds) {
     if (music_.playing && music_.fade.FadedOut(now_)) music_.playing = false;
     if (now_ < nextEnd_) return;
     ++voiceEndings_;
-    std::erase_if(voices_, [this](const auto& entry) { return !Playing(entry.second); });
+    std::erase_if(voices_, [this](const Voice& voice) { return !Playing(voice); });
     nextEnd_ = std::numeric_limits<std::int64_t>::max();
-    for (const auto& [id, voice] : voices_)
+    for (const Voice& voice : voices_)
         if (!voice.loop) nextEnd_ = std::min(nextEnd_, voice.endsAt);
 }
 
@@ -42,26 +44,34 @@ void RecordingAudioDevice::Record(AudioRecord record) {
     records_.push_back(std::move(record));
 }
 
+// A plain walk: the list is short and the music's voice, asked for most, sits near its front.
 const RecordingAudioDevice::Voice* RecordingAudioDevice::FindVoice(VoiceId voice) const {
-    const auto found = voices_.find(voice);
-    return found == voices_.end() ? nullptr : &found->second;
+    for (const Voice& v : voices_)
+        if (v.id >= voice) return v.id == voice ? &v : nullptr;
+    return nullptr;
+}
+
+RecordingAudioDevice::Voice* RecordingAudioDevice::FindVoice(VoiceId voice) {
+    return const_cast<Voice*>(std::as_const(*this).FindVoice(voice));
 }
 
 VoiceId RecordingAudioDevice::PlayVoice(const AudioClip& clip, const VoiceSettings& settings) {
     const VoiceId id = ++lastVoice_;
-    const std::int64_t length = PlayedLength(clip, settings.pitch);
+    const float pitch = QuantizePitch(settings.pitch);
+    const std::int64_t length = PlayedLength(clip, pitch);
     Voice voice;
+    voice.id = id;
     voice.endsAt = now_ + length;
     voice.volume = ClampVolume(settings.volume);
     voice.loop = settings.loop && length > 0;
     if (length > 0) {
-        voices_[id] = voice;
+        voices_.push_back(voice);
         if (!voice.loop) nextEnd_ = std::min(nextEnd_, voice.endsAt);
     } else {
         ++voiceEndings_;   // ended as it started
     }
     Record({.call = AudioCall::PlayVoice, .voice = id, .clip = clip.Name(), .volume = voice.volume,
-            .pitch = QuantizePitch(settings.pitch), .loop = settings.loop});
+            .pitch = pitch, .loop = settings.loop});
     return id;
 }
 
@@ -70,7 +80,7 @@ void RecordingAudioDevice::StopVoice(VoiceId voice) {
     record.call = AudioCall::StopVoice;
     record.voice = voice;
     Record(std::move(record));
-    voices_.erase(voice);
+    if (const Voice* found = FindVoice(voice)) voices_.erase(voices_.begin() + (found - voices_.data()));
     ++voiceEndings_;
 }
 
@@ -80,7 +90,7 @@ void RecordingAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
     record.voice = voice;
     record.volume = ClampVolume(volume);
     Record(std::move(record));
-    if (const auto found = voices_.find(voice); found != voices_.end()) found->second.volume = ClampVolume(volume);
+    if (Voice* found = FindVoice(voice)) found->volume = ClampVolume(volume);
 }
 
 bool RecordingAudioDevice::Playing(const Voice& voice) const { return voice.loop || now_ < voice.endsAt; }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -55,6 +54,7 @@ public:
 
 private:
     struct Voice {
+        VoiceId id = 0;
         std::int64_t endsAt = 0;  // exclusive
         float volume = 1.0f;
         bool loop = false;
@@ -70,11 +70,14 @@ private:
 
     void Record(AudioRecord record);
     const Voice* FindVoice(VoiceId voice) const;
+    Voice* FindVoice(VoiceId voice);
     bool Playing(const Voice& voice) const;
 
     std::int64_t now_ = 0;
     VoiceId lastVoice_ = 0;
-    std::unordered_map<VoiceId, Voice> voices_;
+    // The voices started and not yet dropped, by rising id (ids only grow: a new voice goes last).
+    // A handful sound at once: a short list finds one faster than a hash table.
+    std::vector<Voice> voices_;
     // No voice that is not looping ends before this time: ended voices are dropped from then on.
     std::int64_t nextEnd_ = 0;
     std::uint64_t voiceEndings_ = 1;   // grows at every stop, silent start and sweep of ended voices

@@ -9,6 +9,7 @@
 void Ctrl_AssetTerritorio::Start() {
     if (!meshRenderer) meshRenderer = GetComponent<eng::MeshRenderer>();
     if (Ctrl_Map::Instance) Ctrl_Map::Instance->lAssets.push_back(this);
+    if (landOrigen) landOrigen->AddDecoration(this);
     if (meshRenderer) numMateriales = static_cast<int>(meshRenderer->materials.materials.size());
     neutral = !landOrigen || landOrigen->Neutral();
     started_ = true;

@@ -8,6 +8,7 @@
 #include "engine/scene/OutlineRenderer.h"
 #include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
+#include "match/map/Ctrl_AssetTerritorio.h"
 #include "match/map/Ctrl_CNumDetector.h"
 #include "match/map/Ctrl_Map.h"
 #include "match/map/Ctrl_MovTropas.h"
@@ -71,7 +72,16 @@ void Ctrl_MapLand::SetTeamColor(int /*team*/) {
         if (owned) fill->materials.main() = map->lMaterialPlayers[static_cast<std::size_t>(owner)];
     }
     if (numDetector) numDetector->ShowOwnerLook(player);
-    if (map) map->ActualizarAssets(false);
+    if (map) UpdateDecorations();
+}
+
+void Ctrl_MapLand::AddDecoration(Ctrl_AssetTerritorio* decoration) { decorations_.emplace_back(decoration); }
+
+// Only this view's decorations can show another owner now: a land changes owner through
+// LandOstrane::SetTeam, which recolours every view of it.
+void Ctrl_MapLand::UpdateDecorations() {
+    for (const auto& decoration : decorations_)
+        if (Ctrl_AssetTerritorio* alive = decoration.Get()) alive->Actualizar(false);
 }
 
 bool Ctrl_MapLand::Neutral() const { return !landData || landData->currentTeamId == -1; }
@@ -84,8 +94,7 @@ bool Ctrl_MapLand::LocalPlayerOwned() const {
 void Ctrl_MapLand::SetSeleccionado(bool seleccionado) {
     seleccionado_ = seleccionado;
     const bool ordering = CurrentPhase() == TurnPhases::Attacking;
-    if (seleccionado && ordering) CrearFlechasConexiones();
-    else if (ordering) BorrarConexiones();
+    if (seleccionado && ordering) CrearFlechasConexiones();   // a deselected view drops them below
     const eng::Color border = player ? player->colorBordes : eng::Color::White();
     for (eng::OutlineRenderer* outline : lContornos) {
         outline->gameObject()->SetActive(seleccionado);

@@ -14,6 +14,7 @@
 class LandOstrane;
 class Player;
 class Ctrl_CNumDetector;
+class Ctrl_AssetTerritorio;
 namespace eng {
 class OutlineRenderer;
 class TextMesh;
@@ -63,6 +64,9 @@ public:
     void OnPointerDown(eng::PointerEventData& e) override;
     void OnPointerUp(eng::PointerEventData& e) override;
 
+    // A decoration standing on this view; it follows the land's owner from then on.
+    void AddDecoration(Ctrl_AssetTerritorio* decoration);
+
     bool seleccionado() const { return seleccionado_; }
     bool objetivoActivo() const { return objetivo_; }
     bool objetivoColorCapital() const { return objetivoCapital_; }
@@ -73,6 +77,8 @@ public:
     static constexpr float kTapDistance = 20.0f;
 
 private:
+    void UpdateDecorations();
+    std::vector<eng::Ref<Ctrl_AssetTerritorio>> decorations_;
     bool seleccionado_ = false;
     int shownOwner_ = -2;   // owner the view was last coloured for
     bool objetivo_ = false;

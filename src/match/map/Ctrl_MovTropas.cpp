@@ -81,6 +81,7 @@ void Ctrl_MovTropas::Draw(const glm::vec3& start, const glm::vec3& end) {
     if (lr_flecha) {
         lr_flecha->useWorldSpace = true;
         lr_flecha->positions.clear();
+        lr_flecha->positions.reserve(static_cast<std::size_t>(points));
         for (int i = 0; i < points; ++i)
             lr_flecha->positions.push_back(
                 ArrowParabola(start, end, worldHeight, static_cast<float>(i) / static_cast<float>(points - 1), false));

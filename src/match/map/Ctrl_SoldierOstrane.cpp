@@ -13,6 +13,7 @@
 void Ctrl_SoldierOstrane::SetupSoldier(const glm::vec3& moveToTargetIn, const eng::Material& matSoldados,
                                        float timeToAwake, int teamIn, int soldierIdIn, LandOstrane* targetLandIn,
                                        bool addToLandIn) {
+    ++startChanges_;
     ShowMeshes(false);
     startingPos = transform().position();
     soldierId = soldierIdIn;
@@ -41,6 +42,7 @@ void Ctrl_SoldierOstrane::SetupSoldier(const glm::vec3& moveToTargetIn, const en
 }
 
 void Ctrl_SoldierOstrane::StartToUpdate() {
+    ++startChanges_;
     waitingToStart_ = false;
     ShowMeshes(true);
     hasToUpdate_ = true;
@@ -54,6 +56,7 @@ void Ctrl_SoldierOstrane::ShowMeshes(bool shown) {
 }
 
 void Ctrl_SoldierOstrane::CancelPendingStart() {
+    ++startChanges_;
     ++startToken_;
     waitingToStart_ = false;
     hasToUpdate_ = false;

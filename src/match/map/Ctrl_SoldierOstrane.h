@@ -42,10 +42,14 @@ public:
     bool CheckClose() const;
     // Forgets a pending delayed start (the figure went back to its pool).
     void CancelPendingStart();
+    // Counts the set-ups, starts and cancelled starts of all figures: while it stands, no figure
+    // has begun to march or to wait, and none has stopped waiting.
+    static std::uint64_t StartChanges() { return startChanges_; }
 
 private:
     void ShowMeshes(bool shown);
     bool hasToUpdate_ = false;
     bool waitingToStart_ = false;
     std::uint32_t startToken_ = 0;
+    static inline std::uint64_t startChanges_ = 0;
 };

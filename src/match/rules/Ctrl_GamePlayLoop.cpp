@@ -155,9 +155,9 @@ void Ctrl_GamePlayLoop::ComputeRecruits() {
             allLands.begin(), allLands.end(), [&](const LandOstrane* l) { return l->currentTeamId == seat->playerId; }));
         seat->rechargeTroops = RecruitsFor(seat->landsInControl);
     }
+    // The troops shown by the first pass still stand.
     for (LandOstrane* land : allLands) {
         land->oldTroops = land->finalTroops = land->currentTroops;
-        land->ShowCurrentTroops();
         land->ClearCombats();
     }
     Raise(OnStartAddTroopsPhase);
@@ -212,19 +212,69 @@ void Ctrl_GamePlayLoop::ExecuteFriendlyMoves() {
     StartReinforcements();
 }
 
-// Flattened: the land pass runs inside the frame's step, without the call and its register saves.
+// Flattened: the figure and land passes run inside the frame's step, without the calls and
+// their register saves.
 [[gnu::flatten]] bool Ctrl_GamePlayLoop::DriveStep() {
+    bool busy = DriveFigures(eng::Time::deltaTime());
+    if (DriveLands()) busy = true;
+    return busy;
+}
+
+// Every figure in list order, as a pass over all figures would: a marching figure marches, a
+// figure set up and not started yet keeps the step busy (its result is still to come). Between
+// set-ups and starts only the marching figures are gone over; a figure set up or started during
+// the pass makes the rest of this pass, and the next, go over all figures.
+bool Ctrl_GamePlayLoop::DriveFigures(float deltaTime) {
+    const std::uint64_t changes = Ctrl_SoldierOstrane::StartChanges();
+    if (changes != figuresSeenChanges_ || attackingSoldierlist.size() != figuresSeenCount_)
+        return DriveAllFigures(deltaTime, 0);
+    bool busy = waitingFigures_ > 0;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < marchingFigures_.size(); ++k) {
+        const std::uint32_t index = marchingFigures_[k];
+        Ctrl_SoldierOstrane* figure = attackingSoldierlist[index];
+        if (!figure->hasToUpdate()) continue;
+        figure->SoldierUpdate(deltaTime);
+        busy = true;
+        if (Ctrl_SoldierOstrane::StartChanges() != changes) {
+            DriveAllFigures(deltaTime, index + 1);
+            figuresSeenChanges_ = ~0ull;
+            return true;
+        }
+        if (figure->hasToUpdate()) marchingFigures_[kept++] = index;
+    }
+    marchingFigures_.resize(kept);
+    return busy;
+}
+
+// The pass over the figures from `from` on; from the first one, it also notes which march and
+// how many wait.
+bool Ctrl_GamePlayLoop::DriveAllFigures(float deltaTime, std::size_t from) {
+    const bool noting = from == 0;
+    const std::uint64_t changes = Ctrl_SoldierOstrane::StartChanges();
+    if (noting) {
+        marchingFigures_.clear();
+        waitingFigures_ = 0;
+    }
     bool busy = false;
-    const float deltaTime = eng::Time::deltaTime();
-    for (Ctrl_SoldierOstrane* figure : attackingSoldierlist) {
+    for (std::size_t i = from; i < attackingSoldierlist.size(); ++i) {
+        Ctrl_SoldierOstrane* figure = attackingSoldierlist[i];
         if (figure->hasToUpdate()) {
             figure->SoldierUpdate(deltaTime);
             busy = true;
         } else if (figure->waitingToStart()) {
             busy = true;   // set up, not started yet: its result is still to come
         }
+        if (!noting) continue;
+        if (figure->hasToUpdate())
+            marchingFigures_.push_back(static_cast<std::uint32_t>(i));
+        else if (figure->waitingToStart())
+            ++waitingFigures_;
     }
-    if (DriveLands()) busy = true;
+    if (noting) {
+        figuresSeenChanges_ = Ctrl_SoldierOstrane::StartChanges() == changes ? changes : ~0ull;
+        figuresSeenCount_ = attackingSoldierlist.size();
+    }
     return busy;
 }
 

@@ -141,6 +141,8 @@ private:
     void OpenOrderDrawing();
     void ExecuteFriendlyMoves();
     bool DriveStep();
+    bool DriveFigures(float deltaTime);
+    bool DriveAllFigures(float deltaTime, std::size_t from);
     bool DriveLands();
     void ReturnFiguresToPool();
     void MergeSeatOrders(std::vector<CombatRef>& orders) const;
@@ -152,6 +154,13 @@ private:
     // others stay finished until a land is notified. Valid while no land has been notified and
     // allLands has kept its length since that pass.
     std::vector<std::uint32_t> countingLands_;
+    // The figures of attackingSoldierlist (by index, in list order) marching after the last pass
+    // over them all, and how many were waiting for their start then. Valid while no figure has
+    // been set up, started or cancelled and the list has kept its length since.
+    std::vector<std::uint32_t> marchingFigures_;
+    std::size_t waitingFigures_ = 0;
+    std::uint64_t figuresSeenChanges_ = ~0ull;
+    std::size_t figuresSeenCount_ = 0;
     std::uint64_t countingSeenNotifications_ = ~0ull;
     std::size_t countingSeenLands_ = 0;
     int roundsStarted_ = 0;

@@ -130,8 +130,7 @@ void Ctrl_GamePlayLoop::SpawnFigures(const CombatDataOstrane& order, bool battle
 void Ctrl_GamePlayLoop::StartReinforcements() {
     for (LandOstrane* land : allLands) {
         land->ShowAllArrows();
-        land->UpdateOldTroopsToCurrent();
-        land->ShowCurrentTroops();
+        land->UpdateOldTroopsToCurrent();   // shows the current troops
     }
     for (Player* seat : currentPlayers) {
         auto& moves = seat->playerMoves;
@@ -173,8 +172,7 @@ void Ctrl_GamePlayLoop::StartCombat() {
         AudioManager::Instance->PlaySound(Ctrl_Map::Instance->ac_soldados, 1.0f, true);
     for (LandOstrane* land : allLands) {
         land->ShowAllArrows();
-        land->UpdateOldTroopsToCurrent();
-        land->ShowCurrentTroops();
+        land->UpdateOldTroopsToCurrent();   // shows the current troops
     }
     for (Player* seat : currentPlayers) {
         auto& moves = seat->playerMoves;

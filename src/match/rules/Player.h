@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class Avatar;
+struct Avatar;
 
 class Player {
 public:

@@ -13,6 +13,7 @@
 #include <string>
 #include <iterator>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,46 @@ TEST_F(RecorderTest, StopEndsASoundEarlyAndPlayRestartsIt) {
     EXPECT_TRUE(source.IsPlaying()) << "a restart plays the whole clip again";
     device_.Update(kSecond / 2 + kSecond);
     EXPECT_FALSE(source.IsPlaying());
+}
+
+// Many voices of different lengths started at different times, some stopped or turned down
+// out of order: each answers for itself, the ones around it notwithstanding.
+TEST_F(RecorderTest, ManyVoicesEachKeepTheirOwnStateAndEnd) {
+    const AudioClip shortClip = MakeClip("short", 4410, 44100);   // 0.1 s
+    const AudioClip longClip = MakeClip("long", 44100, 44100);    // 1 s
+    struct Started {
+        eng::VoiceId id;
+        std::int64_t endsAt;
+        float volume;
+        bool stopped = false;
+    };
+    std::vector<Started> voices;
+    for (int i = 0; i < 12; ++i) {
+        const std::int64_t now = i * kSecond / 20;
+        device_.Update(now);
+        const bool isLong = i % 3 == 0;
+        const float volume = 0.05f * static_cast<float>(i + 1);
+        voices.push_back({device_.PlayVoice(isLong ? longClip : shortClip, {.volume = volume}),
+                          now + (isLong ? kSecond : kSecond / 10), volume});
+        if (i == 5) {   // stop an older one and turn another down, leaving their neighbours alone
+            device_.StopVoice(voices[3].id);
+            voices[3].stopped = true;
+            device_.SetVoiceVolume(voices[0].id, 0.9f);
+            voices[0].volume = 0.9f;
+        }
+    }
+    device_.StopVoice(voices[11].id);
+    voices[11].stopped = true;
+    device_.SetVoiceVolume(voices[11].id, 0.7f);   // a stopped voice stays silent
+    for (std::int64_t now = 11 * kSecond / 20; now <= 2 * kSecond; now += kSecond / 40) {
+        device_.Update(now);
+        for (std::size_t i = 0; i < voices.size(); ++i) {
+            const bool playing = !voices[i].stopped && now < voices[i].endsAt;
+            EXPECT_EQ(device_.IsVoicePlaying(voices[i].id), playing) << "voice " << i << " at " << now;
+            EXPECT_FLOAT_EQ(device_.VoiceVolume(voices[i].id), playing ? voices[i].volume : 0.0f) << "voice " << i;
+        }
+    }
+    EXPECT_FALSE(device_.IsVoicePlaying(voices.back().id + 1));   // never started
 }
 
 TEST_F(RecorderTest, OneShotsLayerOverThePlayAndFollowTheSourceVolume) {
