@@ -41,11 +41,12 @@ void AudioManager::SetDevice(eng::AudioDevice* device) {
 }
 
 eng::AudioClip AudioManager::LoadClip(const std::string& name) {
-    // Clips belong to the device that loaded them: a new device starts a new cache.
-    static const eng::AudioDevice* cachedFor = nullptr;
-    if (cachedFor != &Device()) {
+    // Clips belong to the device that loaded them: a new device starts a new cache (known by its
+    // serial number, as a new device may be made where a destroyed one stood).
+    static std::uint64_t cachedFor = 0;
+    if (cachedFor != Device().Serial()) {
         ClipCache().clear();
-        cachedFor = &Device();
+        cachedFor = Device().Serial();
     }
     ClipList& clips = ClipCache();
     if (const eng::AudioClip* known = FindClip(clips, name)) return *known;

@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 
 namespace {
 
@@ -180,6 +182,22 @@ TEST_F(AudioManagerTest, ClipsAreLoadedOncePerNameAndDevice) {
     EXPECT_TRUE(AudioManager::LoadClip("fight_2") == onOther);
     AudioManager::SetDevice(nullptr);
     EXPECT_FALSE(AudioManager::LoadClip("fight_2") == onOther);
+}
+
+// A device made where a destroyed one stood (the same address) is still another device: it
+// loads its own clips instead of being handed the old device's.
+TEST_F(AudioManagerTest, ADeviceMadeAtTheAddressOfADestroyedOneLoadsItsOwnClips) {
+    alignas(eng::RecordingAudioDevice) std::byte storage[sizeof(eng::RecordingAudioDevice)];
+    auto* first = new (storage) eng::RecordingAudioDevice();
+    AudioManager::SetDevice(first);
+    const eng::AudioClip onFirst = AudioManager::LoadClip("fight_2");
+    EXPECT_TRUE(AudioManager::LoadClip("fight_2") == onFirst);
+    first->~RecordingAudioDevice();
+    auto* second = new (storage) eng::RecordingAudioDevice();
+    ASSERT_EQ(static_cast<void*>(first), static_cast<void*>(second));
+    EXPECT_FALSE(AudioManager::LoadClip("fight_2") == onFirst);
+    AudioManager::SetDevice(nullptr);
+    second->~RecordingAudioDevice();
 }
 
 }  // namespace

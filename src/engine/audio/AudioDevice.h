@@ -5,6 +5,7 @@
 // RecordingAudioDevice (headless: plays nothing, records every call for tests).
 #include "engine/audio/AudioClip.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,7 +23,14 @@ struct VoiceSettings {
 
 class AudioDevice {
 public:
+    AudioDevice() : serial_(NextSerial()) {}
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
     virtual ~AudioDevice() = default;
+
+    // A number no other device of this run has, not even one made later at the same address:
+    // what caches of a device's clips are keyed on.
+    std::uint64_t Serial() const { return serial_; }
 
     // Loads a clip by name (with or without ".wav"/".ogg") from a folder. A missing or broken
     // file logs one line and gives a silent clip of duration 0.
@@ -52,6 +60,13 @@ public:
     virtual float MusicVolume() const = 0;
     // True from PlayMusic until the music ends or its fade-out has finished.
     virtual bool IsMusicPlaying() const = 0;
+
+private:
+    static std::uint64_t NextSerial() {
+        static std::atomic<std::uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+    const std::uint64_t serial_;
 };
 
 }  // namespace eng
