@@ -89,6 +89,10 @@ bool NothingToDo(const RectTransform& rt, const Rect& parent, std::uint64_t valu
            SameBits(marks.parentRect, parent);
 }
 
+// The room of the last group's listing of its children, handed on from group to group (a pass
+// lists the children of every group it lays out; a list of its own would be an allocation each).
+std::vector<LayoutChild> spareListing;
+
 // From the top down: each element's rect is worked out once, after its safe area and fitter
 // had their say, and handed to its children as their parent rect. Returns whether the element
 // and all below it are plain rects (no enabled safe area, fitter or group). `valuesAbove`: the
@@ -109,7 +113,11 @@ bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbov
     // sizes only the element itself.
     const bool grouped = parts.group && parts.group->enabled();
     std::vector<LayoutChild> listed;
-    if (grouped) listed = parts.group->LayoutChildren();
+    if (grouped) {
+        listed.swap(spareListing);   // a pass run meanwhile (none is) would list into new room
+        listed.clear();
+        parts.group->AppendLayoutChildren(listed);
+    }
     if (parts.fitter && parts.fitter->enabled()) plain = false;
     const std::span<const LayoutChild> children(listed);
     ApplyFitter(rt, parts.fitter, grouped ? &children : nullptr, underGroup);
@@ -118,6 +126,8 @@ bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbov
         plain = false;
         NoteRead(*parts.group);
         parts.group->ArrangeChildren(children);
+        listed.clear();
+        if (listed.capacity() > spareListing.capacity()) listed.swap(spareListing);
     }
     const std::uint64_t valuesHere = std::max(valuesAbove, marks.valuesChangedIn);
     for (Transform* c : rt.transform().children()) {
@@ -175,7 +185,12 @@ void LayoutElement::SetIgnoreLayout(bool v) { Change(ignoreLayout_, v); }
 
 std::vector<LayoutChild> LayoutGroup::LayoutChildren() const {
     std::vector<LayoutChild> out;
-    out.reserve(transform().children().size());
+    AppendLayoutChildren(out);
+    return out;
+}
+
+void LayoutGroup::AppendLayoutChildren(std::vector<LayoutChild>& out) const {
+    out.reserve(out.size() + transform().children().size());
     for (Transform* c : transform().children()) {
         GameObject* go = c->gameObject();
         // A child destroyed this frame stays in the list until the frame ends; none of its parts
@@ -186,7 +201,6 @@ std::vector<LayoutChild> LayoutGroup::LayoutChildren() const {
         if (le && le->ignoreLayout()) continue;   // left out of layout
         if (auto* rt = go->GetComponent<RectTransform>()) out.push_back({rt, le});
     }
-    return out;
 }
 
 glm::vec2 LayoutGroup::AlignmentFraction(TextAnchor a) {
