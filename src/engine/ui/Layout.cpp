@@ -55,8 +55,20 @@ int passDepth = 0;   // passes running (one inside another only proves nothing)
 // `settingsOnly` (when given): whether the answer follows from settings and stated sizes only.
 glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
                             std::span<const LayoutChild> const* groupChildren, bool* settingsOnly = nullptr);
-// The same for a child its group listed (with its layout element already looked up).
-glm::vec2 PreferredSizeOfChild(const LayoutChild& child, const Rect& parentRect, bool* settingsOnly);
+// The preferred size of an element whose enabled layout element (or none) is known.
+glm::vec2 PreferredSizeGiven(const RectTransform& rt, const LayoutElement* le, const Rect& parentRect,
+                             std::span<const LayoutChild> const* groupChildren, bool* settingsOnly);
+// The same for a child its group listed (with its layout element already looked up). Inline for
+// the common case of a layout element stating both sizes (a strip's cells), which settles the
+// question as PreferredSizeGiven's first test does.
+inline glm::vec2 PreferredSizeOfChild(const LayoutChild& child, const Rect& parentRect, bool* settingsOnly) {
+    const LayoutElement* le = child.element;
+    if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0) {
+        if (settingsOnly) *settingsOnly = true;
+        return {le->preferredWidth(), le->preferredHeight()};
+    }
+    return PreferredSizeGiven(*child.rect, le, parentRect, nullptr, settingsOnly);
+}
 
 void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter, std::span<const LayoutChild> const* groupChildren,
                  bool underGroup) {
@@ -328,7 +340,6 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
 }
 
 namespace {
-// The preferred size of an element whose enabled layout element (or none) is known.
 glm::vec2 PreferredSizeGiven(const RectTransform& rt, const LayoutElement* le, const Rect& parentRect,
                              std::span<const LayoutChild> const* groupChildren, bool* settingsOnly) {
     if (settingsOnly) *settingsOnly = false;
@@ -360,9 +371,6 @@ glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
     return PreferredSizeGiven(rt, le, parentRect, groupChildren, settingsOnly);
 }
 
-glm::vec2 PreferredSizeOfChild(const LayoutChild& child, const Rect& parentRect, bool* settingsOnly) {
-    return PreferredSizeGiven(*child.rect, child.element, parentRect, nullptr, settingsOnly);
-}
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RunPass(root, recording, false); }
