@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace eng {
@@ -161,7 +162,26 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : SortedCanvases())
+    // Listed first, as SortedCanvases lists them, but on the stack while there are few.
+    std::array<Canvas*, 16> few;
+    std::size_t count = 0;
+    for (Canvas* c : Registry()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (count == few.size()) return UpdateEach(SortedCanvases());
+        few[count++] = c;
+    }
+    // Insertion sort: stable, like the sorted list's.
+    for (std::size_t i = 1; i < count; ++i) {
+        Canvas* c = few[i];
+        std::size_t j = i;
+        for (; j > 0 && DrawsBefore(c, few[j - 1]); --j) few[j] = few[j - 1];
+        few[j] = c;
+    }
+    UpdateEach(std::span<Canvas* const>(few.data(), count));
+}
+
+void Canvas::UpdateEach(std::span<Canvas* const> canvases) {
+    for (Canvas* c : canvases)
         if (c->LayoutOutOfDate() && !c->StaysQuiet()) c->UpdateLayout();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutInputs.h"
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -111,6 +112,8 @@ private:
     glm::vec3 placedPosition_{0.0f};
     glm::vec3 placedScale_{1.0f};
     static std::vector<Canvas*>& Registry();
+    // Lays out each canvas of the list, in order, whose layout is out of date.
+    static void UpdateEach(std::span<Canvas* const> canvases);
     int enableOrder_ = 0;
     LayoutRecord lastLayout_;
     mutable bool root_ = true;

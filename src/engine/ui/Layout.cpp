@@ -55,8 +55,20 @@ int passDepth = 0;   // passes running (one inside another only proves nothing)
 // `settingsOnly` (when given): whether the answer follows from settings and stated sizes only.
 glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
                             std::span<const LayoutChild> const* groupChildren, bool* settingsOnly = nullptr);
-// The same for a child its group listed (with its layout element already looked up).
-glm::vec2 PreferredSizeOfChild(const LayoutChild& child, const Rect& parentRect, bool* settingsOnly);
+// The preferred size of an element whose enabled layout element (or none) is known.
+glm::vec2 PreferredSizeGiven(const RectTransform& rt, const LayoutElement* le, const Rect& parentRect,
+                             std::span<const LayoutChild> const* groupChildren, bool* settingsOnly);
+// The same for a child its group listed (with its layout element already looked up). Inline for
+// the common case of a layout element stating both sizes (a strip's cells), which settles the
+// question as PreferredSizeGiven's first test does.
+inline glm::vec2 PreferredSizeOfChild(const LayoutChild& child, const Rect& parentRect, bool* settingsOnly) {
+    const LayoutElement* le = child.element;
+    if (le && le->preferredWidth() >= 0 && le->preferredHeight() >= 0) {
+        if (settingsOnly) *settingsOnly = true;
+        return {le->preferredWidth(), le->preferredHeight()};
+    }
+    return PreferredSizeGiven(*child.rect, le, parentRect, nullptr, settingsOnly);
+}
 
 void ApplyFitter(RectTransform& rt, ContentSizeFitter* fitter, std::span<const LayoutChild> const* groupChildren,
                  bool underGroup) {
@@ -89,6 +101,10 @@ bool NothingToDo(const RectTransform& rt, const Rect& parent, std::uint64_t valu
            SameBits(marks.parentRect, parent);
 }
 
+// The room of the last group's listing of its children, handed on from group to group (a pass
+// lists the children of every group it lays out; a list of its own would be an allocation each).
+std::vector<LayoutChild> spareListing;
+
 // From the top down: each element's rect is worked out once, after its safe area and fitter
 // had their say, and handed to its children as their parent rect. Returns whether the element
 // and all below it are plain rects (no enabled safe area, fitter or group). `valuesAbove`: the
@@ -109,7 +125,11 @@ bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbov
     // sizes only the element itself.
     const bool grouped = parts.group && parts.group->enabled();
     std::vector<LayoutChild> listed;
-    if (grouped) listed = parts.group->LayoutChildren();
+    if (grouped) {
+        listed.swap(spareListing);   // a pass run meanwhile (none is) would list into new room
+        listed.clear();
+        parts.group->AppendLayoutChildren(listed);
+    }
     if (parts.fitter && parts.fitter->enabled()) plain = false;
     const std::span<const LayoutChild> children(listed);
     ApplyFitter(rt, parts.fitter, grouped ? &children : nullptr, underGroup);
@@ -118,6 +138,8 @@ bool RebuildNode(RectTransform& rt, const Rect& parent, std::uint64_t valuesAbov
         plain = false;
         NoteRead(*parts.group);
         parts.group->ArrangeChildren(children);
+        listed.clear();
+        if (listed.capacity() > spareListing.capacity()) listed.swap(spareListing);
     }
     const std::uint64_t valuesHere = std::max(valuesAbove, marks.valuesChangedIn);
     for (Transform* c : rt.transform().children()) {
@@ -175,7 +197,12 @@ void LayoutElement::SetIgnoreLayout(bool v) { Change(ignoreLayout_, v); }
 
 std::vector<LayoutChild> LayoutGroup::LayoutChildren() const {
     std::vector<LayoutChild> out;
-    out.reserve(transform().children().size());
+    AppendLayoutChildren(out);
+    return out;
+}
+
+void LayoutGroup::AppendLayoutChildren(std::vector<LayoutChild>& out) const {
+    out.reserve(out.size() + transform().children().size());
     for (Transform* c : transform().children()) {
         GameObject* go = c->gameObject();
         // A child destroyed this frame stays in the list until the frame ends; none of its parts
@@ -186,7 +213,6 @@ std::vector<LayoutChild> LayoutGroup::LayoutChildren() const {
         if (le && le->ignoreLayout()) continue;   // left out of layout
         if (auto* rt = go->GetComponent<RectTransform>()) out.push_back({rt, le});
     }
-    return out;
 }
 
 glm::vec2 LayoutGroup::AlignmentFraction(TextAnchor a) {
@@ -314,7 +340,6 @@ glm::vec2 LayoutUtility::PreferredSize(const RectTransform& rt, const Rect& pare
 }
 
 namespace {
-// The preferred size of an element whose enabled layout element (or none) is known.
 glm::vec2 PreferredSizeGiven(const RectTransform& rt, const LayoutElement* le, const Rect& parentRect,
                              std::span<const LayoutChild> const* groupChildren, bool* settingsOnly) {
     if (settingsOnly) *settingsOnly = false;
@@ -346,9 +371,6 @@ glm::vec2 PreferredSizeWith(const RectTransform& rt, const Rect& parentRect,
     return PreferredSizeGiven(rt, le, parentRect, groupChildren, settingsOnly);
 }
 
-glm::vec2 PreferredSizeOfChild(const LayoutChild& child, const Rect& parentRect, bool* settingsOnly) {
-    return PreferredSizeGiven(*child.rect, child.element, parentRect, nullptr, settingsOnly);
-}
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) { RunPass(root, recording, false); }

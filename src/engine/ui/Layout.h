@@ -68,6 +68,8 @@ public:
 
     // The children the group places, in order: active ones with a rect, not left out of layout.
     std::vector<LayoutChild> LayoutChildren() const;
+    // The same, added to the end of `out`.
+    void AppendLayoutChildren(std::vector<LayoutChild>& out) const;
     // The same two for the children as listed (a layout pass lists them once for both).
     // `settingsOnly`, when given, is set to whether the size follows from nothing but the group's
     // settings and sizes the children's layout elements state (no rect's values, no label).

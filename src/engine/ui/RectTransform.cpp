@@ -47,24 +47,27 @@ Rect RectTransform::ScreenRect() {
 }
 
 
-const Canvas* RectTransform::LookUpRootCanvasHere() const {
+void RectTransform::LookUpOwnParts() const {
+    // The canvas and the layout parts are looked up together: an object's first look at its
+    // rect mostly comes with its first layout pass, and an object of plain parts has none of them.
     const GameObject* self = gameObject();
-    if (self->componentsStamp() != seenOwnStamp_) {
-        seenOwnStamp_ = self->componentsStamp();
-        seenCanvas_ = OnlyPlainParts(*self) ? nullptr : self->GetComponent<Canvas>();
+    seenOwnStamp_ = self->componentsStamp();
+    if (OnlyPlainParts(*self)) {
+        seenCanvas_ = nullptr;
+        parts_ = {};
+        return;
     }
+    seenCanvas_ = self->GetComponent<Canvas>();
+    parts_ = {self->GetComponent<SafeArea>(), self->GetComponent<ContentSizeFitter>(), self->GetComponent<LayoutGroup>()};
+}
+
+const Canvas* RectTransform::LookUpRootCanvasHere() const {
+    if (gameObject()->componentsStamp() != seenOwnStamp_) LookUpOwnParts();
     return seenCanvas_ && seenCanvas_->isRootCanvas() ? seenCanvas_ : nullptr;
 }
 
 const RectTransform::LayoutParts& RectTransform::layoutParts() const {
-    const GameObject* self = gameObject();
-    if (self->componentsStamp() != partsStamp_) {
-        partsStamp_ = self->componentsStamp();
-        if (OnlyPlainParts(*self))
-            parts_ = {};
-        else
-            parts_ = {self->GetComponent<SafeArea>(), self->GetComponent<ContentSizeFitter>(), self->GetComponent<LayoutGroup>()};
-    }
+    if (gameObject()->componentsStamp() != seenOwnStamp_) LookUpOwnParts();
     return parts_;
 }
 

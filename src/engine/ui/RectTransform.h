@@ -114,8 +114,9 @@ public:
 private:
     Rect WorkOutRect() const;
     RectTransform* LookUpParentRect() const;
-    mutable std::uint64_t partsStamp_ = 0;
-    mutable LayoutParts parts_;
+    mutable LayoutParts parts_;   // with seenCanvas_, for the components stamp seenOwnStamp_
+    // Looks up the canvas and the layout parts on this object, for its components as they stand.
+    void LookUpOwnParts() const;
     static Rect ScreenRect();
     // The canvas on this object when it is a root canvas (its rect is the canvas size).
     // Inline: asked at every rect look, and most objects have no canvas.
