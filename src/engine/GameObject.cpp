@@ -83,6 +83,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, PartKind kind) {
                   "AddComponent names the frame handlers a class leaves unused by these bits");
     c->unusedHandlers_ = kind.unusedFrameHandlers;
     c->ownHandlers_ = kind.ownHandlers;
+    c->exactClass_ = static_cast<std::uint8_t>((kind.rect ? kRectClass : 0) | (kind.canvas ? kCanvasClass : 0));
     if (kind.rect) everHadRect_ = true;
     components_.push_back(std::move(component));
     if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, kind.finalClass);

@@ -295,6 +295,9 @@ private:
     // different classes compares their names.
     template <class T, class C>
     static bool IsOfClass(const C& object) {
+        // A rect or a canvas is known as one from the moment it is attached (no type to compare).
+        if constexpr (std::is_same_v<C, Component> && ExactClassBit<T>() != 0)
+            return (object.exactClass_ & ExactClassBit<T>()) != 0;
         const std::type_info& type = typeid(object);
         return &type == &typeid(T) || IsOfClassByName<T>(type);
     }
@@ -348,6 +351,17 @@ private:
         std::uint8_t unusedFrameHandlers;
         std::uint8_t ownHandlers;
     };
+    // The final classes a component notes itself as when attached (Component's exactClass_ bits).
+    static constexpr std::uint8_t kRectClass = 1, kCanvasClass = 2;
+    template <class T>
+    static constexpr std::uint8_t ExactClassBit() {
+        if constexpr (std::is_same_v<T, RectTransform>)
+            return kRectClass;
+        else if constexpr (std::is_same_v<T, Canvas>)
+            return kCanvasClass;
+        else
+            return 0;
+    }
     template <class T>
     static constexpr std::uint8_t UnusedFrameHandlersOf() {
         return static_cast<std::uint8_t>((KeepsBaseUpdate<T> ? 1 : 0) | (KeepsBaseLateUpdate<T> ? 2 : 0) |
