@@ -1213,13 +1213,13 @@ void ExpectLookupsMatchCasts(const GameObject& go, const std::string& what) {
 }
 }  // namespace
 
-TEST_F(LifecycleTest, RectAndCanvasLookupsFindExactlyThoseParts) {
-    // Objects mixing rects and canvases with parts of other classes (also other UI parts and a
+TEST_F(LifecycleTest, RectCanvasAndLayoutElementLookupsFindExactlyThoseParts) {
+    // Objects mixing rects, canvases and layout elements with parts of other classes (also a
     // graphic), in every order; each is asked before and after its parts change.
     enum Part { kRect, kCanvas, kText, kLayout, kPlain };
     const std::vector<std::vector<Part>> cases = {
-        {kText, kLayout, kRect},   {kRect, kText},   {kCanvas, kRect}, {kPlain, kCanvas, kText, kRect, kRect},
-        {kText, kLayout, kPlain},  {kRect},          {kCanvas},        {kLayout, kText, kCanvas, kPlain, kRect, kCanvas},
+        {kText, kLayout, kRect},   {kRect, kText},   {kCanvas, kRect}, {kPlain, kCanvas, kText, kRect, kRect, kLayout},
+        {kText, kLayout, kPlain},  {kRect},          {kCanvas},        {kLayout, kLayout},        {kLayout, kText, kCanvas, kPlain, kRect, kCanvas},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         auto* go = GameObject::Create("ui" + std::to_string(i));
@@ -1234,16 +1234,20 @@ TEST_F(LifecycleTest, RectAndCanvasLookupsFindExactlyThoseParts) {
             }
             ExpectLookupsMatchCasts<RectTransform>(*go, what);
             ExpectLookupsMatchCasts<Canvas>(*go, what);
+            ExpectLookupsMatchCasts<LayoutElement>(*go, what);
             ExpectLookupsMatchCasts<Text>(*go, what);
         }
-        // The first rect and the first canvas go: the next ones (if any) answer.
+        // The first rect, canvas and layout element go: the next ones (if any) answer.
         if (auto* rect = go->GetComponent<RectTransform>()) Destroy(rect);
         if (auto* canvas = go->GetComponent<Canvas>()) Destroy(canvas);
+        if (auto* element = go->GetComponent<LayoutElement>()) Destroy(element);
         ExpectLookupsMatchCasts<RectTransform>(*go, what + " after removals");
         ExpectLookupsMatchCasts<Canvas>(*go, what + " after removals");
+        ExpectLookupsMatchCasts<LayoutElement>(*go, what + " after removals");
         runner.Step();
         ExpectLookupsMatchCasts<RectTransform>(*go, what + " next frame");
         ExpectLookupsMatchCasts<Canvas>(*go, what + " next frame");
+        ExpectLookupsMatchCasts<LayoutElement>(*go, what + " next frame");
         ExpectLookupsMatchCasts<Text>(*go, what + " next frame");
     }
     journal.clear();
