@@ -79,6 +79,9 @@ private:
     // the order of Start calls.
     std::uint8_t ownHandlers_ = 0xff;
     bool Owns(std::uint8_t handlers) const { return (ownHandlers_ & handlers) != 0; }
+    // Whether its exact class is RectTransform, Canvas or LayoutElement (GameObject's kRectClass...
+    // bits), set when it is attached: asking an object for one of these compares no types.
+    std::uint8_t exactClass_ = 0;
     std::uint32_t routineEpoch_ = 0;
     std::uint64_t creationOrder_ = 0;   // place among all components ever attached
     std::uint64_t startOrder_ = 0;      // place among all components ever queued for Start

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutInputs.h"
 #include "engine/ui/RectTransform.h"
 
@@ -12,7 +13,8 @@
 
 namespace eng {
 
-static_assert(std::is_final_v<RectTransform> && std::is_final_v<Canvas>, "Attach tells these apart by their exact class");
+static_assert(std::is_final_v<RectTransform> && std::is_final_v<Canvas> && std::is_final_v<LayoutElement>,
+              "a component notes itself as one of these by its exact class");
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     return Engine::Get().world().NewObject(std::move(name), parent);
@@ -83,11 +85,12 @@ void GameObject::Attach(std::unique_ptr<Component> component, PartKind kind) {
                   "AddComponent names the frame handlers a class leaves unused by these bits");
     c->unusedHandlers_ = kind.unusedFrameHandlers;
     c->ownHandlers_ = kind.ownHandlers;
-    if (kind.rect) everHadRect_ = true;
+    c->exactClass_ = kind.exactClass;
+    if (kind.exactClass & kRectClass) everHadRect_ = true;
     components_.push_back(std::move(component));
     if (lookupCount_ > 0) ForgetLookupsChangedBy(*c, kind.finalClass);
     componentsStamp_ = NextComponentsStamp();
-    if (everHadRect_) NoteNewPartForLayout(kind.canvas);
+    if (everHadRect_) NoteNewPartForLayout((kind.exactClass & kCanvasClass) != 0);
     if (dead_) {
         Engine::Get().world().DestroyComponent(c);
         return;

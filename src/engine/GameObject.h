@@ -19,6 +19,7 @@ namespace eng {
 
 class Canvas;
 class Component;
+class LayoutElement;
 class RectTransform;
 class World;
 
@@ -136,8 +137,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), PartKind{std::is_final_v<T>, std::is_same_v<T, RectTransform>, std::is_same_v<T, Canvas>,
-                                          UnusedFrameHandlersOf<T>(), OwnHandlersOf<T>()});
+        Attach(std::move(owned), PartKind{std::is_final_v<T>, ExactClassBit<T>(), UnusedFrameHandlersOf<T>(), OwnHandlersOf<T>()});
         return raw;
     }
 
@@ -295,6 +295,9 @@ private:
     // different classes compares their names.
     template <class T, class C>
     static bool IsOfClass(const C& object) {
+        // A rect, a canvas or a layout element is known as one from the moment it is attached.
+        if constexpr (std::is_same_v<C, Component> && ExactClassBit<T>() != 0)
+            return (object.exactClass_ & ExactClassBit<T>()) != 0;
         const std::type_info& type = typeid(object);
         return &type == &typeid(T) || IsOfClassByName<T>(type);
     }
@@ -338,16 +341,29 @@ private:
     // Defined apart, so a new object is not zeroed first (the answers' table stays unwritten until used).
     GameObject();
     // What AddComponent knows of a new part's exact class: whether it has no subclasses (then it
-    // may be a class asked for by name), whether it is a rect or a canvas, the frame handlers it
+    // may be a class asked for by name), whether it is one of the ExactClassBit classes, the frame handlers it
     // leaves to Component (bits as Component's kUpdateHandler...), and the other handlers it has
     // of its own (OwnHandlers bits).
     struct PartKind {
         bool finalClass;
-        bool rect;
-        bool canvas;
+        std::uint8_t exactClass;
         std::uint8_t unusedFrameHandlers;
         std::uint8_t ownHandlers;
     };
+    // The final classes asked for most, which a component notes itself as when attached
+    // (Component's exactClass_ bits).
+    static constexpr std::uint8_t kRectClass = 1, kCanvasClass = 2, kLayoutElementClass = 4;
+    template <class T>
+    static constexpr std::uint8_t ExactClassBit() {
+        if constexpr (std::is_same_v<T, RectTransform>)
+            return kRectClass;
+        else if constexpr (std::is_same_v<T, Canvas>)
+            return kCanvasClass;
+        else if constexpr (std::is_same_v<T, LayoutElement>)
+            return kLayoutElementClass;
+        else
+            return 0;
+    }
     template <class T>
     static constexpr std::uint8_t UnusedFrameHandlersOf() {
         return static_cast<std::uint8_t>((KeepsBaseUpdate<T> ? 1 : 0) | (KeepsBaseLateUpdate<T> ? 2 : 0) |

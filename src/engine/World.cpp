@@ -21,7 +21,7 @@ void World::EndBatch() {
     pendingCreation_.clear();
 }
 
-GameObject* World::NewObject(std::string name, Transform* parent) {
+GameObject* World::NewObject(std::string&& name, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject* go = owned.get();
     go->name = std::move(name);

@@ -19,7 +19,7 @@ public:
     void EndBatch();
     bool InBatch() const { return batchDepth_ > 0; }
 
-    GameObject* NewObject(std::string name, Transform* parent);
+    GameObject* NewObject(std::string&& name, Transform* parent);
     void OnComponentAttached(Component* c);
 
     // Brings a component up to date with its object's state: Awake, OnEnable, queue Start.

@@ -2,6 +2,10 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -1190,4 +1194,61 @@ TEST_F(LifecycleTest, RememberedActivityFollowsEverySwitch) {
         go->SetActive(!go->activeSelf());
         for (GameObject* g : all) ASSERT_EQ(g->activeInHierarchy(), ActiveByFlags(*g)) << "step " << step;
     }
+}
+
+namespace {
+// What a scan with casts finds on an object: the parts of class T that are not destroyed, in order.
+template <class T>
+std::vector<T*> CastScan(const GameObject& go) {
+    std::vector<T*> out;
+    for (const auto& part : go.components())
+        if (auto* t = dynamic_cast<T*>(part.get()); t && part->IsAlive()) out.push_back(t);
+    return out;
+}
+template <class T>
+void ExpectLookupsMatchCasts(const GameObject& go, const std::string& what) {
+    const std::vector<T*> cast = CastScan<T>(go);
+    EXPECT_EQ(go.GetComponent<T>(), cast.empty() ? nullptr : cast.front()) << what;
+    EXPECT_EQ(go.GetComponents<T>(), cast) << what;
+}
+}  // namespace
+
+TEST_F(LifecycleTest, RectCanvasAndLayoutElementLookupsFindExactlyThoseParts) {
+    // Objects mixing rects, canvases and layout elements with parts of other classes (also a
+    // graphic), in every order; each is asked before and after its parts change.
+    enum Part { kRect, kCanvas, kText, kLayout, kPlain };
+    const std::vector<std::vector<Part>> cases = {
+        {kText, kLayout, kRect},   {kRect, kText},   {kCanvas, kRect}, {kPlain, kCanvas, kText, kRect, kRect, kLayout},
+        {kText, kLayout, kPlain},  {kRect},          {kCanvas},        {kLayout, kLayout},        {kLayout, kText, kCanvas, kPlain, kRect, kCanvas},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto* go = GameObject::Create("ui" + std::to_string(i));
+        const std::string what = "case " + std::to_string(i);
+        for (Part part : cases[i]) {
+            switch (part) {
+                case kRect: go->AddComponent<RectTransform>(); break;
+                case kCanvas: go->AddComponent<Canvas>(); break;
+                case kText: go->AddComponent<Text>(); break;
+                case kLayout: go->AddComponent<LayoutElement>(); break;
+                case kPlain: go->AddComponent<Tracer>("p"); break;
+            }
+            ExpectLookupsMatchCasts<RectTransform>(*go, what);
+            ExpectLookupsMatchCasts<Canvas>(*go, what);
+            ExpectLookupsMatchCasts<LayoutElement>(*go, what);
+            ExpectLookupsMatchCasts<Text>(*go, what);
+        }
+        // The first rect, canvas and layout element go: the next ones (if any) answer.
+        if (auto* rect = go->GetComponent<RectTransform>()) Destroy(rect);
+        if (auto* canvas = go->GetComponent<Canvas>()) Destroy(canvas);
+        if (auto* element = go->GetComponent<LayoutElement>()) Destroy(element);
+        ExpectLookupsMatchCasts<RectTransform>(*go, what + " after removals");
+        ExpectLookupsMatchCasts<Canvas>(*go, what + " after removals");
+        ExpectLookupsMatchCasts<LayoutElement>(*go, what + " after removals");
+        runner.Step();
+        ExpectLookupsMatchCasts<RectTransform>(*go, what + " next frame");
+        ExpectLookupsMatchCasts<Canvas>(*go, what + " next frame");
+        ExpectLookupsMatchCasts<LayoutElement>(*go, what + " next frame");
+        ExpectLookupsMatchCasts<Text>(*go, what + " next frame");
+    }
+    journal.clear();
 }
