@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class Avatar;
+struct Avatar;
 class Ctrl_AvatarSpine;
 class CurvedText;
 namespace eng {

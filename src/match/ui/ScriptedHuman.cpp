@@ -10,14 +10,13 @@
 #include "match/ui/Ctrl_ElimPlayer.h"
 #include "match/ui/Ctrl_UIGame.h"
 #include "match/ui/Ctrl_UnitDrag.h"
+#include "match/ui/LandIndex.h"
 #include "engine/Time.h"
 #include "engine/input/PointerEvents.h"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -36,19 +35,20 @@ constexpr int kStalledRound = 150;
 // (recruits placed, orders drawn); every other land its current troops.
 class Board {
 public:
-    explicit Board(const Ctrl_GamePlayLoop& loop) : loop_(loop), human_(loop.currentHumanPlayerId) {
-        index_.reserve(loop.allLands.size());
-        for (std::size_t i = 0; i < loop.allLands.size(); ++i) index_[loop.allLands[i]] = static_cast<int>(i);
+    explicit Board(const Ctrl_GamePlayLoop& loop)
+        : loop_(loop), human_(loop.currentHumanPlayerId), index_(loop.allLands) {
         neighbourStart_.reserve(loop.allLands.size() + 1);
         for (LandOstrane* land : loop.allLands) {
             neighbourStart_.push_back(neighbours_.size());
             AddDistinctNeighbours(land);
         }
         neighbourStart_.push_back(neighbours_.size());
+        neighbourIndices_.reserve(neighbours_.size());
+        for (const LandOstrane* n : neighbours_) neighbourIndices_.push_back(Index(n));
     }
 
     const std::vector<LandOstrane*>& lands() const { return loop_.allLands; }
-    int Index(const LandOstrane* land) const { return index_.at(land); }
+    int Index(const LandOstrane* land) const { return index_.At(land); }
     std::span<LandOstrane* const> Neighbours(const LandOstrane* land) const {
         const std::size_t i = static_cast<std::size_t>(Index(land));
         return {neighbours_.data() + neighbourStart_[i], neighbourStart_[i + 1] - neighbourStart_[i]};
@@ -137,19 +137,23 @@ private:
                 neighbours_.push_back(n);
     }
 
+    // A breadth-first walk over land positions: a land joins the queue once, when first
+    // reached, so the queue is one flat list read front to back.
     std::vector<int> Distances(const std::vector<LandOstrane*>& sources) const {
         std::vector<int> dist(lands().size(), std::numeric_limits<int>::max());
-        std::deque<const LandOstrane*> queue;
+        std::vector<int> queue;
+        queue.reserve(lands().size() + sources.size());
         for (const LandOstrane* s : sources) {
-            dist[static_cast<std::size_t>(Index(s))] = 0;
-            queue.push_back(s);
+            const int i = Index(s);
+            dist[static_cast<std::size_t>(i)] = 0;
+            queue.push_back(i);
         }
-        while (!queue.empty()) {
-            const LandOstrane* at = queue.front();
-            queue.pop_front();
-            const int next = dist[static_cast<std::size_t>(Index(at))] + 1;
-            for (const LandOstrane* n : Neighbours(at)) {
-                int& d = dist[static_cast<std::size_t>(Index(n))];
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const std::size_t at = static_cast<std::size_t>(queue[head]);
+            const int next = dist[at] + 1;
+            for (std::size_t k = neighbourStart_[at]; k < neighbourStart_[at + 1]; ++k) {
+                const int n = neighbourIndices_[k];
+                int& d = dist[static_cast<std::size_t>(n)];
                 if (d > next) {
                     d = next;
                     queue.push_back(n);
@@ -161,8 +165,9 @@ private:
 
     const Ctrl_GamePlayLoop& loop_;
     int human_;
-    std::unordered_map<const LandOstrane*, int> index_;
+    LandIndex<LandOstrane> index_;
     std::vector<LandOstrane*> neighbours_;       // every land's distinct neighbours, land after land
+    std::vector<int> neighbourIndices_;          // the same neighbours by position in lands()
     std::vector<std::size_t> neighbourStart_;    // where each land's run starts, then the end
 };
 
