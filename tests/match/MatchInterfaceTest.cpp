@@ -3,7 +3,6 @@
 // round waits on, and a whole tutorial match with its banners and pointing hand.
 #include "MatchFixture.h"
 
-#include "engine/anim/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -161,56 +160,6 @@ TEST(Standings, SlotsAfterLayoutThenMovesMedalAndGreyDeadSeat) {
     EXPECT_TRUE(bar->lPlayerIcons[2]->goPlayerDead->activeSelf());
     EXPECT_EQ(bar->lPlayerIcons[2]->txtNumPaises->text, "0");
     EXPECT_TRUE(bar->lPlayerIcons[2]->bgColor->greyscale);
-}
-
-// A reorder leaves icons standing in their slots alone, but still brings back an icon that
-// is off its slot or that an unfinished glide is carrying elsewhere.
-TEST(Standings, ReorderGlidesOnlyIconsThatAreOffTheirSlot) {
-    MatchFixture f(MakeFixtureMap({{0, 3}, {1, 3}, {1, 3}, {2, 3}}, {{0, 1}, {1, 2}, {2, 3}}, 3, {0, 1, 3}));
-    Ctrl_ZonaPlayers* bar = Ctrl_ZonaPlayers::Instance;
-    f.runner().StepSeconds(0.2f);
-    ASSERT_TRUE(bar->slotsReady());
-    bar->ActualizarNumPiases();
-    f.runner().StepSeconds(0.9f);
-    auto& icons = bar->lPlayerIcons;
-    ASSERT_GE(icons.size(), 3u);
-    auto slotOf = [&](std::size_t i) { return bar->lPosiciones[static_cast<std::size_t>(icons[i]->iPos)]; };
-    for (std::size_t i = 0; i < icons.size(); ++i) ASSERT_EQ(icons[i]->transform().localPosition(), slotOf(i));
-
-    // Nothing changed: no icon is tweened.
-    const int before = eng::DOTween::TotalPlayingTweens();
-    bar->OrdenarPlayers();
-    EXPECT_EQ(eng::DOTween::TotalPlayingTweens(), before);
-
-    // An icon pushed off its slot glides back though its rank holds.
-    const glm::vec3 home = slotOf(0);
-    icons[0]->transform().SetLocalPosition(home + glm::vec3(40.0f, 0.0f, 0.0f));
-    bar->OrdenarPlayers();
-    f.runner().StepSeconds(0.5f);
-    EXPECT_EQ(icons[0]->transform().localPosition(), home);
-
-    // A glide started and called back in the same frame: the icon still stands in its old
-    // slot, but the first glide would carry it off; the second brings it home.
-    std::vector<int> ranks;
-    for (Ctrl_PlayerIcon* icon : icons) ranks.push_back(icon->iPos);
-    std::vector<glm::vec3> homes;
-    for (std::size_t i = 0; i < icons.size(); ++i) homes.push_back(slotOf(i));
-    const std::size_t last = [&] {
-        for (std::size_t i = 0; i < icons.size(); ++i)
-            if (icons[i]->iPos == static_cast<int>(icons.size()) - 1) return i;
-        return std::size_t{0};
-    }();
-    icons[last]->iContPaises = 100;
-    bar->OrdenarPlayers();
-    ASSERT_EQ(icons[last]->iPos, 0);
-    // Counts that give back the former ranks.
-    for (std::size_t i = 0; i < icons.size(); ++i) icons[i]->iContPaises = 50 - ranks[i];
-    bar->OrdenarPlayers();
-    f.runner().StepSeconds(0.5f);
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        EXPECT_EQ(icons[i]->transform().localPosition(), slotOf(i)) << "icon " << i;
-        EXPECT_EQ(slotOf(i), homes[i]) << "icon " << i;
-    }
 }
 
 TEST(EliminationNotice, RoundWaitsForEachNoticeToBeTappedAway) {

@@ -66,15 +66,11 @@ void Ctrl_ZonaPlayers::OrdenarPlayers() {
         previous.push_back(icon->iPosAnt);
     }
     const std::vector<int> ranks = Ranks(lands, previous);
-    moves_.resize(lPlayerIcons.size());
     for (std::size_t i = 0; i < lPlayerIcons.size(); ++i) {
         Ctrl_PlayerIcon* icon = lPlayerIcons[i];
         const int r = ranks[i];
         eng::Transform& t = icon->transform();
-        if (!StandsInSlot(i, r)) {
-            moves_[i] = eng::DOLocalMove(t, lPosiciones[static_cast<std::size_t>(r)], 0.3f);
-            moves_[i]->SetTarget(icon->gameObject());
-        }
+        eng::DOLocalMove(t, lPosiciones[static_cast<std::size_t>(r)], 0.3f)->SetTarget(icon->gameObject());
         if (r != icon->iPos) {
             const float bump = r < icon->iPos ? 1.2f : 0.8f;
             auto sequence = eng::DOTween::Sequence();
@@ -84,12 +80,6 @@ void Ctrl_ZonaPlayers::OrdenarPlayers() {
         icon->iPos = r;
         if (icon->goMedalla) icon->goMedalla->SetActive(r == 0);
     }
-}
-
-bool Ctrl_ZonaPlayers::StandsInSlot(std::size_t icon, int rank) const {
-    const eng::TweenPtr& move = moves_[icon];
-    if (move && move->IsActive() && !move->IsComplete()) return false;
-    return lPlayerIcons[icon]->transform().localPosition() == lPosiciones[static_cast<std::size_t>(rank)];
 }
 
 void Ctrl_PlayerIcon::SetPlayer(Player* seat) {

@@ -7,7 +7,6 @@
 #include "engine/Component.h"
 #include "engine/Records.h"
 #include "engine/Sequence.h"
-#include "engine/anim/Tween.h"
 
 #include <glm/glm.hpp>
 
@@ -75,10 +74,5 @@ public:
     static std::vector<int> Ranks(const std::vector<int>& lands, const std::vector<int>& previous);
 
 private:
-    // Icon i stands exactly in slot `rank` and no glide of the bar still carries it: moving it
-    // there would change nothing on screen.
-    bool StandsInSlot(std::size_t icon, int rank) const;
-
     int refreshes_ = 0;
-    std::vector<eng::TweenPtr> moves_;   // each icon's last glide, by icon
 };
