@@ -9,7 +9,7 @@
 #include <vector>
 
 class Player;
-class Avatar;
+struct Avatar;
 
 struct MatchSceneOptions {
     // The map to build; empty: the shipped map assets/maps/world.json.
