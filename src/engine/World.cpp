@@ -307,17 +307,15 @@ void World::SweepLeavers(HandlerList& list) {
     });
 }
 
-void World::WakeUpdates(Component* c) {
-    if (!(c->asleepHandlers_ & Component::kUpdateHandler)) return;
-    c->asleepHandlers_ &= static_cast<std::uint8_t>(~Component::kUpdateHandler);
-    // Switched off, it joins when it is switched on again; not started yet, when it starts.
-    if (c->enableCalled_ && c->started_) Join(updaters_, c);
-}
+void World::WakeUpdates(Component* c) { WakeIn(updaters_, c); }
 
-void World::WakeLateUpdates(Component* c) {
-    if (!(c->asleepHandlers_ & Component::kLateHandler)) return;
-    c->asleepHandlers_ &= static_cast<std::uint8_t>(~Component::kLateHandler);
-    if (c->enableCalled_ && c->started_) Join(lateUpdaters_, c);
+void World::WakeLateUpdates(Component* c) { WakeIn(lateUpdaters_, c); }
+
+void World::WakeIn(HandlerList& list, Component* c) {
+    if (!(c->asleepHandlers_ & list.handler)) return;
+    c->asleepHandlers_ &= static_cast<std::uint8_t>(~list.handler);
+    // Switched off, it joins when it is switched on again; not started yet, when it starts.
+    if (c->enableCalled_ && c->started_) Join(list, c);
 }
 
 void World::RunUpdates() {

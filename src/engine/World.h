@@ -115,6 +115,8 @@ private:
     HandlerList lateUpdaters_{Component::kLateHandler};
     HandlerList fixedUpdaters_{Component::kFixedHandler};
     void JoinFrameHandlers(Component* c);
+    // Lets a sleeping component's handler of this list be called again.
+    void WakeIn(HandlerList& list, Component* c);
     // Tells the layouts that a destroyed object's rect leaves its place (see DestroyObject).
     static void TellLayoutsOfRemoval(GameObject& object);
     std::uint64_t attached_ = 0;
