@@ -76,8 +76,8 @@ void AudioManager::OnDestroy() {
 AudioManager::Source AudioManager::NewSource() {
     eng::AudioDevice& device = Device();
     device.Update(eng::Engine::Get().clock().realTime());
-    if (sourcesDevice_ && sourcesDevice_ != &device) sourcesOnSeveralDevices_ = true;
-    sourcesDevice_ = &device;
+    if (sourcesDeviceSerial_ != 0 && sourcesDeviceSerial_ != device.Serial()) sourcesOnSeveralDevices_ = true;
+    sourcesDeviceSerial_ = device.Serial();
     return std::make_shared<eng::AudioSource>(device);
 }
 
@@ -154,7 +154,7 @@ void AudioManager::RemoveEndedEffects() {
         if (!fxSources_[i]->IsPlaying()) RemoveEffect(i);
     // Taken after the removals (their stops count as endings): the next frame has nothing new to see.
     const eng::AudioDevice& device = Device();
-    effectsSeen_ = {&device, device.VoiceEndings(), fxSources_.size()};
+    effectsSeen_ = {device.Serial(), device.VoiceEndings(), fxSources_.size()};
 }
 
 void AudioManager::FadeEffects() {

@@ -75,20 +75,21 @@ public:
 private:
     bool isInstance_ = false;
     // What the last look for ended effects saw: with the same device, the same number of effects
-    // and no voice ending on the device since, every effect still plays.
+    // and no voice ending on the device since, every effect still plays. Devices are told apart
+    // by their serial numbers (0: none), as a new one may be made where a destroyed one stood.
     struct EffectsSeen {
-        const eng::AudioDevice* device = nullptr;
+        std::uint64_t deviceSerial = 0;
         std::uint64_t voiceEndings = 0;
         std::size_t count = 0;
     };
     EffectsSeen effectsSeen_;
-    const eng::AudioDevice* sourcesDevice_ = nullptr;   // the device the effects were made on
+    std::uint64_t sourcesDeviceSerial_ = 0;   // the device the effects were made on
     bool sourcesOnSeveralDevices_ = false;
     bool anyFading_ = false;   // some effect is marked to fade out
     bool EffectsMayHaveEnded(const eng::AudioDevice& device) const {
         const std::uint64_t endings = device.VoiceEndings();
         return endings == 0 || sourcesOnSeveralDevices_ || endings != effectsSeen_.voiceEndings ||
-               &device != effectsSeen_.device || fxSources_.size() != effectsSeen_.count;
+               device.Serial() != effectsSeen_.deviceSerial || fxSources_.size() != effectsSeen_.count;
     }
     Source NewSource();
     void RemoveEffect(std::size_t index);
